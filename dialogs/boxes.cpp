@@ -1,0 +1,154 @@
+#include "dialogs/boxes.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+#include <vector>
+
+#include "dialogs/colours.h"
+#include "dialogs/text.h"
+#include "os/runtime_error.h"
+#include "toolkit/console.h"
+#include "toolkit/utf8.h"
+#include "toolkit/window.h"
+
+namespace dialogs {
+namespace {
+
+using toolkit::Role;
+using toolkit::TheConsole;
+
+struct OpenedBox {
+  toolkit::Window window;
+  toolkit::Rect savedTextWindow;
+  toolkit::Cursor savedCursor;
+  uint8_t savedTextAttr;
+};
+
+std::vector<std::unique_ptr<OpenedBox>>& Stack() {
+  static std::vector<std::unique_ptr<OpenedBox>> stack;
+  return stack;
+}
+
+constexpr int kMessageExtra = 8;
+
+[[noreturn]] void FailToOpenWindow() {
+  os::RunCleanup();
+  std::fputs("Fail to open  Window\n", stdout);
+  std::fflush(stdout);
+  std::exit(0);
+}
+
+void WriteCentred(const toolkit::Rect& interior, int row, std::string_view text, uint8_t attr) {
+  const int length = int(toolkit::Utf8Length(text));
+  const int x = interior.x1 + std::max(0, (interior.width() - length) / 2);
+  TheConsole().screen().write(x, interior.y1 + row - 1, text, attr, interior.x2);
+}
+
+// Opens the centred grey box of a message or notice; returns its interior.
+toolkit::Rect OpenMessageBox(std::string_view message, std::string_view title, int lastRow) {
+  const std::string shown = ShortenForDisplay(
+      UpperCase(message), size_t(std::max(0, LongestCenteredText(kMessageExtra))));
+  const Columns cols = CenteredColumns(int(toolkit::Utf8Length(shown)), kMessageExtra);
+  OpenBox(cols.x1, 10, cols.x2, lastRow, GreyColours(), title, BoxStyle::Framed);
+  const toolkit::Rect interior = TopBoxInterior();
+  WriteCentred(interior, 2, shown, kMessageText);
+  return interior;
+}
+
+}  // namespace
+
+Columns CenteredColumns(int textLength, int extra) {
+  const int w = TheConsole().width();
+  const int x1 = w / 2 - (textLength + extra) / 2;
+  return {x1, w - x1};
+}
+
+int LongestCenteredText(int extra) {
+  // The frame must stay within column 1: x1 >= 2.
+  const int w = TheConsole().width();
+  int length = w;
+  while (length > 0 && CenteredColumns(length, extra).x1 < 2) --length;
+  return length;
+}
+
+void OpenBox(int x1, int y1, int x2, int y2, const toolkit::ColourSet& colours,
+             std::string_view title, BoxStyle style) {
+  toolkit::Console& console = TheConsole();
+  const toolkit::Rect interior{x1, y1, x2, y2};
+  const toolkit::Rect screen = console.screen().bounds();
+  const bool framed = style == BoxStyle::Framed;
+  const toolkit::Rect outer = framed ? toolkit::FrameAround(interior) : interior;
+  if (interior.empty() || outer.x1 < screen.x1 || outer.y1 < screen.y1 || outer.x2 > screen.x2 ||
+      outer.y2 > screen.y2)
+    FailToOpenWindow();
+
+  toolkit::WindowLook look;
+  if (framed) {
+    look.frame = toolkit::kSingleSideDoubleTopFrame;
+    look.frameAttr = console.attr(colours, Role::Frame);
+    look.titleAttr = console.attr(colours, Role::Title);
+    look.shadowAttr = console.attr(colours, Role::Shadow);
+    look.title = std::string(title);
+  }
+  auto box = std::make_unique<OpenedBox>(OpenedBox{toolkit::Window(interior, std::move(look)),
+                                                   console.textWindow(), console.screen().cursor(),
+                                                   console.textAttr()});
+  box->window.open(console.screen());
+  console.setTextAttr(console.attr(colours, Role::Text));
+  console.setTextWindow(interior);
+  console.clearTextWindow();
+  Stack().push_back(std::move(box));
+}
+
+void CloseBox() {
+  auto& stack = Stack();
+  if (stack.empty()) return;
+  toolkit::Console& console = TheConsole();
+  OpenedBox& box = *stack.back();
+  box.window.close(console.screen());
+  console.setTextWindow(box.savedTextWindow);
+  console.setTextAttr(box.savedTextAttr);
+  console.screen().setCursor(box.savedCursor.x, box.savedCursor.y);
+  console.screen().showCursor(box.savedCursor.visible);
+  stack.pop_back();
+}
+
+toolkit::Rect TopBoxInterior() {
+  return Stack().empty() ? TheConsole().screen().bounds() : Stack().back()->window.interior();
+}
+
+int OpenBoxCount() {
+  return int(Stack().size());
+}
+
+void MessageBox(std::string_view message, std::string_view title) {
+  toolkit::Console& console = TheConsole();
+  const toolkit::Rect interior = OpenMessageBox(message, title, 15);
+  WriteCentred(interior, 4, "Press Enter.", kPressEnterText);
+  console.bell();
+  // Like a line read from the console: typed keys echo at the cursor and
+  // are thrown away; only Enter ends it.
+  for (;;) {
+    const toolkit::Key key = console.readKey();
+    if (key == toolkit::kbEnter) break;
+    if (key == toolkit::kbBack) {
+      console.writeText("\b \b");
+    } else if (key.typesCharacter()) {
+      std::string text;
+      toolkit::AppendUtf8(text, key.ch);
+      console.writeText(text);
+    }
+  }
+  CloseBox();
+}
+
+void ShowNotice(std::string_view message, std::string_view title) {
+  OpenMessageBox(message, title, 14);
+}
+
+void HideNotice() {
+  CloseBox();
+}
+
+}  // namespace dialogs

@@ -1,0 +1,40 @@
+#pragma once
+
+#include <string_view>
+
+#include "toolkit/colour_set.h"
+#include "toolkit/geometry.h"
+
+namespace dialogs {
+
+enum class BoxStyle { Plain = 0, Framed = 1 };
+
+// Opens a box over the interior x1..x2, y1..y2: it saves what it covers and
+// the text window and cursor in force, draws (framed style) the frame, the
+// centred title and the drop shadow, clears the interior in the set's text
+// attribute and makes it the text window. Boxes nest; CloseBox closes the
+// most recent one and puts back exactly what it covered.
+void OpenBox(int x1, int y1, int x2, int y2, const toolkit::ColourSet& colours,
+             std::string_view title, BoxStyle style);
+void CloseBox();
+// The interior of the most recently opened box.
+toolkit::Rect TopBoxInterior();
+int OpenBoxCount();
+
+// The columns of a box centred on the screen's width for a text of length L
+// and the extra width K: x1 = W div 2 - (L + K) div 2, x2 = W - x1.
+struct Columns {
+  int x1, x2;
+};
+Columns CenteredColumns(int textLength, int extra);
+// The longest text that fits a centred box of extra width K with its frame.
+int LongestCenteredText(int extra);
+
+// A message in capitals in a centred grey box with "Press Enter.", a bell,
+// and a wait for Enter. A text too long for the screen is shortened.
+void MessageBox(std::string_view message, std::string_view title);
+// The same box without "Press Enter." and without waiting; HideNotice closes it.
+void ShowNotice(std::string_view message, std::string_view title);
+void HideNotice();
+
+}  // namespace dialogs

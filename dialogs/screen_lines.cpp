@@ -1,0 +1,50 @@
+#include "dialogs/screen_lines.h"
+
+#include "dialogs/colours.h"
+#include "toolkit/console.h"
+#include "toolkit/utf8.h"
+
+namespace dialogs {
+
+using toolkit::TheConsole;
+
+void WriteHelpText(int row, std::string_view text) {
+  toolkit::Screen& screen = TheConsole().screen();
+  uint8_t attr = kHelpLineText;
+  int x = 1;
+  for (size_t pos = 0; pos < text.size();) {
+    const size_t start = pos;
+    const char32_t ch = toolkit::DecodeUtf8(text, pos);
+    if (ch == 0x01) {
+      attr = attr == kHelpLineBlank ? kHelpLineText : kHelpLineBlank;
+    } else if (ch == 0x02) {
+      attr = attr == kHelpLineMarkB ? kHelpLineText : kHelpLineMarkB;
+    } else {
+      x = screen.write(x, row, text.substr(start, pos - start), attr);
+    }
+  }
+}
+
+void WriteTopLine(std::string_view text) {
+  WriteHelpText(1, text);
+}
+void WriteBottomLine(std::string_view text) {
+  WriteHelpText(TheConsole().height(), text);
+}
+
+void ClearTopLine() {
+  toolkit::Screen& s = TheConsole().screen();
+  s.fill({1, 1, s.width(), 1}, U' ', kHelpLineBlank);
+}
+
+void ClearBottomLine() {
+  toolkit::Screen& s = TheConsole().screen();
+  s.fill({1, s.height(), s.width(), s.height()}, U' ', kHelpLineBlank);
+}
+
+void PaintBackdrop() {
+  toolkit::Console& c = TheConsole();
+  c.screen().fill(c.textWindow(), kBackdropChar, c.textAttr());
+}
+
+}  // namespace dialogs

@@ -1,0 +1,23 @@
+#pragma once
+
+#include <string_view>
+
+namespace dialogs {
+
+// The top and bottom help lines. Texts are written straight into the row
+// from column 1; ^A (01h) switches between 3Fh and 30h, ^B (02h) between
+// 3Fh and 36h, and neither takes a cell. The rest of the row is untouched,
+// so callers clear it first.
+void WriteTopLine(std::string_view text);
+void WriteBottomLine(std::string_view text);
+void ClearTopLine();
+void ClearBottomLine();
+
+// Fills the current text window with the shade character in the current
+// text attribute.
+void PaintBackdrop();
+
+// Writes a help-line text on any row (the shared rule of the two lines).
+void WriteHelpText(int row, std::string_view text);
+
+}  // namespace dialogs

@@ -1,0 +1,63 @@
+#include "dialogs/text.h"
+
+#include <locale.h>
+#include <wctype.h>
+
+#include "toolkit/utf8.h"
+
+namespace dialogs {
+namespace {
+
+// Case mapping uses a UTF-8 locale of its own, whatever the program's is.
+locale_t CaseLocale() {
+  static const locale_t loc = [] {
+    locale_t l = newlocale(LC_CTYPE_MASK, "C.UTF-8", locale_t(0));
+    return l ? l : newlocale(LC_CTYPE_MASK, "C", locale_t(0));
+  }();
+  return loc;
+}
+
+}  // namespace
+
+std::string UpperCase(std::string_view text) {
+  std::string out;
+  out.reserve(text.size());
+  for (size_t pos = 0; pos < text.size();) {
+    const size_t start = pos;
+    const char32_t ch = toolkit::DecodeUtf8(text, pos);
+    if (ch == toolkit::kReplacementChar && pos - start == 1 &&
+        static_cast<unsigned char>(text[start]) >= 0x80) {
+      out += text[start];  // keep a stray byte as it was
+      continue;
+    }
+    toolkit::AppendUtf8(out, char32_t(towupper_l(wint_t(ch), CaseLocale())));
+  }
+  return out;
+}
+
+std::string Trim(std::string_view text) {
+  size_t first = 0, last = text.size();
+  while (first < last && static_cast<unsigned char>(text[first]) <= 0x20) ++first;
+  while (last > first && static_cast<unsigned char>(text[last - 1]) <= 0x20) --last;
+  return std::string(text.substr(first, last - first));
+}
+
+std::string ShortenForDisplay(std::string_view text, size_t limit) {
+  const size_t length = toolkit::Utf8Length(text);
+  if (length <= limit) return std::string(text);
+  if (limit == 0) return {};
+  const size_t keep = limit - 1;  // one cell for the ellipsis
+  const size_t head = keep - keep / 2, tail = keep / 2;
+  std::string out;
+  size_t pos = 0, index = 0;
+  while (pos < text.size()) {
+    const size_t start = pos;
+    toolkit::DecodeUtf8(text, pos);
+    if (index < head || index >= length - tail) out.append(text.substr(start, pos - start));
+    if (index == head) out += "…";
+    ++index;
+  }
+  return out;
+}
+
+}  // namespace dialogs

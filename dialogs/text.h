@@ -1,0 +1,20 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace dialogs {
+
+// Upper case for texts that are not file names (messages, answers): every
+// letter that has a capital form gets it; bytes that are not valid UTF-8
+// stay as they are.
+std::string UpperCase(std::string_view text);
+
+// Removes leading and trailing blanks and control characters.
+std::string Trim(std::string_view text);
+
+// Shortens a text to at most `limit` characters for display, keeping its
+// start and end around an ellipsis, so a long path still shows its name.
+std::string ShortenForDisplay(std::string_view text, size_t limit);
+
+}  // namespace dialogs

@@ -1,0 +1,22 @@
+#pragma once
+
+namespace os {
+
+// The fatal I/O conditions of the record files end the program with a
+// run-time error report: the terminal is restored first (through the
+// cleanup the terminal backend registers), then "Runtime error N" goes to
+// standard error and the program exits with code N.
+[[noreturn]] void RunTimeError(int code);
+
+using Cleanup = void (*)();
+// Registers the routine that puts the terminal back; nullptr removes it.
+void SetRunTimeErrorCleanup(Cleanup cleanup);
+// Runs the registered cleanup now, if any (also used on other fatal exits).
+void RunCleanup();
+
+// DOS-style I/O error numbers for a failed call, from errno.
+inline constexpr int kDiskReadError = 100;
+inline constexpr int kDiskWriteError = 101;
+int IoErrorNumber(int errnoValue, bool writing);
+
+}  // namespace os

@@ -1,0 +1,38 @@
+#pragma once
+
+#include "toolkit/keys.h"
+#include "toolkit/screen.h"
+
+namespace toolkit {
+
+// What a program needs of a terminal: its size at start, whether it shows
+// colours, drawing the cell buffer, keys, the bell, and handing the
+// terminal to a child program for a while.
+class Backend {
+ public:
+  virtual ~Backend() = default;
+
+  virtual int width() const = 0;
+  virtual int height() const = 0;
+  virtual bool monochrome() const = 0;
+
+  // Brings the terminal up to date with the screen, drawing only cells that
+  // changed since the last call.
+  virtual void present(const Screen& screen) = 0;
+  // Waits up to timeoutMs milliseconds (negative: without limit) for a key;
+  // kbNone when none came.
+  virtual Key waitKey(int timeoutMs) = 0;
+  // The descriptor that becomes readable when a key may be waiting, for
+  // callers that also wait on other descriptors; -1 when there is none.
+  virtual int inputFd() const = 0;
+  virtual void bell() = 0;
+  // Waits without reading keys: keys typed meanwhile stay for later reads.
+  virtual void delay(int ms) = 0;
+
+  // Hands the real terminal to a child in its normal modes, and takes it
+  // back with a full repaint.
+  virtual void suspend() = 0;
+  virtual void resume() = 0;
+};
+
+}  // namespace toolkit

@@ -1,0 +1,106 @@
+#include "toolkit/console.h"
+
+#include <cassert>
+
+#include "toolkit/utf8.h"
+
+namespace toolkit {
+namespace {
+Console* current = nullptr;
+}
+
+Console::Console(Backend& backend)
+    : backend_(backend),
+      screen_(backend.width(), backend.height()),
+      monochrome_(backend.monochrome()),
+      window_(screen_.bounds()) {}
+
+Key Console::readKey() {
+  backend_.present(screen_);
+  Key key = kbNone;
+  while (key == kbNone) key = backend_.waitKey(-1);
+  return key;
+}
+
+Key Console::pollKey(int timeoutMs) {
+  backend_.present(screen_);
+  return backend_.waitKey(timeoutMs);
+}
+
+void Console::refresh() {
+  backend_.present(screen_);
+}
+
+void Console::delay(int ms) {
+  backend_.present(screen_);
+  backend_.delay(ms);
+}
+
+void Console::bell() {
+  backend_.bell();
+}
+
+void Console::setTextWindow(const Rect& r) {
+  window_ = r;
+  screen_.setCursor(r.x1, r.y1);
+}
+
+void Console::clearTextWindow() {
+  screen_.fill(window_, U' ', textAttr_);
+  screen_.setCursor(window_.x1, window_.y1);
+}
+
+void Console::newLine() {
+  const Cursor& c = screen_.cursor();
+  if (c.y < window_.y2) {
+    screen_.setCursor(c.x, c.y + 1);
+  } else {
+    screen_.scrollUp(window_, textAttr_);
+  }
+}
+
+void Console::writeText(std::string_view utf8) {
+  for (size_t pos = 0; pos < utf8.size();) {
+    const char32_t ch = DecodeUtf8(utf8, pos);
+    const Cursor c = screen_.cursor();
+    switch (ch) {
+      case U'\r':
+        screen_.setCursor(window_.x1, c.y);
+        continue;
+      case U'\n':
+        screen_.setCursor(window_.x1, c.y);
+        newLine();
+        continue;
+      case U'\b':
+        if (c.x > window_.x1) screen_.setCursor(c.x - 1, c.y);
+        continue;
+      case U'\a':
+        bell();
+        continue;
+      default:
+        break;
+    }
+    screen_.put(c.x, c.y, ch < 0x20 ? kReplacementChar : ch, textAttr_);
+    if (c.x < window_.x2) {
+      screen_.setCursor(c.x + 1, c.y);
+    } else {
+      screen_.setCursor(window_.x1, c.y);
+      newLine();
+    }
+  }
+}
+
+Console& TheConsole() {
+  assert(current && "no console: create a ConsoleScope first");
+  return *current;
+}
+
+ConsoleScope::ConsoleScope(Backend& backend) : console_(backend), previous_(current) {
+  current = &console_;
+}
+
+ConsoleScope::~ConsoleScope() {
+  current = previous_;
+}
+
+}  // namespace toolkit

@@ -1,0 +1,72 @@
+#pragma once
+
+#include <string_view>
+
+#include "toolkit/backend.h"
+#include "toolkit/colour_set.h"
+#include "toolkit/screen.h"
+
+namespace toolkit {
+
+// The program's screen and keyboard: the cell buffer, the backend that
+// shows it, and the console text window that plain text output goes to
+// (positions, wrapping and scrolling as on a DOS text console).
+class Console {
+ public:
+  explicit Console(Backend& backend);
+
+  Screen& screen() { return screen_; }
+  const Screen& screen() const { return screen_; }
+  Backend& backend() { return backend_; }
+  int width() const { return screen_.width(); }
+  int height() const { return screen_.height(); }
+
+  bool monochrome() const { return monochrome_; }
+  uint8_t pick(ColourPair p) const { return monochrome_ ? p.mono : p.colour; }
+  uint8_t attr(const ColourSet& set, Role role) const { return pick(set[role]); }
+
+  // Shows the screen, then waits for a key.
+  Key readKey();
+  // Shows the screen, then waits up to timeoutMs for a key (kbNone if none).
+  Key pollKey(int timeoutMs);
+  void refresh();
+  void delay(int ms);
+  void bell();
+
+  // The text window: a rectangle of the screen that console output, clearing
+  // and window-relative positions refer to. The cursor is the screen's.
+  const Rect& textWindow() const { return window_; }
+  void setTextWindow(const Rect& r);
+  uint8_t textAttr() const { return textAttr_; }
+  void setTextAttr(uint8_t attr) { textAttr_ = attr; }
+  void clearTextWindow();
+  // Writes text at the cursor: CR, LF, BS and the bell act as on a console;
+  // other characters wrap at the window's right edge and scroll it.
+  void writeText(std::string_view utf8);
+
+ private:
+  void newLine();
+
+  Backend& backend_;
+  Screen screen_;
+  bool monochrome_;
+  Rect window_;
+  uint8_t textAttr_ = 0x07;
+};
+
+// The console of the running program; one exists while a ConsoleScope lives.
+Console& TheConsole();
+
+class ConsoleScope {
+ public:
+  explicit ConsoleScope(Backend& backend);
+  ~ConsoleScope();
+  ConsoleScope(const ConsoleScope&) = delete;
+  ConsoleScope& operator=(const ConsoleScope&) = delete;
+
+ private:
+  Console console_;
+  Console* previous_;
+};
+
+}  // namespace toolkit

@@ -1,0 +1,46 @@
+#include "toolkit/headless_backend.h"
+
+#include "toolkit/key_decoder.h"
+#include "toolkit/utf8.h"
+
+namespace toolkit {
+
+HeadlessBackend::HeadlessBackend(int width, int height, bool monochrome)
+    : width_(width), height_(height), monochrome_(monochrome), presented_(width, height) {}
+
+void HeadlessBackend::keys(std::initializer_list<Key> keys) {
+  for (Key k : keys) script_.push_back(k);
+}
+
+void HeadlessBackend::type(std::string_view utf8) {
+  for (size_t pos = 0; pos < utf8.size();) {
+    const char32_t ch = DecodeUtf8(utf8, pos);
+    script_.push_back(ch == U' ' ? kbSpace : Typed(ch));
+  }
+}
+
+void HeadlessBackend::then(std::function<void()> check) {
+  script_.push_back(std::move(check));
+}
+
+void HeadlessBackend::present(const Screen& screen) {
+  presented_ = screen;
+  ++presentCount_;
+}
+
+Key HeadlessBackend::waitKey(int timeoutMs) {
+  while (!script_.empty()) {
+    Step step = std::move(script_.front());
+    script_.pop_front();
+    if (auto* key = std::get_if<Key>(&step)) return *key;
+    // A check sees the screen as it stands while the program waits.
+    std::get<std::function<void()>>(step)();
+  }
+  if (timeoutMs >= 0) {
+    elapsedMs_ += timeoutMs;
+    return kbNone;
+  }
+  throw ScriptExhausted();
+}
+
+}  // namespace toolkit

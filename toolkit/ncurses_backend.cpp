@@ -1,0 +1,299 @@
+#include "toolkit/ncurses_backend.h"
+
+#include <fcntl.h>
+#include <langinfo.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/ioctl.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <clocale>
+#include <cstring>
+#include <ctime>
+#include <string>
+
+#include <ncursesw/curses.h>
+#undef timeout  // a curses macro; KeyDecoder has a method of that name
+
+#include "os/runtime_error.h"
+#include "toolkit/glyphs.h"
+#include "toolkit/utf8.h"
+
+namespace toolkit {
+namespace {
+
+// CGA colour numbers in ANSI order: CGA 1 is blue where ANSI 1 is red.
+constexpr int kAnsiFromCga[16] = {0, 4, 2, 6, 1, 5, 3, 7, 8, 12, 10, 14, 9, 13, 11, 15};
+
+bool active = false;
+termios originalModes;
+bool haveOriginalModes = false;
+int winchPipe[2] = {-1, -1};
+
+void OnWinch(int) {
+  const int saved = errno;
+  if (winchPipe[1] >= 0) [[maybe_unused]]
+    ssize_t n = write(winchPipe[1], "w", 1);
+  errno = saved;
+}
+
+// A terminating signal while the screen is up: put the terminal's modes and
+// colours back with async-signal-safe calls only, then die of the signal.
+void OnTerminate(int sig) {
+  if (haveOriginalModes) tcsetattr(STDIN_FILENO, TCSANOW, &originalModes);
+  static const char kReset[] = "\x1b[0m\x1b[?25h\x1b[?1049l\r\n";
+  [[maybe_unused]] ssize_t n = write(STDOUT_FILENO, kReset, sizeof kReset - 1);
+  signal(sig, SIG_DFL);
+  raise(sig);
+}
+
+void TerminalSize(int& cols, int& rows) {
+  winsize ws{};
+  if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &ws) == 0 && ws.ws_col > 0 && ws.ws_row > 0) {
+    cols = ws.ws_col, rows = ws.ws_row;
+  } else {
+    cols = COLS, rows = LINES;
+  }
+}
+
+attr_t MonochromeAttributes(uint8_t attr) {
+  const int fg = attr & 0x0F, bg = (attr >> 4) & 0x07;
+  attr_t result = A_NORMAL;
+  if (bg != 0 && (fg & 7) != 7) result |= A_REVERSE;  // dark on light: inverse
+  if (fg & 8) result |= A_BOLD;
+  if (bg == 0 && fg == 1) result |= A_UNDERLINE;  // the monochrome underline attribute
+  return result;
+}
+
+}  // namespace
+
+NcursesBackend::NcursesBackend(int minWidth, int minHeight) {
+  std::setlocale(LC_ALL, "");
+  utf8_ = std::strcmp(nl_langinfo(CODESET), "UTF-8") == 0;
+  haveOriginalModes = tcgetattr(STDIN_FILENO, &originalModes) == 0;
+
+  if (newterm(nullptr, stdout, stdin) == nullptr) {
+    std::fprintf(stderr, "Cannot use this terminal (TERM=%s).\n", getenv("TERM") ?: "");
+    std::exit(1);
+  }
+  active = true;
+  os::SetRunTimeErrorCleanup(&NcursesBackend::Shutdown);
+  raw();
+  noecho();
+  nonl();
+  keypad(stdscr, FALSE);
+  meta(stdscr, TRUE);
+  intrflush(stdscr, FALSE);
+  leaveok(stdscr, FALSE);
+
+  monochrome_ = !has_colors();
+  if (!monochrome_) {
+    start_color();
+    colours_ = COLORS;
+  }
+
+  TerminalSize(termWidth_, termHeight_);
+  width_ = std::max(minWidth, termWidth_);
+  height_ = std::max(minHeight, termHeight_);
+  shown_.assign(size_t(width_) * size_t(height_), Cell{0xFFFFFFFF, 0});
+
+  if (pipe2(winchPipe, O_CLOEXEC | O_NONBLOCK) == 0) {
+    struct sigaction sa {};
+    sa.sa_handler = OnWinch;
+    sigemptyset(&sa.sa_mask);
+    sigaction(SIGWINCH, &sa, nullptr);
+  }
+  struct sigaction term {};
+  term.sa_handler = OnTerminate;
+  sigemptyset(&term.sa_mask);
+  for (int sig : {SIGTERM, SIGHUP, SIGINT, SIGQUIT}) sigaction(sig, &term, nullptr);
+}
+
+NcursesBackend::~NcursesBackend() {
+  Shutdown();
+}
+
+void NcursesBackend::Shutdown() {
+  if (!active) return;
+  active = false;
+  curs_set(1);
+  endwin();
+  // Leave an empty screen behind, in the terminal's own colours.
+  if (const char* clear = tigetstr(const_cast<char*>("clear")); clear && clear != (char*)-1)
+    putp(clear);
+  std::fflush(stdout);
+  os::SetRunTimeErrorCleanup(nullptr);
+}
+
+bool NcursesBackend::terminalFits() const {
+  return termWidth_ >= width_ && termHeight_ >= height_;
+}
+
+void NcursesBackend::handleResize() {
+  char drain[64];
+  while (read(winchPipe[0], drain, sizeof drain) > 0) {
+  }
+  TerminalSize(termWidth_, termHeight_);
+  resizeterm(termHeight_, termWidth_);
+  repaintAll_ = true;
+  clearok(curscr, TRUE);
+  if (lastScreen_) present(*lastScreen_);
+}
+
+void NcursesBackend::drawTooSmallNotice() {
+  erase();
+  attrset(A_NORMAL);
+  const std::string text = "This program needs a terminal of at least " + std::to_string(width_) +
+                           " x " + std::to_string(height_) + " characters; this one has " +
+                           std::to_string(termWidth_) + " x " + std::to_string(termHeight_) +
+                           ". Please make it larger.";
+  mvaddnstr(0, 0, text.c_str(), int(text.size()));
+  curs_set(0);
+  wnoutrefresh(stdscr);
+  doupdate();
+}
+
+int NcursesBackend::colourPair(int fg, int bg) {
+  if (colours_ >= 16) return alloc_pair(kAnsiFromCga[fg], kAnsiFromCga[bg]);
+  return alloc_pair(kAnsiFromCga[fg] & 7, kAnsiFromCga[bg] & 7);
+}
+
+void NcursesBackend::drawCell(int x, int y, const Cell& cell, const Cell* next) {
+  char32_t ch = cell.ch;
+  if (ch == kWideTail) ch = U' ';  // a tail whose lead was overwritten
+  const bool wide = CharWidth(ch) == 2 && next && next->ch == kWideTail;
+  if (CharWidth(ch) != 1 && !wide) ch = U'?';
+  if (!utf8_) ch = char32_t(AsciiFallback(ch));
+
+  attr_t attrs = A_NORMAL;
+  int pair = 0;
+  if (monochrome_) {
+    attrs = MonochromeAttributes(cell.attr);
+  } else {
+    const int fg = cell.attr & 0x0F, bg = (cell.attr >> 4) & 0x0F;
+    if (colours_ < 16 && (fg & 8)) attrs |= A_BOLD;
+    pair = colourPair(fg, bg);
+  }
+  wchar_t text[2] = {wchar_t(ch), 0};
+  cchar_t cc;
+  setcchar(&cc, text, attrs, 0, &pair);
+  mvadd_wch(y - 1, x - 1, &cc);
+}
+
+void NcursesBackend::present(const Screen& screen) {
+  lastScreen_ = &screen;
+  if (!terminalFits()) {
+    drawTooSmallNotice();
+    repaintAll_ = true;
+    return;
+  }
+  if (repaintAll_) {
+    std::fill(shown_.begin(), shown_.end(), Cell{0xFFFFFFFF, 0});
+    repaintAll_ = false;
+  }
+  const auto& cells = screen.cells();
+  for (int y = 1; y <= height_; ++y) {
+    for (int x = 1; x <= width_; ++x) {
+      const size_t i = size_t(y - 1) * size_t(width_) + size_t(x - 1);
+      bool changed = cells[i] != shown_[i];
+      // A wide character and its tail are drawn together.
+      if (!changed && x < width_ && cells[i + 1] != shown_[i + 1] && cells[i + 1].ch == kWideTail)
+        changed = true;
+      if (!changed) continue;
+      const Cell* next = x < width_ ? &cells[i + 1] : nullptr;
+      if (cells[i].ch == kWideTail && x > 1 && CharWidth(cells[i - 1].ch) == 2) {
+        shown_[i] = cells[i];
+        continue;
+      }
+      drawCell(x, y, cells[i], next);
+      shown_[i] = cells[i];
+    }
+  }
+  const Cursor& c = screen.cursor();
+  curs_set(c.visible ? 1 : 0);
+  move(c.y - 1, c.x - 1);
+  wnoutrefresh(stdscr);
+  doupdate();
+}
+
+void NcursesBackend::readInput(int timeoutMs) {
+  pollfd fds[2] = {{STDIN_FILENO, POLLIN, 0}, {winchPipe[0], POLLIN, 0}};
+  const int ready = poll(fds, winchPipe[0] >= 0 ? 2 : 1, timeoutMs);
+  if (ready <= 0) return;
+  if (fds[1].revents & POLLIN) handleResize();
+  if (fds[0].revents & (POLLHUP | POLLERR | POLLNVAL)) {
+    // The terminal went away: nothing can be asked of the user any more.
+    Shutdown();
+    std::exit(1);
+  }
+  if (!(fds[0].revents & POLLIN)) return;
+  unsigned char buffer[512];
+  const ssize_t n = read(STDIN_FILENO, buffer, sizeof buffer);
+  if (n == 0) {
+    Shutdown();
+    std::exit(1);
+  }
+  for (ssize_t i = 0; i < n; ++i)
+    for (Key k : decoder_.feed(buffer[i])) keys_.push_back(k);
+  // An escape sequence arrives in one burst; a lone Esc is followed by
+  // silence.
+  while (decoder_.pending()) {
+    pollfd more{STDIN_FILENO, POLLIN, 0};
+    if (poll(&more, 1, 30) <= 0) {
+      for (Key k : decoder_.timeout()) keys_.push_back(k);
+      break;
+    }
+    const ssize_t m = read(STDIN_FILENO, buffer, sizeof buffer);
+    if (m <= 0) break;
+    for (ssize_t i = 0; i < m; ++i)
+      for (Key k : decoder_.feed(buffer[i])) keys_.push_back(k);
+  }
+}
+
+Key NcursesBackend::waitKey(int timeoutMs) {
+  timespec start{};
+  clock_gettime(CLOCK_MONOTONIC, &start);
+  for (;;) {
+    if (!keys_.empty() && terminalFits()) {
+      const Key k = keys_.front();
+      keys_.pop_front();
+      return k;
+    }
+    int wait = -1;
+    if (timeoutMs >= 0) {
+      timespec now{};
+      clock_gettime(CLOCK_MONOTONIC, &now);
+      const long long spent =
+          (now.tv_sec - start.tv_sec) * 1000LL + (now.tv_nsec - start.tv_nsec) / 1000000;
+      if (spent >= timeoutMs) return kbNone;
+      wait = int(timeoutMs - spent);
+    }
+    readInput(wait);
+  }
+}
+
+void NcursesBackend::bell() {
+  beep();
+}
+
+void NcursesBackend::delay(int ms) {
+  timespec t{ms / 1000, long(ms % 1000) * 1000000L};
+  while (nanosleep(&t, &t) != 0 && errno == EINTR) {
+  }
+}
+
+void NcursesBackend::suspend() {
+  def_prog_mode();
+  endwin();
+}
+
+void NcursesBackend::resume() {
+  reset_prog_mode();
+  repaintAll_ = true;
+  clearok(curscr, TRUE);
+  if (lastScreen_) present(*lastScreen_);
+}
+
+}  // namespace toolkit

@@ -1,0 +1,58 @@
+#pragma once
+
+#include <deque>
+#include <vector>
+
+#include "toolkit/backend.h"
+#include "toolkit/key_decoder.h"
+
+namespace toolkit {
+
+// The real terminal, through ncursesw. The terminal runs raw, so Ctrl-C,
+// Ctrl-Q, Ctrl-S and the like arrive as keys; input bytes are decoded by
+// KeyDecoder rather than by curses, so every terminal's sequences go
+// through one table. Only one instance may exist at a time.
+class NcursesBackend : public Backend {
+ public:
+  // The screen is at least min_width x min_height; a smaller terminal shows a
+  // notice until it is made large enough.
+  NcursesBackend(int minWidth = 80, int minHeight = 25);
+  ~NcursesBackend() override;
+  NcursesBackend(const NcursesBackend&) = delete;
+  NcursesBackend& operator=(const NcursesBackend&) = delete;
+
+  int width() const override { return width_; }
+  int height() const override { return height_; }
+  bool monochrome() const override { return monochrome_; }
+  void present(const Screen& screen) override;
+  Key waitKey(int timeoutMs) override;
+  int inputFd() const override { return 0; }
+  void bell() override;
+  void delay(int ms) override;
+  void suspend() override;
+  void resume() override;
+
+  // Puts the terminal back as it was found. Safe to call more than once.
+  static void Shutdown();
+
+ private:
+  bool terminalFits() const;
+  void handleResize();
+  void drawTooSmallNotice();
+  void drawCell(int x, int y, const Cell& cell, const Cell* next);
+  void readInput(int timeoutMs);
+  int colourPair(int fg, int bg);
+
+  int width_ = 80, height_ = 25;
+  int termWidth_ = 0, termHeight_ = 0;
+  bool monochrome_ = false;
+  bool utf8_ = true;
+  int colours_ = 8;
+  bool repaintAll_ = true;
+  const Screen* lastScreen_ = nullptr;
+  std::vector<Cell> shown_;
+  KeyDecoder decoder_;
+  std::deque<Key> keys_;
+};
+
+}  // namespace toolkit

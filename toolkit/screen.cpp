@@ -1,0 +1,80 @@
+#include "toolkit/screen.h"
+
+#include <algorithm>
+
+#include "toolkit/utf8.h"
+
+namespace toolkit {
+
+Screen::Screen(int width, int height)
+    : width_(width), height_(height), cells_(size_t(width) * size_t(height)) {}
+
+void Screen::put(int x, int y, char32_t ch, uint8_t attr) {
+  if (inside(x, y)) at(x, y) = {ch, attr};
+}
+
+int Screen::write(int x, int y, std::string_view utf8, uint8_t attr, int right) {
+  if (right <= 0 || right > width_) right = width_;
+  if (y < 1 || y > height_) return x;
+  for (size_t pos = 0; pos < utf8.size() && x <= right;) {
+    char32_t ch = DecodeUtf8(utf8, pos);
+    if (ch < 0x20 || ch == 0x7F) ch = kReplacementChar;
+    const int w = CharWidth(ch);
+    if (w == 0) continue;  // combining marks have no cell of their own
+    if (w == 2) {
+      if (x + 1 > right) {
+        put(x++, y, U' ', attr);
+        break;
+      }
+      put(x++, y, ch, attr);
+      put(x++, y, kWideTail, attr);
+      continue;
+    }
+    put(x++, y, ch, attr);
+  }
+  return x;
+}
+
+void Screen::fill(const Rect& r, char32_t ch, uint8_t attr) {
+  for (int y = std::max(r.y1, 1); y <= std::min(r.y2, height_); ++y)
+    for (int x = std::max(r.x1, 1); x <= std::min(r.x2, width_); ++x) at(x, y) = {ch, attr};
+}
+
+void Screen::recolour(const Rect& r, uint8_t attr) {
+  for (int y = std::max(r.y1, 1); y <= std::min(r.y2, height_); ++y)
+    for (int x = std::max(r.x1, 1); x <= std::min(r.x2, width_); ++x) at(x, y).attr = attr;
+}
+
+void Screen::scrollUp(const Rect& r, uint8_t attr) {
+  for (int y = r.y1; y < r.y2; ++y)
+    for (int x = r.x1; x <= r.x2; ++x)
+      if (inside(x, y)) at(x, y) = at(x, y + 1);
+  fill({r.x1, r.y2, r.x2, r.y2}, U' ', attr);
+}
+
+std::vector<Cell> Screen::save(const Rect& r) const {
+  std::vector<Cell> saved;
+  saved.reserve(size_t(std::max(0, r.width())) * size_t(std::max(0, r.height())));
+  for (int y = r.y1; y <= r.y2; ++y)
+    for (int x = r.x1; x <= r.x2; ++x) saved.push_back(inside(x, y) ? at(x, y) : Cell{});
+  return saved;
+}
+
+void Screen::restore(const Rect& r, const std::vector<Cell>& saved) {
+  size_t i = 0;
+  for (int y = r.y1; y <= r.y2; ++y)
+    for (int x = r.x1; x <= r.x2; ++x, ++i)
+      if (inside(x, y) && i < saved.size()) at(x, y) = saved[i];
+}
+
+std::string Screen::rowText(int y, int x1, int x2) const {
+  if (x2 <= 0 || x2 > width_) x2 = width_;
+  std::string text;
+  for (int x = std::max(x1, 1); x <= x2; ++x) {
+    const char32_t ch = at(x, y).ch;
+    if (ch != kWideTail) AppendUtf8(text, ch);
+  }
+  return text;
+}
+
+}  // namespace toolkit

@@ -1,0 +1,73 @@
+#pragma once
+
+#include <cstdint>
+#include <string_view>
+#include <vector>
+
+#include "toolkit/geometry.h"
+
+namespace toolkit {
+
+// One character cell: a Unicode character and the text-mode attribute byte
+// (background in the high nibble, foreground in the low nibble, CGA colours).
+// The right half of a double-width character holds kWideTail.
+struct Cell {
+  char32_t ch = U' ';
+  uint8_t attr = 0x07;
+  bool operator==(const Cell&) const = default;
+};
+
+inline constexpr char32_t kWideTail = 0;
+
+struct Cursor {
+  int x = 1, y = 1;
+  bool visible = true;
+  bool operator==(const Cursor&) const = default;
+};
+
+// The cell buffer every component draws into. It does no I/O; a backend
+// turns it into terminal output.
+class Screen {
+ public:
+  Screen(int width, int height);
+
+  int width() const { return width_; }
+  int height() const { return height_; }
+  Rect bounds() const { return {1, 1, width_, height_}; }
+
+  const Cell& at(int x, int y) const { return cells_[index(x, y)]; }
+  Cell& at(int x, int y) { return cells_[index(x, y)]; }
+  bool inside(int x, int y) const { return x >= 1 && x <= width_ && y >= 1 && y <= height_; }
+
+  // Writes one character; positions outside the screen are ignored.
+  void put(int x, int y, char32_t ch, uint8_t attr);
+  // Writes UTF-8 text from (x, y) on one row, clipped at `right` (default:
+  // the screen's edge). Returns the column after the last cell written.
+  int write(int x, int y, std::string_view utf8, uint8_t attr, int right = 0);
+  void fill(const Rect& r, char32_t ch, uint8_t attr);
+  // Changes only the attributes of the cells in r (used for shadows).
+  void recolour(const Rect& r, uint8_t attr);
+  // Scrolls the rows of r up by one, blanking the bottom row in attr.
+  void scrollUp(const Rect& r, uint8_t attr);
+
+  std::vector<Cell> save(const Rect& r) const;
+  void restore(const Rect& r, const std::vector<Cell>& saved);
+
+  const Cursor& cursor() const { return cursor_; }
+  void setCursor(int x, int y) { cursor_.x = x, cursor_.y = y; }
+  void showCursor(bool visible) { cursor_.visible = visible; }
+
+  // The text of row y from column x1 to x2, for tests and diagnostics.
+  std::string rowText(int y, int x1 = 1, int x2 = 0) const;
+
+  const std::vector<Cell>& cells() const { return cells_; }
+
+ private:
+  size_t index(int x, int y) const { return size_t(y - 1) * size_t(width_) + size_t(x - 1); }
+
+  int width_, height_;
+  std::vector<Cell> cells_;
+  Cursor cursor_;
+};
+
+}  // namespace toolkit

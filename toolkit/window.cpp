@@ -1,0 +1,84 @@
+#include "toolkit/window.h"
+
+#include <algorithm>
+
+#include "toolkit/glyphs.h"
+#include "toolkit/utf8.h"
+
+namespace toolkit {
+
+FrameChars PcFrame(const unsigned char (&c)[8]) {
+  return {FromPcCharacter(c[0]), FromPcCharacter(c[1]), FromPcCharacter(c[2]),
+          FromPcCharacter(c[3]), FromPcCharacter(c[4]), FromPcCharacter(c[5]),
+          FromPcCharacter(c[6]), FromPcCharacter(c[7])};
+}
+
+const FrameChars kSingleSideDoubleTopFrame =
+    PcFrame({0xD5, 0xD4, 0xB8, 0xBE, 0xCD, 0xCD, 0xB3, 0xB3});
+const FrameChars kSingleFrame = PcFrame({0xDA, 0xC0, 0xBF, 0xD9, 0xC4, 0xC4, 0xB3, 0xB3});
+const FrameChars kDoubleFrame = PcFrame({0xC9, 0xC8, 0xBB, 0xBC, 0xCD, 0xCD, 0xBA, 0xBA});
+
+Rect CoveredArea(const Rect& interior, const WindowLook& look) {
+  if (!look.frame) return interior;
+  Rect r = FrameAround(interior);
+  if (look.shadowAttr) r.x2 += 2, r.y2 += 1;
+  return r;
+}
+
+void DrawFrame(Screen& screen, const Rect& f, const FrameChars& c, uint8_t attr) {
+  for (int x = f.x1 + 1; x < f.x2; ++x) {
+    screen.put(x, f.y1, c.top, attr);
+    screen.put(x, f.y2, c.bottom, attr);
+  }
+  for (int y = f.y1 + 1; y < f.y2; ++y) {
+    screen.put(f.x1, y, c.left, attr);
+    screen.put(f.x2, y, c.right, attr);
+  }
+  screen.put(f.x1, f.y1, c.upperLeft, attr);
+  screen.put(f.x1, f.y2, c.lowerLeft, attr);
+  screen.put(f.x2, f.y1, c.upperRight, attr);
+  screen.put(f.x2, f.y2, c.lowerRight, attr);
+}
+
+void DrawTitle(Screen& screen, const Rect& interior, const std::string& title, uint8_t attr) {
+  if (title.empty()) return;
+  const int length = int(Utf8Length(title));
+  const int start = interior.x1 + std::max(0, (interior.width() - length) / 2);
+  screen.write(start, interior.y1 - 1, title, attr, interior.x2);
+}
+
+void ApplyShadow(Screen& screen, const Rect& f, uint8_t attr) {
+  screen.recolour({f.x2 + 1, f.y1 + 1, f.x2 + 2, f.y2}, attr);
+  screen.recolour({f.x1 + 2, f.y2 + 1, f.x2 + 2, f.y2 + 1}, attr);
+}
+
+void Window::open(Screen& screen) {
+  covered_ = CoveredArea(interior_, look_);
+  saved_ = screen.save(covered_);
+  open_ = true;
+  drawBorder(screen);
+}
+
+void Window::drawBorder(Screen& screen) const {
+  if (!look_.frame) return;
+  const Rect frame = FrameAround(interior_);
+  DrawFrame(screen, frame, *look_.frame, look_.frameAttr);
+  DrawTitle(screen, interior_, look_.title, look_.titleAttr);
+  if (look_.shadowAttr) ApplyShadow(screen, frame, *look_.shadowAttr);
+}
+
+void Window::close(Screen& screen) {
+  if (!open_) return;
+  screen.restore(covered_, saved_);
+  saved_.clear();
+  open_ = false;
+}
+
+void Window::moveTo(Screen& screen, const Rect& interior) {
+  const bool wasOpen = open_;
+  close(screen);
+  interior_ = interior;
+  if (wasOpen) open(screen);
+}
+
+}  // namespace toolkit
