@@ -1,0 +1,93 @@
+#include "toolkit/screen.h"
+
+#include <gtest/gtest.h>
+
+#include "toolkit/glyphs.h"
+#include "toolkit/window.h"
+
+namespace toolkit {
+namespace {
+
+TEST(Screen, WriteClipsAtTheRightEdgeAndReturnsTheNextColumn) {
+  Screen s(10, 3);
+  EXPECT_EQ(s.write(8, 2, "abcdef", 0x1E), 11);
+  EXPECT_EQ(s.rowText(2), "       abc");
+  EXPECT_EQ(s.at(8, 2).attr, 0x1E);
+}
+
+TEST(Screen, StrayBytesShowOneCellEach) {
+  Screen s(10, 1);
+  s.write(1, 1, "a\xff\xfe" "b", 0x07);
+  EXPECT_EQ(s.rowText(1, 1, 4), "a\uFFFD\uFFFDb");
+}
+
+TEST(Screen, WideCharacterTakesTwoCells) {
+  Screen s(6, 1);
+  EXPECT_EQ(s.write(1, 1, "日本x", 0x07), 6);
+  EXPECT_EQ(s.at(1, 1).ch, U'日');
+  EXPECT_EQ(s.at(2, 1).ch, kWideTail);
+  EXPECT_EQ(s.at(5, 1).ch, U'x');
+  EXPECT_EQ(s.rowText(1), "日本x ");
+}
+
+TEST(Screen, SaveAndRestoreGiveBackEveryCell) {
+  Screen s(8, 4);
+  s.fill(s.bounds(), U'.', 0x07);
+  s.write(2, 2, "abc", 0x1E);
+  const Rect r{2, 2, 5, 3};
+  const auto saved = s.save(r);
+  const Screen before = s;
+  s.fill(r, U'#', 0x70);
+  s.restore(r, saved);
+  EXPECT_EQ(s.cells(), before.cells());
+}
+
+TEST(Screen, ScrollUpBlanksTheBottomRowInTheGivenAttribute) {
+  Screen s(4, 3);
+  s.write(1, 1, "aaaa", 7);
+  s.write(1, 2, "bbbb", 7);
+  s.write(1, 3, "cccc", 7);
+  s.scrollUp({2, 1, 3, 3}, 0x0F);
+  EXPECT_EQ(s.rowText(1), "abba");
+  EXPECT_EQ(s.rowText(2), "bccb");
+  EXPECT_EQ(s.rowText(3), "c  c");
+  EXPECT_EQ(s.at(2, 3).attr, 0x0F);
+}
+
+TEST(PcCharacters, FramesAndShadeShowAsTheirGlyphs) {
+  const struct {
+    unsigned char code;
+    char32_t glyph;
+  } cases[] = {{0xC4, U'─'}, {0xB3, U'│'}, {0xDA, U'┌'}, {0xBF, U'┐'}, {0xC0, U'└'},
+               {0xD9, U'┘'}, {0xC3, U'├'}, {0xB4, U'┤'}, {0xCD, U'═'}, {0xBA, U'║'},
+               {0xC9, U'╔'}, {0xBB, U'╗'}, {0xC8, U'╚'}, {0xBC, U'╝'}, {0xD5, U'╒'},
+               {0xD4, U'╘'}, {0xB8, U'╕'}, {0xBE, U'╛'}, {0xB1, U'▒'}, {'A', U'A'}};
+  for (const auto& c : cases) EXPECT_EQ(FromPcCharacter(c.code), c.glyph) << int(c.code);
+  EXPECT_EQ(AsciiFallback(U'╒'), '+');
+  EXPECT_EQ(AsciiFallback(U'═'), '-');
+  EXPECT_EQ(AsciiFallback(U'│'), '|');
+}
+
+TEST(Window, ShadowRecoloursOnlyItsBandsAndCloseRestores) {
+  Screen s(20, 10);
+  s.fill(s.bounds(), U'x', 0x07);
+  const Screen before = s;
+  WindowLook look{kSingleFrame, 0x70, 0x7F, uint8_t(0x08), "T"};
+  Window w({5, 3, 9, 5}, look);  // frame 4..10 x 2..6
+  w.open(s);
+  EXPECT_EQ(s.at(4, 2).ch, U'┌');
+  EXPECT_EQ(s.at(10, 6).ch, U'┘');
+  EXPECT_EQ(s.at(7, 2).ch, U'T');
+  // Right band: columns 11-12, rows 3-6; bottom band: row 7, columns 6-12.
+  for (int y = 3; y <= 6; ++y)
+    for (int x = 11; x <= 12; ++x) EXPECT_EQ(s.at(x, y), (Cell{U'x', 0x08})) << x << "," << y;
+  for (int x = 6; x <= 12; ++x) EXPECT_EQ(s.at(x, 7), (Cell{U'x', 0x08})) << x;
+  EXPECT_EQ(s.at(11, 2).attr, 0x07);
+  EXPECT_EQ(s.at(5, 7).attr, 0x07);
+  EXPECT_EQ(s.at(13, 4).attr, 0x07);
+  w.close(s);
+  EXPECT_EQ(s.cells(), before.cells());
+}
+
+}  // namespace
+}  // namespace toolkit
