@@ -1,6 +1,7 @@
 #include "toolkit/utf8.h"
 
-#include <cwchar>
+#include <locale.h>
+#include <wchar.h>
 
 namespace toolkit {
 
@@ -69,8 +70,12 @@ size_t Utf8Length(std::string_view s) {
 }
 
 int CharWidth(char32_t ch) {
-  if (ch < 0x80) return 1;
+  if (ch < 0x300) return 1;
+  // Widths as a UTF-8 terminal counts them, whatever the program's locale.
+  static const locale_t utf8 = newlocale(LC_CTYPE_MASK, "C.UTF-8", locale_t(0));
+  const locale_t previous = utf8 ? uselocale(utf8) : locale_t(0);
   const int w = ::wcwidth(static_cast<wchar_t>(ch));
+  if (utf8) uselocale(previous);
   return w < 0 ? 1 : w;
 }
 

@@ -16,7 +16,8 @@ TEST(Console, TextOutputWrapsAndScrollsInsideTheTextWindow) {
   c.setTextWindow({3, 2, 5, 3});
   c.writeText("abcdefg\r\nxy");
   EXPECT_EQ(c.screen().rowText(1), "..........");
-  EXPECT_EQ(c.screen().rowText(2), "..def.....");
+  // "abc" and "def" fill the two rows, "g" scrolls, the line end scrolls again.
+  EXPECT_EQ(c.screen().rowText(2), "..g  .....");
   EXPECT_EQ(c.screen().rowText(3), "..xy .....");
   EXPECT_EQ(c.screen().at(3, 3).attr, 0x1E);
   EXPECT_EQ(c.screen().cursor().x, 5);

@@ -17,7 +17,10 @@ TEST(Screen, WriteClipsAtTheRightEdgeAndReturnsTheNextColumn) {
 
 TEST(Screen, StrayBytesShowOneCellEach) {
   Screen s(10, 1);
-  s.write(1, 1, "a\xff\xfe" "b", 0x07);
+  s.write(1, 1,
+          "a\xff\xfe"
+          "b",
+          0x07);
   EXPECT_EQ(s.rowText(1, 1, 4), "a\uFFFD\uFFFDb");
 }
 
