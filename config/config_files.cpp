@@ -1,0 +1,171 @@
+#include "config/config_files.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "os/files.h"
+#include "os/runtime_error.h"
+
+namespace config {
+namespace {
+
+constexpr std::string_view kOpenConfigFailed = "Error Opening Config file...";
+constexpr std::string_view kOpenFailed = "Error Opening file...";
+constexpr std::string_view kFileErrorTitle = " FILE ERROR ";
+// Loading a tool configuration reports under this title, without the
+// blanks the other file errors have.
+constexpr std::string_view kConfigFileErrorTitle = "FILE ERROR";
+
+MessageReporter reporter = nullptr;
+
+[[noreturn]] void IoFailure(bool writing) {
+  os::RunTimeError(os::IoErrorNumber(errno, writing));
+}
+
+bool LoadRecord(const std::string& path, std::span<uint8_t> record, std::string_view title) {
+  if (!os::FileExists(path)) return false;
+  os::FileHandle file = os::OpenReadWrite(path);
+  if (!file) {
+    ReportMessage(kOpenConfigFailed, title);
+    return false;
+  }
+  // Read aside first: a load that fails leaves the record as it was.
+  std::vector<uint8_t> buffer(record.size());
+  long count = os::ReadFully(file.fd(), buffer, 0);
+  if (count < 0) IoFailure(false);
+  if (size_t(count) < record.size()) os::RunTimeError(os::kDiskReadError);
+  if (!file.close()) IoFailure(false);
+  std::copy(buffer.begin(), buffer.end(), record.begin());
+  return true;
+}
+
+bool OverwriteRecord(const std::string& path, std::span<const uint8_t> record) {
+  if (!os::FileExists(path)) return false;
+  os::FileHandle file = os::OpenReadWrite(path);
+  if (!file) {
+    ReportMessage(kOpenFailed, kFileErrorTitle);
+    return false;
+  }
+  os::FileOwnership owner;
+  if (!os::GetOwnership(file, owner)) IoFailure(false);
+  // The new file is the record followed by whatever the old one held
+  // after it, so a longer file keeps its length and its tail.
+  std::vector<uint8_t> image(record.begin(), record.end());
+  if (!os::ReadToEnd(file.fd(), off_t(record.size()), image)) IoFailure(false);
+  if (!file.close()) IoFailure(false);
+  if (os::ReplaceFile(os::ResolveSymlinks(path), image, owner) != os::ReplaceStatus::kOk)
+    IoFailure(true);
+  return true;
+}
+
+// False (errno set) when the file cannot be made: an existing file that
+// cannot be opened for writing counts as that, as does a directory.
+bool CreateRecord(const std::string& path, std::span<const uint8_t> record) {
+  std::string target = os::ResolveSymlinks(path);
+  os::FileOwnership owner = os::NewFileOwnership();
+  {
+    os::FileHandle existing = os::OpenReadWrite(target);
+    if (existing) {
+      // Replacing a file keeps its mode and owner.
+      os::GetOwnership(existing, owner);
+    } else if (errno != ENOENT) {
+      return false;
+    }
+  }
+  switch (os::ReplaceFile(target, record, owner)) {
+    case os::ReplaceStatus::kOk:
+      return true;
+    case os::ReplaceStatus::kCreateFailed:
+      return false;
+    case os::ReplaceStatus::kWriteFailed:
+      break;
+  }
+  IoFailure(true);
+}
+
+const std::string& DefaultsPath() {
+  static const std::string path(kDefaultsFileName);
+  return path;
+}
+
+}  // namespace
+
+void SetMessageReporter(MessageReporter r) {
+  reporter = r;
+}
+
+void ReportMessage(std::string_view message, std::string_view title) {
+  if (reporter) {
+    reporter(message, title);
+    return;
+  }
+  std::fprintf(stderr, "%.*s: %.*s\n", int(title.size()), title.data(), int(message.size()),
+               message.data());
+}
+
+DefaultsRecord& Defaults() {
+  static DefaultsRecord defaults;
+  return defaults;
+}
+
+ToolConfigs& LoadedConfigs() {
+  static ToolConfigs configs;
+  return configs;
+}
+
+bool LoadDefaults() {
+  return LoadRecord(DefaultsPath(), Defaults().bytes(), kFileErrorTitle);
+}
+
+bool OverwriteDefaults() {
+  return OverwriteRecord(DefaultsPath(), Defaults().bytes());
+}
+
+void CreateDefaults() {
+  if (!CreateRecord(DefaultsPath(), Defaults().bytes())) IoFailure(true);
+}
+
+void SaveDefaults() {
+  if (!OverwriteDefaults()) CreateDefaults();
+}
+
+void InitDefaults() {
+  DefaultsRecord& defaults = Defaults();
+  defaults.clear();
+  std::string dir = os::CurrentDirectory();
+  if (!dir.empty()) {
+    if (dir.back() != '/') dir += '/';
+    // Cut, it would name another directory; the user can set it on the
+    // program options screen instead.
+    if (!defaults.setProgramDir(dir))
+      ReportMessage("Program directory name too long for the defaults file...", " ERROR ");
+  }
+  SaveDefaults();
+}
+
+bool LoadToolConfig(std::string_view path, ToolConfig& config) {
+  return LoadRecord(std::string(path), config.bytes(), kConfigFileErrorTitle);
+}
+
+bool OverwriteToolConfig(std::string_view path, const ToolConfig& config) {
+  return OverwriteRecord(std::string(path), config.bytes());
+}
+
+void CreateToolConfig(std::string_view path, const ToolConfig& config) {
+  if (!CreateRecord(std::string(path), config.bytes())) ReportMessage(kOpenFailed, kFileErrorTitle);
+}
+
+void SaveToolConfig(std::string_view path, const ToolConfig& config) {
+  if (!OverwriteToolConfig(path, config)) CreateToolConfig(path, config);
+}
+
+bool LoadDefaultToolConfig(ToolKind kind) {
+  ToolConfig& entry = LoadedConfigs()[kind];
+  entry.clear();
+  return LoadToolConfig(Defaults().defaultPath(kind), entry);
+}
+
+}  // namespace config

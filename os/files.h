@@ -1,0 +1,90 @@
+#pragma once
+
+#include <sys/types.h>
+
+#include <cstdint>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace os {
+
+// The existence test of file names: a name is an existing file when it is not
+// empty, the system can tell its attributes and it is not a directory. Symbolic
+// links are followed; a dangling one names nothing. Devices, FIFOs and sockets
+// exist (their attribute is "system"); opening them is refused elsewhere.
+bool FileExists(std::string_view name);
+
+// Owns one descriptor and closes it when dropped.
+class FileHandle {
+ public:
+  FileHandle() = default;
+  explicit FileHandle(int fd) : fd_(fd) {}
+  FileHandle(FileHandle&& other) noexcept : fd_(other.fd_) { other.fd_ = -1; }
+  FileHandle& operator=(FileHandle&& other) noexcept;
+  FileHandle(const FileHandle&) = delete;
+  FileHandle& operator=(const FileHandle&) = delete;
+  ~FileHandle();
+
+  int fd() const { return fd_; }
+  explicit operator bool() const { return fd_ >= 0; }
+
+  // Closes now; false (errno set) when the system reports a failed close,
+  // which callers of record files treat as an I/O error.
+  bool close();
+
+ private:
+  int fd_ = -1;
+};
+
+// Opens an existing file for reading and writing, the one open mode of the
+// record files. Refused (empty handle, errno set) when the file is read-only,
+// that is lacks the owner write bit, also for root who could write it anyway
+// (EACCES); and when it is not a regular file (EISDIR for a directory, EACCES
+// otherwise), so a FIFO or device is never opened in a way that could wait.
+FileHandle OpenReadWrite(const std::string& path);
+
+// Reads up to buffer.size() bytes from offset, going on after partial reads.
+// Returns the count read (less only at end of file), or -1 with errno set.
+long ReadFully(int fd, std::span<uint8_t> buffer, off_t offset);
+
+// Appends everything from offset to end of file to out; false (errno) on error.
+bool ReadToEnd(int fd, off_t offset, std::vector<uint8_t>& out);
+
+// The file a save of path must replace: path with its symbolic links
+// followed, also when the last one dangles (its target is then created).
+// Relative paths stay relative to the current directory.
+std::string ResolveSymlinks(const std::string& path);
+
+// Mode and owner a replacement file takes over.
+struct FileOwnership {
+  mode_t mode = 0;
+  uid_t uid = uid_t(-1);  // -1: leave as created
+  gid_t gid = gid_t(-1);
+};
+
+// Ownership of a new file: the usual 0666 less the process's umask.
+FileOwnership NewFileOwnership();
+// Mode and owner of an open file; false (errno) when they cannot be told.
+bool GetOwnership(const FileHandle& file, FileOwnership& out);
+
+enum class ReplaceStatus {
+  kOk,
+  kCreateFailed,  // no new file could be made beside the target
+  kWriteFailed,   // writing, flushing or putting it in place failed
+};
+
+// Replaces the file `target` (already resolved, see ResolveSymlinks) by one
+// holding exactly `bytes`: written to a new file in the same directory,
+// flushed to disk, given `owner`'s mode (and owner, where permitted) and
+// renamed over target. On failure errno says why, target is as it was and
+// no temporary file remains. While writing, the new file has no name at all
+// where the file system allows it, so even a killed save leaves nothing.
+ReplaceStatus ReplaceFile(const std::string& target, std::span<const uint8_t> bytes,
+                          const FileOwnership& owner);
+
+// The current directory as the system spells it ("" when it cannot be told).
+std::string CurrentDirectory();
+
+}  // namespace os

@@ -1,0 +1,174 @@
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <string>
+#include <vector>
+
+#include "config/config_files.h"
+#include "tests/config/temp_dir.h"
+
+namespace {
+
+using config::ToolConfig;
+using config_test::Bytes;
+using config_test::ListDir;
+using config_test::Message;
+using config_test::Pattern;
+using config_test::ReadFile;
+using config_test::WriteFile;
+using ::testing::ExitedWithCode;
+
+const Message kCannotLoad{"Error Opening Config file...", "FILE ERROR"};
+const Message kCannotWrite{"Error Opening file...", " FILE ERROR "};
+
+Bytes ImageOf(const ToolConfig& config) {
+  return Bytes(config.bytes().begin(), config.bytes().end());
+}
+
+ToolConfig SampleConfig() {
+  ToolConfig config;
+  config.setConfigFileName("ZIP");
+  config.setDescription("Info-ZIP archiver");
+  config.setProgramPath("/usr/bin/");
+  config.setProgramName("zip");
+  config.setOptions("-r");
+  config.setTargetDir("/srv/archives/");
+  return config;
+}
+
+class ToolConfigFile : public config_test::InTempDir {};
+
+TEST_F(ToolConfigFile, LongerFileLoadsItsRecordAndKeepsItsTailOnSave) {
+  const Bytes original = Pattern(600, 9);
+  WriteFile("ZIP.ZFG", original);
+
+  ToolConfig config;
+  ASSERT_TRUE(config::LoadToolConfig("ZIP.ZFG", config));
+  EXPECT_EQ(ImageOf(config), Bytes(original.begin(), original.begin() + 546));
+
+  ASSERT_TRUE(config.setOptions("-9 -r"));
+  config::SaveToolConfig("ZIP.ZFG", config);
+
+  Bytes saved = ReadFile("ZIP.ZFG");
+  ASSERT_EQ(saved.size(), 600u);
+  EXPECT_EQ(Bytes(saved.begin(), saved.begin() + 546), ImageOf(config));
+  EXPECT_EQ(Bytes(saved.begin() + 546, saved.end()), Bytes(original.begin() + 546, original.end()));
+  EXPECT_EQ(ListDir(), std::vector<std::string>{"ZIP.ZFG"});
+  EXPECT_TRUE(messages().empty());
+}
+
+TEST_F(ToolConfigFile, SaveOfNewFileWritesJustTheRecord) {
+  const ToolConfig config = SampleConfig();
+  config::SaveToolConfig(dir() + "/ZIP.ZFG", config);
+
+  EXPECT_EQ(ReadFile("ZIP.ZFG"), ImageOf(config));
+  EXPECT_TRUE(messages().empty());
+
+  ToolConfig loaded;
+  ASSERT_TRUE(config::LoadToolConfig(dir() + "/ZIP.ZFG", loaded));
+  EXPECT_EQ(loaded, config);
+}
+
+TEST_F(ToolConfigFile, MissingFileLoadsNothingSilently) {
+  const ToolConfig before = SampleConfig();
+  for (std::string path : {"", "NONE.ZFG", "nodir/NONE.ZFG"}) {
+    ToolConfig config = before;
+    EXPECT_FALSE(config::LoadToolConfig(path, config)) << path;
+    EXPECT_FALSE(config::OverwriteToolConfig(path, config)) << path;
+    EXPECT_EQ(config, before) << path;
+  }
+  EXPECT_TRUE(messages().empty());
+}
+
+TEST_F(ToolConfigFile, ShortFileIsRunTimeError100) {
+  WriteFile("ZIP.ZFG", Pattern(500));
+  ToolConfig config;
+  EXPECT_EXIT(config::LoadToolConfig("ZIP.ZFG", config), ExitedWithCode(100), "Runtime error 100");
+}
+
+// Read-only, a FIFO: each exists but cannot be opened. Loading reports it
+// and keeps the entry; saving reports the overwrite, then the creation that
+// was tried instead, and writes nothing.
+TEST_F(ToolConfigFile, FileThatCannotBeOpenedIsReportedAndLeftAlone) {
+  struct Case {
+    const char* name;
+    void (*make)(const char* path);
+  };
+  const Case cases[] = {
+      {"read-only",
+       [](const char* path) {
+         WriteFile(path, Pattern(546));
+         ASSERT_EQ(::chmod(path, 0444), 0);
+       }},
+      {"fifo", [](const char* path) { ASSERT_EQ(::mkfifo(path, 0644), 0); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string path = std::string(c.name) + ".ZFG";
+    c.make(path.c_str());
+    messages().clear();
+
+    ToolConfig config = SampleConfig();
+    EXPECT_FALSE(config::LoadToolConfig(path, config));
+    EXPECT_EQ(config, SampleConfig());
+    EXPECT_EQ(messages(), std::vector<Message>{kCannotLoad});
+
+    messages().clear();
+    config::SaveToolConfig(path, config);
+    EXPECT_EQ(messages(), (std::vector<Message>{kCannotWrite, kCannotWrite}));
+  }
+  EXPECT_EQ(ReadFile("read-only.ZFG"), Pattern(546));
+  EXPECT_EQ(ListDir(), (std::vector<std::string>{"fifo.ZFG", "read-only.ZFG"}));
+}
+
+TEST_F(ToolConfigFile, DirectoryOfThatNameIsNoFileAndCannotBeCreated) {
+  ASSERT_EQ(::mkdir("ZIP.ZFG", 0755), 0);
+
+  ToolConfig config = SampleConfig();
+  EXPECT_FALSE(config::LoadToolConfig("ZIP.ZFG", config));
+  EXPECT_TRUE(messages().empty());
+
+  config::SaveToolConfig("ZIP.ZFG", config);
+  EXPECT_EQ(messages(), std::vector<Message>{kCannotWrite});
+}
+
+TEST_F(ToolConfigFile, CreateInMissingDirectoryReportsAndWritesNothing) {
+  config::SaveToolConfig("nodir/ZIP.ZFG", SampleConfig());
+
+  EXPECT_EQ(messages(), std::vector<Message>{kCannotWrite});
+  EXPECT_TRUE(ListDir().empty());
+}
+
+// Once the file could be made, a failing write is fatal like any write error,
+// not a message, and no partial file is left.
+TEST_F(ToolConfigFile, WriteFailingWhileCreatingIsRunTimeError101) {
+  EXPECT_EXIT(
+      {
+        ::signal(SIGXFSZ, SIG_IGN);
+        config_test::LimitFileSize(100);
+        config::CreateToolConfig("ZIP.ZFG", SampleConfig());
+      },
+      ExitedWithCode(101), "Runtime error 101");
+  EXPECT_TRUE(ListDir().empty());
+}
+
+TEST_F(ToolConfigFile, DefaultConfigOfAKindIsLoadedIntoItsEntry) {
+  const ToolConfig zip = SampleConfig();
+  config::SaveToolConfig("ZIP.ZFG", zip);
+  ASSERT_TRUE(config::Defaults().setDefaultPath(config::tkArchive, "ZIP.ZFG"));
+  ASSERT_TRUE(config::Defaults().setDefaultPath(config::tkViewer, "GONE.VFG"));
+  config::LoadedConfigs()[config::tkViewer] = zip;
+
+  EXPECT_TRUE(config::LoadDefaultToolConfig(config::tkArchive));
+  EXPECT_EQ(config::LoadedConfigs()[config::tkArchive], zip);
+
+  // A kind whose file is missing is left empty, not with what it held.
+  EXPECT_FALSE(config::LoadDefaultToolConfig(config::tkViewer));
+  EXPECT_EQ(config::LoadedConfigs()[config::tkViewer], ToolConfig());
+  EXPECT_TRUE(messages().empty());
+}
+
+}  // namespace
