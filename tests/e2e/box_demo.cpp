@@ -1,0 +1,51 @@
+// Boxes on the real terminal, one step per key: a backdrop, two nested boxes
+// and a message box over them; then the boxes close one by one and the
+// program ends. Row 25 names the current step, and is drawn last, so a test
+// that sees it knows the rest of the screen is up to date.
+
+#include <string>
+
+#include "dialogs/boxes.h"
+#include "dialogs/colours.h"
+#include "toolkit/console.h"
+#include "toolkit/ncurses_backend.h"
+
+namespace {
+
+using dialogs::BoxStyle;
+
+void ShowStep(const std::string& step) {
+  toolkit::Screen& screen = toolkit::TheConsole().screen();
+  const std::string text = "step: " + step;
+  screen.fill({1, 25, 40, 25}, U' ', 0x0F);
+  screen.write(1, 25, text, 0x0F);
+}
+
+}  // namespace
+
+int main() {
+  toolkit::NcursesBackend backend;
+  toolkit::ConsoleScope scope(backend);
+  toolkit::Console& console = toolkit::TheConsole();
+
+  console.screen().fill({1, 1, 80, 24}, dialogs::kBackdropChar, 0x07);
+  dialogs::OpenBox(5, 3, 70, 20, dialogs::BlueColours(), "OUTER", BoxStyle::Framed);
+  console.writeText("outer text");
+  dialogs::OpenBox(20, 6, 50, 12, dialogs::CyanColours(), "INNER", BoxStyle::Framed);
+  console.writeText("inner text");
+  dialogs::OpenBox(55, 15, 65, 17, dialogs::PlainColours(), "", BoxStyle::Plain);
+  console.writeText("plain");
+  ShowStep("message");
+  dialogs::MessageBox("Boxes are open", "MESSAGE");
+
+  ShowStep("message closed");
+  console.readKey();
+  dialogs::CloseBox();
+  dialogs::CloseBox();
+  ShowStep("inner closed");
+  console.readKey();
+  dialogs::CloseBox();
+  ShowStep("outer closed");
+  console.readKey();
+  return dialogs::OpenBoxCount();
+}
