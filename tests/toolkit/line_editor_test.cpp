@@ -1,0 +1,238 @@
+#include "toolkit/line_editor.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "toolkit/console.h"
+#include "toolkit/headless_backend.h"
+
+namespace toolkit {
+namespace {
+
+constexpr FieldColours kColours{0x70, 0x1F, 0x2E};
+
+FieldSpec Field(size_t maxLength, int width = 0) {
+  FieldSpec spec;
+  spec.x = 10;
+  spec.y = 5;
+  spec.prompt = "Name: ";  // the field starts at column 16
+  spec.width = width > 0 ? width : int(maxLength);
+  spec.maxLength = maxLength;
+  spec.colours = kColours;
+  return spec;
+}
+
+class LineEditorTest : public ::testing::Test {
+ protected:
+  Screen& screen() { return TheConsole().screen(); }
+  std::string fieldText(int width) { return screen().rowText(5, 16, 15 + width); }
+  void press(const std::vector<Key>& keys) {
+    for (Key k : keys) term.keys({k});
+  }
+
+  HeadlessBackend term{80, 25};
+  ConsoleScope scope{term};
+};
+
+struct EditCase {
+  const char* name;
+  std::string start;
+  size_t maxLength;
+  std::vector<Key> keys;  // Enter follows
+  std::string expected;
+  int bells;
+};
+
+TEST_F(LineEditorTest, EditingKeys) {
+  const Key a = Typed('a'), x = Typed('x'), y = Typed('y'), n = Typed('n');
+  const std::vector<EditCase> cases = {
+      {"typing appends at the end", "ab", 10, {x, y}, "abxy", 0},
+      {"Home then typing inserts in front", "abc", 10, {kbHome, x}, "xabc", 0},
+      {"Ins switches to overwrite", "abc", 10, {kbHome, kbIns, x, y}, "xyc", 0},
+      {"Ins twice inserts again", "abc", 10, {kbHome, kbIns, kbIns, x}, "xabc", 0},
+      {"overwrite at the end appends", "ab", 10, {kbIns, x}, "abx", 0},
+      {"Backspace deletes before the cursor", "abc", 10, {kbLeft, kbBack}, "ac", 0},
+      {"Backspace at the start does nothing", "abc", 10, {kbHome, kbBack}, "abc", 0},
+      {"Del deletes under the cursor", "abc", 10, {kbHome, kbDel}, "bc", 0},
+      {"Del at the end does nothing", "abc", 10, {kbDel}, "abc", 0},
+      {"Right stops at the end",
+       "abc",
+       10,
+       {kbHome, kbRight, kbRight, kbRight, kbRight, x},
+       "abcx",
+       0},
+      {"Left stops at the start", "ab", 10, {kbLeft, kbLeft, kbLeft, x}, "xab", 0},
+      {"End goes back to the end", "abc", 10, {kbHome, kbEnd, x}, "abcx", 0},
+      {"Ctrl-Y clears the field", "abc", 10, {kbCtrlY, x}, "x", 0},
+      {"a full field takes no more", "abc", 3, {x}, "abc", 1},
+      {"a full field still overwrites", "abc", 3, {kbHome, kbIns, x}, "xbc", 0},
+      {"Left in a full field goes before the last character", "abc", 3, {kbLeft, kbDel}, "ac", 0},
+      {"Backspace at the end of a full field deletes its last character",
+       "abc",
+       3,
+       {kbBack},
+       "ab",
+       0},
+      {"a one-character field takes each new character", "", 1, {y, n, a}, "a", 0},
+      {"control keys type nothing", "ab", 10, {Ctrl('B'), Ctrl('Q')}, "ab", 0},
+      {"typed Unicode characters are taken", "", 10, {Typed(U'ä'), Typed(U'€')}, "ä€", 0},
+  };
+  for (const EditCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    HeadlessBackend t{80, 25};
+    ConsoleScope s{t};
+    LineEditor editor(Field(c.maxLength), c.start);
+    for (Key k : c.keys) t.keys({k});
+    t.keys({kbEnter});
+    const EditResult result = editor.run(TheConsole());
+    EXPECT_EQ(result.end, EditEnd::Enter);
+    EXPECT_EQ(editor.text(), c.expected);
+    EXPECT_EQ(t.bells(), c.bells);
+    EXPECT_TRUE(t.scriptDone());
+  }
+}
+
+TEST_F(LineEditorTest, ShowsPromptAndFieldInTheirColoursAndTheCursorInTheField) {
+  LineEditor editor(Field(8), "ab");
+  term.then([&] {
+    EXPECT_EQ(screen().rowText(5, 10, 23), "Name: ab      ");
+    EXPECT_EQ(screen().at(10, 5).attr, 0x70);
+    EXPECT_EQ(screen().at(16, 5).attr, 0x2E);  // editing colour
+    EXPECT_EQ(screen().at(23, 5).attr, 0x2E);
+    EXPECT_EQ(screen().at(24, 5).attr, 0x07);  // nothing drawn past the field
+    EXPECT_EQ(screen().cursor(), (Cursor{18, 5, true}));
+  });
+  screen().setCursor(1, 1);
+  screen().showCursor(false);
+  term.keys({kbEnter});
+  editor.run(TheConsole());
+  EXPECT_EQ(screen().at(16, 5).attr, 0x1F);  // the field's resting colour after the edit
+  EXPECT_EQ(screen().cursor(), (Cursor{1, 1, false}));
+}
+
+TEST_F(LineEditorTest, EscPutsBackTheStartingText) {
+  LineEditor editor(Field(8), "old");
+  term.type("new");
+  term.keys({kbEsc});
+  EXPECT_EQ(editor.run(TheConsole()).end, EditEnd::Esc);
+  EXPECT_EQ(editor.text(), "old");
+  EXPECT_EQ(fieldText(8), "old     ");
+}
+
+TEST_F(LineEditorTest, LongTextScrollsInsideTheField) {
+  LineEditor editor(Field(10, 5), "");
+  term.type("abcdefgh");
+  term.then([&] {
+    EXPECT_EQ(fieldText(5), "efgh ");
+    EXPECT_EQ(screen().cursor().x, 20);
+  });
+  term.keys({kbHome});
+  term.then([&] {
+    EXPECT_EQ(fieldText(5), "abcde");
+    EXPECT_EQ(screen().cursor().x, 16);
+  });
+  term.keys({kbEnd});
+  term.type("ij");
+  term.then([&] {
+    // Full: the cursor stays on the last character, in the last cell.
+    EXPECT_EQ(fieldText(5), "fghij");
+    EXPECT_EQ(screen().cursor().x, 20);
+  });
+  term.keys({kbEnter});
+  editor.run(TheConsole());
+  EXPECT_EQ(editor.text(), "abcdefghij");
+}
+
+TEST_F(LineEditorTest, FirstPrintableKeyReplacesTheTextUnlessTheCursorMovedFirst) {
+  FieldSpec spec = Field(10);
+  spec.firstKeyReplaces = true;
+  {
+    LineEditor editor(spec, "old");
+    term.type("ne");
+    term.keys({kbEnter});
+    editor.run(TheConsole());
+    EXPECT_EQ(editor.text(), "ne");
+  }
+  {
+    LineEditor editor(spec, "old");
+    term.keys({kbLeft});
+    term.type("n");
+    term.keys({kbEnter});
+    editor.run(TheConsole());
+    EXPECT_EQ(editor.text(), "olnd");
+  }
+}
+
+TEST_F(LineEditorTest, PictureRefusesCharactersOutsideItsSetWithABell) {
+  FieldSpec spec = Field(1);
+  spec.picture = Picture::OneOf(U"YNyn");
+  LineEditor editor(spec, "");
+  term.type("x");
+  term.then([&] { EXPECT_EQ(fieldText(1), " "); });
+  term.type("y");
+  term.then([&] { EXPECT_EQ(fieldText(1), "y"); });
+  term.keys({kbEnter});
+  editor.run(TheConsole());
+  EXPECT_EQ(editor.text(), "y");
+  EXPECT_EQ(term.bells(), 1);
+}
+
+TEST_F(LineEditorTest, CommandKeysEndTheEditAndKeepTheText) {
+  LineEditor editor(Field(8), "");
+  editor.setCommandKeys({kbF2, kbEsc});
+  term.type("ab");
+  term.keys({kbF2});
+  EditResult result = editor.run(TheConsole());
+  EXPECT_EQ(result.end, EditEnd::Command);
+  EXPECT_EQ(result.key, kbF2);
+  EXPECT_EQ(editor.text(), "ab");
+
+  // Esc made a command keeps what was typed.
+  term.type("c");
+  term.keys({kbEsc});
+  result = editor.run(TheConsole());
+  EXPECT_EQ(result.end, EditEnd::Command);
+  EXPECT_EQ(editor.text(), "abc");
+}
+
+TEST_F(LineEditorTest, F1CallsTheHelpHookWithTheFieldsHelpIndexAndEditingGoesOn) {
+  FieldSpec spec = Field(8);
+  spec.helpIndex = 8008;
+  LineEditor editor(spec, "");
+  std::vector<int> asked;
+  editor.setHelpHook([&](int index) {
+    asked.push_back(index);
+    screen().fill(screen().bounds(), U'?', 0x07);  // a help screen drawn over the field
+  });
+  term.type("a");
+  term.keys({kbF1});
+  term.type("b");
+  term.then([&] { EXPECT_EQ(screen().rowText(5, 10, 23), "Name: ab      "); });
+  term.keys({kbEnter});
+  editor.run(TheConsole());
+  EXPECT_EQ(asked, std::vector<int>{8008});
+  EXPECT_EQ(editor.text(), "ab");
+}
+
+TEST_F(LineEditorTest, BytesThatAreNotUtf8ShowAsReplacementAndComeBackUnchanged) {
+  const std::string name =
+      "a\xff"
+      "b";
+  LineEditor editor(Field(8), name);
+  term.then([&] { EXPECT_EQ(fieldText(3), "a\uFFFDb"); });
+  term.keys({kbHome, kbEnter});
+  editor.run(TheConsole());
+  EXPECT_EQ(editor.text(), name);
+}
+
+TEST(FieldSpecTest, PlaceInsideCountsRowAndColumnFromTheInteriorCorner) {
+  FieldSpec spec;
+  spec.placeInside(Rect{27, 10, 53, 12}, 2, 2);
+  EXPECT_EQ(spec.x, 28);
+  EXPECT_EQ(spec.y, 11);
+}
+
+}  // namespace
+}  // namespace toolkit

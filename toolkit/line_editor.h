@@ -1,0 +1,125 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "toolkit/console.h"
+#include "toolkit/geometry.h"
+#include "toolkit/keys.h"
+#include "toolkit/screen.h"
+
+namespace toolkit {
+
+// The characters a field takes. The field pictures of both programs are
+// either all 'X' (any character: the length of the picture is the field's
+// maximum length) or one set of allowed characters, so that is what a
+// picture holds here.
+class Picture {
+ public:
+  // Every printable character.
+  static Picture AnyCharacter() { return Picture(); }
+  // Only the characters of the set, as they are typed ("YNyn").
+  static Picture OneOf(std::u32string_view allowed) { return Picture(allowed); }
+
+  bool accepts(char32_t ch) const;
+
+ private:
+  Picture() = default;
+  explicit Picture(std::u32string_view allowed) : allowed_(allowed) {}
+
+  std::u32string allowed_;  // empty: any printable character
+};
+
+struct FieldColours {
+  uint8_t prompt = 0x07;   // the text before the field
+  uint8_t field = 0x07;    // the field while it is not being edited
+  uint8_t editing = 0x70;  // the field while it is being edited
+};
+
+// Where a field stands, what it takes and how it looks. The prompt starts at
+// column x of row y (screen positions) and the field follows straight after
+// it. A text longer than the field's width scrolls inside the field.
+struct FieldSpec {
+  int x = 1, y = 1;
+  std::string prompt;
+  int width = 1;         // cells of the field on the screen
+  size_t maxLength = 1;  // characters the text may hold
+  Picture picture = Picture::AnyCharacter();
+  FieldColours colours;
+  // A printable key typed as the first key of an edit replaces the old text;
+  // moving the cursor first keeps the text for editing.
+  bool firstKeyReplaces = false;
+  int helpIndex = 0;  // handed to the help hook on F1
+
+  // Places the prompt at a row and column counted from 1 inside a box's
+  // interior.
+  void placeInside(const Rect& interior, int row, int column) {
+    x = interior.x1 + column - 1;
+    y = interior.y1 + row - 1;
+  }
+};
+
+enum class EditEnd { Enter, Esc, Command };
+
+struct EditResult {
+  EditEnd end;
+  Key key;  // the key that ended the edit
+};
+
+// A one-line text field with a prompt. Each character takes one cell. The
+// editing keys: Left, Right, Home, End, Backspace, Del, Ins (insert or
+// overwrite; insert at start), Ctrl-Y (clear the field). A field of one
+// character takes each typed character in place of the one it holds.
+// Text is UTF-8; bytes that are not valid UTF-8 show as U+FFFD and come back
+// unchanged, so a file name with such bytes still names its file.
+class LineEditor {
+ public:
+  LineEditor(FieldSpec spec, std::string_view text);
+
+  const FieldSpec& spec() const { return spec_; }
+  std::string text() const;
+  void setText(std::string_view text);
+
+  // Keys that end an edit with EditEnd::Command. They are looked at before
+  // anything else, so even Enter or Esc can be made commands (an entry
+  // screen that keeps a field's text on Esc does that).
+  void setCommandKeys(std::vector<Key> keys) { commandKeys_ = std::move(keys); }
+  void setHelpHook(std::function<void(int helpIndex)> hook) { help_ = std::move(hook); }
+
+  // Edits on the console until Enter, Esc or a command key. Esc puts back the
+  // text the edit started with; the other ends keep what was typed. The
+  // cursor is shown in the field while editing and left as it was after.
+  EditResult run(Console& console);
+
+  // For editors that are one part of a larger screen: begin() starts an edit
+  // (the cursor goes to the end of the text, the first-key rule is armed),
+  // handleKey() applies an editing key or typed character, draw() shows the
+  // prompt and field, with the cursor at its place when editing.
+  enum class KeyUse { Used, Refused, NotForField };
+  void begin();
+  KeyUse handleKey(Key key);
+  void draw(Screen& screen, bool editing) const;
+
+ private:
+  KeyUse type(char32_t ch);
+  void caretToEnd();
+  // The index of the cell the cursor is shown in: a full field shows it on
+  // its last character rather than past the field's end.
+  size_t shownCaret() const;
+  void scrollToCaret();
+  int fieldX() const;
+
+  FieldSpec spec_;
+  std::u32string text_;
+  size_t caret_ = 0;
+  size_t offset_ = 0;  // index of the first character shown
+  bool insert_ = true;
+  bool replacePending_ = false;
+  std::vector<Key> commandKeys_;
+  std::function<void(int)> help_;
+};
+
+}  // namespace toolkit
