@@ -6,6 +6,12 @@
 #include <vector>
 
 namespace toolkit {
+
+// Found by the test framework through the argument's namespace.
+void PrintTo(const Key& k, std::ostream* os) {
+  *os << "Key{0x" << std::hex << k.code << ", U+" << uint32_t(k.ch) << "}";
+}
+
 namespace {
 
 struct DecodeCase {
@@ -13,10 +19,6 @@ struct DecodeCase {
   std::string bytes;
   std::vector<Key> keys;
 };
-
-void PrintTo(const Key& k, std::ostream* os) {
-  *os << "Key{0x" << std::hex << k.code << ", U+" << uint32_t(k.ch) << "}";
-}
 
 class DecodeTest : public ::testing::TestWithParam<DecodeCase> {};
 
