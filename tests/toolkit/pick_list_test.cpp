@@ -1,0 +1,133 @@
+#include "toolkit/pick_list.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "toolkit/console.h"
+#include "toolkit/headless_backend.h"
+
+namespace toolkit {
+namespace {
+
+ComponentLook ListLook() {
+  ColourSet set;
+  set[Role::Frame] = {0x71, 0x07};
+  set[Role::Title] = {0x7F, 0x70};
+  set[Role::ListItem] = {0x70, 0x07};
+  set[Role::SelectedItem] = {0x0F, 0x70};
+  return {set, kDoubleFrame, false, "Pick"};
+}
+
+std::vector<std::string> Items(int n) {
+  std::vector<std::string> items;
+  for (int i = 1; i <= n; ++i) items.push_back("Item " + std::to_string(i));
+  return items;
+}
+
+// Six entries in a list of three rows, columns 3 to 12, entries 8 wide.
+class PickListTest : public ::testing::Test {
+ protected:
+  const Screen& screen() { return TheConsole().screen(); }
+  std::string rows() {
+    std::string text;
+    for (int y = 2; y <= 4; ++y) text += screen().rowText(y, 3, 12) + "\n";
+    return text;
+  }
+  PickReport run(std::initializer_list<Key> keys) {
+    term.keys(keys);
+    return list.process(TheConsole());
+  }
+
+  HeadlessBackend term{30, 10};
+  ConsoleScope scope{term};
+  PickList list{{3, 2, 12, 4}, 8, ListLook(), Items(6)};
+};
+
+TEST_F(PickListTest, DrawsFramedTitledRowsWithTheFocusedEntryInItsColour) {
+  term.then([&] {
+    EXPECT_EQ(screen().rowText(1, 2, 13), "╔═══Pick═══╗");
+    EXPECT_EQ(rows(), "Item 1    \nItem 2    \nItem 3    \n");
+    EXPECT_EQ(screen().rowText(5, 2, 13), "╚══════════╝");
+    EXPECT_EQ(screen().at(3, 2).attr, 0x0F);
+    EXPECT_EQ(screen().at(10, 2).attr, 0x0F);  // the entry width, 8 cells
+    EXPECT_EQ(screen().at(11, 2).attr, 0x70);  // the rest of the row
+    EXPECT_EQ(screen().at(3, 3).attr, 0x70);
+    EXPECT_EQ(screen().at(2, 2).attr, 0x71);
+  });
+  EXPECT_EQ(run({kbEsc}).kind, PickReport::Kind::Cancel);
+}
+
+TEST_F(PickListTest, FocusIsClampedAndTheListScrollsToKeepItShown) {
+  struct Case {
+    const char* what;
+    std::vector<Key> keys;
+    size_t focused, first;
+  };
+  const std::vector<Case> cases = {
+      {"Up at the top stays", {kbUp}, 0, 0},
+      {"Down within the rows does not scroll", {kbDown, kbDown}, 2, 0},
+      {"Down past the last row scrolls by one", {kbDown, kbDown, kbDown}, 3, 1},
+      {"End shows the last entry on the last row", {kbEnd}, 5, 3},
+      {"Down at the end stays", {kbEnd, kbDown}, 5, 3},
+      {"Up above the first row scrolls back", {kbEnd, kbUp, kbUp, kbUp}, 2, 2},
+      {"PgDn moves a page", {kbPgDn}, 3, 1},
+      {"PgDn stops at the end", {kbPgDn, kbPgDn, kbPgDn}, 5, 3},
+      {"PgUp stops at the top", {kbEnd, kbPgUp, kbPgUp}, 0, 0},
+      {"Home", {kbEnd, kbHome}, 0, 0},
+  };
+  for (const Case& c : cases) {
+    PickList l({3, 2, 12, 4}, 8, ListLook(), Items(6));
+    for (Key k : c.keys) term.keys({k});
+    term.keys({kbEnter});
+    const PickReport r = l.process(TheConsole());
+    EXPECT_EQ(r.kind, PickReport::Kind::Select) << c.what;
+    EXPECT_EQ(r.index, c.focused) << c.what;
+    EXPECT_EQ(l.firstShown(), c.first) << c.what;
+    l.erase();
+  }
+}
+
+TEST_F(PickListTest, ScrolledRowsShowTheirEntries) {
+  term.keys({kbEnd});
+  term.then([&] {
+    EXPECT_EQ(rows(), "Item 4    \nItem 5    \nItem 6    \n");
+    EXPECT_EQ(screen().at(3, 4).attr, 0x0F);
+  });
+  run({kbEsc});
+}
+
+TEST_F(PickListTest, HelpGoesToTheHookWithTheListsIndexAndOtherKeysAreReported) {
+  std::vector<uint16_t> asked;
+  list.setHelpIndex(3003);
+  list.keyMap().setHelpHook([&](ComponentKind kind, uint16_t index) {
+    EXPECT_EQ(kind, ComponentKind::PickList);
+    asked.push_back(index);
+  });
+  list.keyMap().bind(kbF2, UserCommand(2));
+  const PickReport r = run({kbDown, kbF1, kbF2});
+  EXPECT_EQ(asked, std::vector<uint16_t>{3003});
+  EXPECT_EQ(r.kind, PickReport::Kind::Command);
+  EXPECT_EQ(r.command, UserCommand(2));
+  EXPECT_EQ(r.index, 1u);
+}
+
+TEST_F(PickListTest, EraseRestoresWhatTheListCovered) {
+  const Screen before = screen();
+  run({kbEsc});
+  list.erase();
+  EXPECT_EQ(screen().cells(), before.cells());
+}
+
+TEST(PickListEmpty, EnterChoosesNothing) {
+  HeadlessBackend term(30, 10);
+  ConsoleScope scope(term);
+  PickList list({3, 2, 12, 4}, 8, ListLook(), {});
+  term.keys({kbEnter, kbDown, kbEsc});
+  EXPECT_EQ(list.process(TheConsole()).kind, PickReport::Kind::Cancel);
+  EXPECT_TRUE(term.scriptDone());
+}
+
+}  // namespace
+}  // namespace toolkit

@@ -1,0 +1,42 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "toolkit/colour_set.h"
+#include "toolkit/console.h"
+#include "toolkit/window.h"
+
+namespace toolkit {
+
+// A one-row window without a frame that shows one text across its width,
+// such as the help text of a menu's highlighted entry. It saves what it
+// covers while it is on the screen.
+class HelpWindow {
+ public:
+  HelpWindow(int row, int x1, int x2, ColourPair textColour);
+
+  int row() const { return row_; }
+  int width() const { return x2_ - x1_ + 1; }
+  bool isOnScreen() const { return console_ != nullptr; }
+
+  // Puts the window on the screen with its current text.
+  void draw(Console& console);
+  // Takes it off again; what it covered shows.
+  void erase();
+  // Shows text from the window's first column, padded with blanks to its
+  // width (and cut there); the text stays for the next draw.
+  void show(std::string_view text);
+
+ private:
+  void paint();
+
+  int row_, x1_, x2_;
+  ColourPair colour_;
+  std::string text_;
+  Window window_;
+  Console* console_ = nullptr;  // while on the screen
+};
+
+}  // namespace toolkit

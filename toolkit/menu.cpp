@@ -1,0 +1,154 @@
+#include "toolkit/menu.h"
+
+#include "toolkit/console.h"
+
+namespace toolkit {
+
+Menu::Menu(std::unique_ptr<MenuPane> top)
+    : top_(std::move(top)), errors_(top_->errors()), keys_(StandardKeys()), open_{top_.get()} {}
+
+void Menu::setErrorHook(std::function<void(std::string_view message)> hook) {
+  errors_->hook = std::move(hook);
+}
+
+void Menu::draw(Console& console) {
+  if (isOnScreen()) return;
+  console_ = &console;
+  for (MenuPane* pane : open_) pane->open(console);
+  notifyCurrentItem(true);
+}
+
+void Menu::erase() {
+  if (!isOnScreen()) return;
+  for (auto it = open_.rbegin(); it != open_.rend(); ++it) (*it)->close();
+  console_ = nullptr;
+}
+
+const MenuItem* Menu::currentItem() const {
+  const MenuPane& pane = focused();
+  return pane.itemCount() == 0 ? nullptr : &pane.item(pane.current());
+}
+
+void Menu::notifyCurrentItem(bool always) {
+  const MenuItem* item = currentItem();
+  if (!always && item == notified_) return;
+  notified_ = item;
+  if (currentItemHook_) currentItemHook_(item);
+}
+
+MenuReport Menu::process(Console& console) {
+  draw(console);
+  MenuReport report;
+  for (;;) {
+    const Key key = console.readKey();
+    Command command = keys_.lookup(key);
+    bool done = false;
+    if (command != Command::None) {
+      done = handle(command, report);
+    } else if (key.typesCharacter()) {
+      if (const auto i = focused().findSelectLetter(key.ch)) {
+        focused().setCurrent(*i);
+        done = choose(report);
+      }
+    }
+    notifyCurrentItem(false);
+    if (done) return report;
+  }
+}
+
+bool Menu::handle(Command command, MenuReport& report) {
+  MenuPane& pane = focused();
+  MenuPane* parent = parentOfFocused();
+  const bool vertical = pane.orientation() == MenuPane::Orientation::Vertical;
+  const bool underBar = parent && parent->orientation() == MenuPane::Orientation::Horizontal;
+  switch (command) {
+    case Command::Up:
+    case Command::Down:
+      if (vertical) {
+        move(pane, command == Command::Up ? -1 : 1);
+      } else if (command == Command::Down) {
+        openSubMenu();
+      }
+      return false;
+    case Command::Left:
+    case Command::Right: {
+      const int step = command == Command::Left ? -1 : 1;
+      if (!vertical) {
+        move(pane, step);
+      } else if (underBar) {
+        // A pulled-down sub-menu follows the bar to the neighbouring entry.
+        closeSubMenu();
+        move(*parent, step);
+        openSubMenu();
+      } else if (command == Command::Right) {
+        openSubMenu();
+      } else if (parent) {
+        closeSubMenu();
+      }
+      return false;
+    }
+    case Command::Home:
+    case Command::PageUp:
+      pane.setCurrent(0);
+      return false;
+    case Command::End:
+    case Command::PageDown:
+      if (pane.itemCount() > 0) pane.setCurrent(pane.itemCount() - 1);
+      return false;
+    case Command::Select:
+      return choose(report);
+    case Command::Cancel:
+      if (parent) {
+        closeSubMenu();
+        return false;
+      }
+      report = {MenuReport::Kind::Quit};
+      return true;
+    case Command::Quit:
+      report = {MenuReport::Kind::Quit};
+      return true;
+    case Command::Help: {
+      const MenuItem* item = currentItem();
+      keys_.requestHelp(ComponentKind::Menu, item ? item->key : kNoHelpIndex);
+      return false;
+    }
+    default:
+      report = {MenuReport::Kind::Command, 0, command};
+      return true;
+  }
+}
+
+bool Menu::choose(MenuReport& report) {
+  MenuPane& pane = focused();
+  if (pane.itemCount() == 0) return false;
+  if (pane.subMenu(pane.current())) {
+    openSubMenu();
+    return false;
+  }
+  report = {MenuReport::Kind::Select, pane.item(pane.current()).key};
+  return true;
+}
+
+void Menu::move(MenuPane& pane, int step) {
+  const size_t n = pane.itemCount();
+  if (n == 0) return;
+  const size_t i = pane.current();
+  pane.setCurrent(step < 0 ? (i + n - 1) % n : (i + 1) % n);
+}
+
+void Menu::openSubMenu() {
+  MenuPane& pane = focused();
+  if (pane.itemCount() == 0) return;
+  MenuList* sub = pane.subMenu(pane.current());
+  if (!sub) return;
+  sub->open(*console_);
+  open_.push_back(sub);
+}
+
+void Menu::closeSubMenu() {
+  if (open_.size() < 2) return;
+  open_.back()->close();
+  open_.pop_back();
+}
+
+}  // namespace toolkit
