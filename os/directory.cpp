@@ -62,6 +62,11 @@ bool ReadDirectory(const std::string& directory, std::vector<DirectoryEntry>& en
   return readError == 0;
 }
 
+bool IsDirectory(const std::string& path) {
+  struct stat st {};
+  return ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
 void SortByName(std::vector<DirectoryEntry>& entries) {
   std::vector<std::pair<std::u32string, DirectoryEntry>> keyed;
   keyed.reserve(entries.size());

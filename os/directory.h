@@ -25,6 +25,9 @@ struct DirectoryEntry {
 // gives them. False, with errno set, when the directory cannot be read.
 bool ReadDirectory(const std::string& directory, std::vector<DirectoryEntry>& entries);
 
+// Whether the path names a directory (symbolic links followed).
+bool IsDirectory(const std::string& path);
+
 // Sorts entries by name whatever the case of their letters; names that
 // differ only in case keep a fixed order.
 void SortByName(std::vector<DirectoryEntry>& entries);

@@ -149,8 +149,10 @@ void LineEditor::draw(Screen& screen, bool editing) const {
   screen.write(spec_.x, spec_.y, spec_.prompt, spec_.colours.prompt);
   const int x = fieldX();
   const uint8_t attr = editing ? spec_.colours.editing : spec_.colours.field;
+  // A field that is not being edited shows its text from the start.
+  const size_t first = editing ? offset_ : 0;
   for (int i = 0; i < spec_.width; ++i) {
-    const size_t index = offset_ + size_t(i);
+    const size_t index = first + size_t(i);
     char32_t ch = index < text_.size() ? text_[index] : U' ';
     if (IsStrayByte(ch)) ch = kReplacementChar;
     screen.put(x + i, spec_.y, ch, attr);

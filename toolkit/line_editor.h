@@ -97,7 +97,8 @@ class LineEditor {
   // For editors that are one part of a larger screen: begin() starts an edit
   // (the cursor goes to the end of the text, the first-key rule is armed),
   // handleKey() applies an editing key or typed character, draw() shows the
-  // prompt and field, with the cursor at its place when editing.
+  // prompt and field, with the cursor at its place when editing; a field
+  // not being edited shows its text from the start.
   enum class KeyUse { Used, Refused, NotForField };
   void begin();
   KeyUse handleKey(Key key);

@@ -143,6 +143,7 @@ TEST_F(LineEditorTest, LongTextScrollsInsideTheField) {
   term.keys({kbEnter});
   editor.run(TheConsole());
   EXPECT_EQ(editor.text(), "abcdefghij");
+  EXPECT_EQ(fieldText(5), "abcde");  // at rest, the field shows the text from its start
 }
 
 TEST_F(LineEditorTest, FirstPrintableKeyReplacesTheTextUnlessTheCursorMovedFirst) {

@@ -1,0 +1,56 @@
+#include "dialogs/choose_file.h"
+
+#include "dialogs/boxes.h"
+#include "dialogs/colours.h"
+#include "toolkit/console.h"
+#include "toolkit/file_dialog.h"
+
+namespace dialogs {
+namespace {
+
+// The dialog's interior on the screen, and its parts by row and column of
+// the interior.
+constexpr toolkit::Rect kInterior{17, 5, 63, 19};
+constexpr size_t kFileNameCapacity = 79;
+
+toolkit::FileDialogLayout Layout() {
+  toolkit::FileDialogLayout layout;
+  layout.nameLabel = {2, 2, "File &name:"};
+  layout.nameRow = 2;
+  layout.nameColumn = 13;
+  layout.nameWidth = 34;
+  layout.nameMaxLength = kFileNameCapacity;
+  layout.directoryLabel = {4, 2, "Directory:"};
+  layout.directoryRow = 4;
+  layout.directoryColumn = 13;
+  layout.directoryWidth = 34;
+  layout.filesLabel = {6, 2, "&Files"};
+  layout.files = {2, 7, 16, 15};
+  layout.directoriesLabel = {6, 20, "&Directories"};
+  layout.directories = {20, 7, 34, 15};
+  layout.ok = {{7, 38, "O&K"}, 8};
+  layout.cancel = {{10, 38, "Cancel"}, 8};
+  layout.help = {{13, 38, "Help"}, 8};
+  return layout;
+}
+
+}  // namespace
+
+bool ChooseFile(std::string_view extension, std::string_view directory, std::string_view title,
+                std::string& fileName) {
+  toolkit::FileDialog dialog(toolkit::TheConsole(), kInterior, Layout(), CyanColours(),
+                             ButtonColours());
+  const std::string mask = std::string(directory) + "*" + std::string(extension);
+  if (const int error = dialog.start(mask); error != 0) {
+    MessageBox("Error opening File Dialog Box" + std::to_string(error), " ERROR ");
+    return false;
+  }
+  OpenBox(kInterior.x1, kInterior.y1, kInterior.x2, kInterior.y2, CyanColours(), title,
+          BoxStyle::Framed);
+  const bool chosen = dialog.run();
+  CloseBox();
+  if (chosen) fileName = dialog.chosenPath();
+  return chosen;
+}
+
+}  // namespace dialogs

@@ -1,0 +1,370 @@
+#include "toolkit/file_dialog.h"
+
+#include <algorithm>
+#include <cerrno>
+
+#include "os/directory.h"
+#include "os/files.h"
+#include "os/mask.h"
+#include "os/paths.h"
+#include "os/runtime_error.h"
+#include "toolkit/utf8.h"
+
+namespace toolkit {
+namespace {
+
+constexpr char32_t kEllipsis = U'…';
+constexpr std::string_view kParent = "..";
+
+// The letter after the '&' of a label, 0 when it has none.
+char32_t HotLetter(std::string_view text) {
+  const size_t amp = text.find('&');
+  if (amp == std::string_view::npos || amp + 1 >= text.size()) return 0;
+  size_t pos = amp + 1;
+  return DecodeUtf8(text, pos);
+}
+
+bool IsHotKey(const HotLabel& label, Key key) {
+  const char32_t letter = HotLetter(label.text);
+  return letter != 0 && key == AltKey(letter);
+}
+
+// The text cut to `width` characters, its end replaced by an ellipsis when
+// it was longer. With fromEnd, the start is cut instead, so that a long path
+// still shows its last directories.
+std::string FitToWidth(std::string_view text, size_t width, bool fromEnd = false) {
+  const size_t length = Utf8Length(text);
+  if (length <= width || width == 0) return std::string(text);
+  std::string out;
+  if (fromEnd) AppendUtf8(out, kEllipsis);
+  const size_t keepFrom = fromEnd ? length - (width - 1) : 0;
+  const size_t keepTo = fromEnd ? length : width - 1;
+  size_t index = 0;
+  for (size_t pos = 0; pos < text.size(); ++index) {
+    const size_t start = pos;
+    DecodeUtf8(text, pos);
+    if (index >= keepFrom && index < keepTo) out.append(text.substr(start, pos - start));
+  }
+  if (!fromEnd) AppendUtf8(out, kEllipsis);
+  return out;
+}
+
+std::string StripTrailingSlash(std::string_view line) {
+  return std::string(line.ends_with('/') ? line.substr(0, line.size() - 1) : line);
+}
+
+}  // namespace
+
+void FileDialog::List::setLines(std::vector<std::string> lines) {
+  lines_ = std::move(lines);
+  current_ = 0;
+  top_ = 0;
+}
+
+bool FileDialog::List::handleKey(Key key, int pageRows) {
+  if (lines_.empty()) {
+    return key == kbUp || key == kbDown || key == kbPgUp || key == kbPgDn || key == kbHome ||
+           key == kbEnd;
+  }
+  const size_t last = lines_.size() - 1;
+  const size_t page = size_t(std::max(pageRows, 1));
+  if (key == kbUp) {
+    if (current_ > 0) --current_;
+  } else if (key == kbDown) {
+    if (current_ < last) ++current_;
+  } else if (key == kbPgUp) {
+    current_ -= std::min(current_, page);
+  } else if (key == kbPgDn) {
+    current_ = std::min(last, current_ + page);
+  } else if (key == kbHome) {
+    current_ = 0;
+  } else if (key == kbEnd) {
+    current_ = last;
+  } else {
+    return false;
+  }
+  return true;
+}
+
+void FileDialog::List::draw(Screen& screen, const Rect& area, uint8_t attr, uint8_t currentAttr,
+                            bool showCurrent) {
+  const size_t rows = size_t(std::max(area.height(), 1));
+  if (current_ < top_) top_ = current_;
+  if (current_ >= top_ + rows) top_ = current_ - rows + 1;
+  for (size_t i = 0; i < rows; ++i) {
+    const size_t index = top_ + i;
+    const int y = area.y1 + int(i);
+    const uint8_t a =
+        showCurrent && index == current_ && index < lines_.size() ? currentAttr : attr;
+    screen.fill({area.x1, y, area.x2, y}, U' ', a);
+    if (index < lines_.size())
+      screen.write(area.x1, y, FitToWidth(lines_[index], size_t(area.width())), a, area.x2);
+  }
+}
+
+FileDialog::FileDialog(Console& console, const Rect& interior, FileDialogLayout layout,
+                       const ColourSet& colours, const ColourSet& buttonColours)
+    : console_(console),
+      interior_(interior),
+      layout_(std::move(layout)),
+      colours_(colours),
+      buttonColours_(buttonColours),
+      name_(
+          [&] {
+            FieldSpec spec;
+            spec.x = interior.x1 + layout_.nameColumn - 1;
+            spec.y = interior.y1 + layout_.nameRow - 1;
+            spec.width = layout_.nameWidth;
+            spec.maxLength = layout_.nameMaxLength;
+            spec.colours = {attr(Role::Prompt), attr(Role::Field), attr(Role::SelectedField)};
+            // A name typed into the field replaces the mask or name shown.
+            spec.firstKeyReplaces = true;
+            return spec;
+          }(),
+          "") {}
+
+int FileDialog::start(std::string_view mask) {
+  const os::PathParts parts = os::SplitPath(mask);
+  const std::string current = os::CurrentDirectory();
+  if (current.empty() && (parts.directory.empty() || parts.directory.front() != '/'))
+    return os::IoErrorNumber(ENOENT, false);
+  mask_ = parts.name;
+  if (!enterDirectory(os::AbsolutePath(parts.directory, current)))
+    return os::IoErrorNumber(errno, false);
+  name_.setText(mask_);
+  return 0;
+}
+
+bool FileDialog::enterDirectory(const std::string& directory) {
+  std::vector<os::DirectoryEntry> entries;
+  if (!os::ReadDirectory(directory, entries)) return false;
+  os::SortByName(entries);
+  std::vector<std::string> files, directories;
+  if (directory != "/") directories.push_back(std::string(kParent) + "/");
+  for (const os::DirectoryEntry& e : entries) {
+    if (e.hidden) continue;
+    if (e.kind == os::EntryKind::Directory) {
+      directories.push_back(e.name + "/");
+    } else if (e.kind == os::EntryKind::File && os::EntryMatchesMask(e, mask_)) {
+      files.push_back(e.name);
+    }
+  }
+  directory_ = directory;
+  files_.setLines(std::move(files));
+  directories_.setLines(std::move(directories));
+  return true;
+}
+
+void FileDialog::focus(Part part) {
+  focus_ = part;
+  if (part == Part::Name) name_.begin();
+  if (part == Part::Files && !files_.empty()) name_.setText(files_.lines()[files_.current()]);
+}
+
+void FileDialog::focusNext(int step) {
+  constexpr int kParts = int(Part::Help) + 1;
+  focus(Part((int(focus_) + step + kParts) % kParts));
+}
+
+bool FileDialog::acceptName() {
+  const std::string text = name_.text();
+  const os::PathParts parts = os::SplitPath(text);
+  const std::string base =
+      parts.directory.empty() ? directory_ : os::AbsolutePath(parts.directory, directory_);
+  if (text.empty() || os::HasWildcards(parts.directory)) {
+    console_.bell();
+    return false;
+  }
+  if (os::HasWildcards(parts.name)) {
+    // A new mask, perhaps in another directory.
+    const std::string previous = mask_;
+    mask_ = parts.name;
+    if (!enterDirectory(base)) {
+      mask_ = previous;
+      console_.bell();
+      return false;
+    }
+    name_.setText(mask_);
+    focus(Part::Name);
+    return false;
+  }
+  const std::string path = os::AbsolutePath(text, directory_);
+  if (os::IsDirectory(path)) {
+    if (!enterDirectory(path)) console_.bell();
+    name_.setText(mask_);
+    focus(Part::Name);
+    return false;
+  }
+  // A file: its directory must exist for the name to mean anything.
+  if (parts.name.empty() || !os::IsDirectory(base)) {
+    console_.bell();
+    return false;
+  }
+  chosen_ = path;
+  return true;
+}
+
+bool FileDialog::press(Part button) {
+  switch (button) {
+    case Part::Ok:
+      return acceptName();
+    case Part::Cancel:
+      return true;
+    case Part::Help:
+      if (help_) help_();
+      return false;
+    default:
+      return false;
+  }
+}
+
+bool FileDialog::handlePartKey(Key key) {
+  switch (focus_) {
+    case Part::Name:
+      if (key == kbEnter) return acceptName();
+      if (name_.handleKey(key) == LineEditor::KeyUse::Refused) console_.bell();
+      return false;
+    case Part::Files:
+      if (key == kbEnter) {
+        if (files_.empty()) {
+          console_.bell();
+          return false;
+        }
+        chosen_ = os::JoinPath(directory_, files_.lines()[files_.current()]);
+        return true;
+      }
+      if (files_.handleKey(key, layout_.files.height()) && !files_.empty())
+        name_.setText(files_.lines()[files_.current()]);
+      return false;
+    case Part::Directories:
+      if (key == kbEnter && !directories_.empty()) {
+        const std::string line = StripTrailingSlash(directories_.lines()[directories_.current()]);
+        if (!enterDirectory(os::AbsolutePath(line, directory_))) console_.bell();
+        name_.setText(mask_);
+        return false;
+      }
+      directories_.handleKey(key, layout_.directories.height());
+      return false;
+    case Part::Ok:
+    case Part::Cancel:
+    case Part::Help:
+      if (key == kbEnter || key == kbSpace) return press(focus_);
+      return false;
+  }
+  return false;
+}
+
+bool FileDialog::handleKey(Key key) {
+  if (key == kbEsc) return true;
+  if (key == kbTab || key == kbShiftTab) {
+    focusNext(key == kbTab ? 1 : -1);
+    return false;
+  }
+  if (key == kbF1) return press(Part::Help);
+  if (IsHotKey(layout_.nameLabel, key)) {
+    focus(Part::Name);
+    return false;
+  }
+  if (IsHotKey(layout_.filesLabel, key)) {
+    focus(Part::Files);
+    return false;
+  }
+  if (IsHotKey(layout_.directoriesLabel, key)) {
+    focus(Part::Directories);
+    return false;
+  }
+  if (IsHotKey(layout_.ok.label, key)) return press(Part::Ok);
+  if (IsHotKey(layout_.cancel.label, key)) return press(Part::Cancel);
+  if (IsHotKey(layout_.help.label, key)) return press(Part::Help);
+  return handlePartKey(key);
+}
+
+Rect FileDialog::onScreen(const Rect& r) const {
+  return {interior_.x1 + r.x1 - 1, interior_.y1 + r.y1 - 1, interior_.x1 + r.x2 - 1,
+          interior_.y1 + r.y2 - 1};
+}
+
+void FileDialog::drawLabel(const HotLabel& label, bool focused) {
+  Screen& screen = console_.screen();
+  const uint8_t plain = attr(focused ? Role::SelectedPrompt : Role::Prompt);
+  int x = interior_.x1 + label.column - 1;
+  const int y = interior_.y1 + label.row - 1;
+  bool nextIsHot = false;
+  for (size_t pos = 0; pos < label.text.size();) {
+    const char32_t ch = DecodeUtf8(label.text, pos);
+    if (ch == U'&' && !nextIsHot) {
+      nextIsHot = true;
+      continue;
+    }
+    screen.put(x++, y, ch, nextIsHot ? attr(Role::Hotkey) : plain);
+    nextIsHot = false;
+  }
+}
+
+void FileDialog::drawButton(const FileDialogLayout::Button& button, bool focused, bool isDefault) {
+  Screen& screen = console_.screen();
+  const uint8_t plain = buttonAttr(focused     ? Role::SelectedButton
+                                   : isDefault ? Role::DefaultButton
+                                               : Role::Button);
+  const int x = interior_.x1 + button.label.column - 1;
+  const int y = interior_.y1 + button.label.row - 1;
+  screen.fill({x, y, x + button.width - 1, y}, U' ', plain);
+  std::string shown = button.label.text;
+  const size_t amp = shown.find('&');
+  if (amp != std::string::npos) shown.erase(amp, 1);
+  const int start = x + std::max(0, (button.width - int(Utf8Length(shown))) / 2);
+  screen.write(start, y, shown, plain, x + button.width - 1);
+  if (amp != std::string::npos && !focused) {
+    const int hotX = start + int(Utf8Length(std::string_view(shown).substr(0, amp)));
+    screen.recolour({hotX, y, hotX, y}, buttonAttr(Role::Hotkey));
+  }
+  // The button's shadow: half blocks beside it and below it.
+  const uint8_t shadow = buttonAttr(Role::ButtonShadow);
+  screen.put(x + button.width, y, U'▄', shadow);
+  for (int i = 1; i <= button.width; ++i) screen.put(x + i, y + 1, U'▀', shadow);
+}
+
+void FileDialog::draw() {
+  Screen& screen = console_.screen();
+  screen.fill(interior_, U' ', attr(Role::Text));
+  drawLabel(layout_.nameLabel, focus_ == Part::Name);
+  drawLabel(layout_.directoryLabel, false);
+  drawLabel(layout_.filesLabel, focus_ == Part::Files);
+  drawLabel(layout_.directoriesLabel, focus_ == Part::Directories);
+
+  const int dirX = interior_.x1 + layout_.directoryColumn - 1;
+  const int dirY = interior_.y1 + layout_.directoryRow - 1;
+  screen.write(
+      dirX, dirY,
+      FitToWidth(os::WithTrailingSeparator(directory_), size_t(layout_.directoryWidth), true),
+      attr(Role::Text), dirX + layout_.directoryWidth - 1);
+
+  files_.draw(screen, onScreen(layout_.files), attr(Role::ListItem), attr(Role::SelectedItem),
+              focus_ == Part::Files);
+  directories_.draw(screen, onScreen(layout_.directories), attr(Role::DirectoryItem),
+                    attr(Role::SelectedItem), focus_ == Part::Directories);
+
+  drawButton(layout_.ok, focus_ == Part::Ok, true);
+  drawButton(layout_.cancel, focus_ == Part::Cancel, false);
+  drawButton(layout_.help, focus_ == Part::Help, false);
+
+  // The name field last: when it is being edited it places the cursor.
+  name_.draw(screen, focus_ == Part::Name);
+  if (focus_ != Part::Name) screen.showCursor(false);
+}
+
+bool FileDialog::run() {
+  Screen& screen = console_.screen();
+  const Cursor saved = screen.cursor();
+  chosen_.clear();
+  focus(Part::Name);
+  for (;;) {
+    draw();
+    if (handleKey(console_.readKey())) break;
+  }
+  screen.setCursor(saved.x, saved.y);
+  screen.showCursor(saved.visible);
+  return !chosen_.empty();
+}
+
+}  // namespace toolkit

@@ -1,0 +1,130 @@
+#pragma once
+
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "toolkit/colour_set.h"
+#include "toolkit/console.h"
+#include "toolkit/geometry.h"
+#include "toolkit/line_editor.h"
+
+namespace toolkit {
+
+// A text at a row and column of the dialog's interior (from 1); an '&'
+// marks the letter after it as the hot key (Alt and that letter) and is
+// not shown.
+struct HotLabel {
+  int row = 1, column = 1;
+  std::string text;
+};
+
+// Where the parts of a file dialog stand inside its interior. Rectangles
+// count rows and columns of the interior from 1.
+struct FileDialogLayout {
+  HotLabel nameLabel;
+  int nameRow = 1, nameColumn = 1, nameWidth = 1;
+  size_t nameMaxLength = 1;
+  HotLabel directoryLabel;
+  int directoryRow = 1, directoryColumn = 1, directoryWidth = 1;
+  HotLabel filesLabel;
+  Rect files;
+  HotLabel directoriesLabel;
+  Rect directories;
+  // A button's label is centred in its width; its hot key presses it.
+  struct Button {
+    HotLabel label;
+    int width = 1;
+  };
+  Button ok, cancel, help;
+};
+
+// A dialog for choosing a file, drawn inside an interior the caller has
+// opened (framed, titled). Its parts: the name field, the directory line,
+// the list of files that match the mask, the list of directories ("../"
+// first, then the subdirectories) and the OK (default), Cancel and Help
+// buttons. Tab and Shift-Tab move between the parts, the hot keys go to a
+// part or press a button. In the name field, Enter takes what was typed:
+// a mask ("*.txt", "sub/*.c") lists that directory with that mask; a path
+// (absolute, or relative to the shown directory) to a directory goes there;
+// anything else is the chosen file, taken in the shown directory when it
+// has no directory of its own. Moving in the file list puts the file's name
+// in the name field; Enter on a file chooses it, Enter on a directory goes
+// there. Esc or Cancel ends without a choice. Names keep their spelling;
+// hidden names are not listed.
+class FileDialog {
+ public:
+  FileDialog(Console& console, const Rect& interior, FileDialogLayout layout,
+             const ColourSet& colours, const ColourSet& buttonColours);
+
+  // Reads the directory part of mask (relative to the current directory;
+  // none: the current directory). 0 when the dialog is ready, otherwise
+  // the error number of the failed read.
+  int start(std::string_view mask);
+
+  // F1 and the Help button call the hook; without one they do nothing.
+  void setHelpHook(std::function<void()> hook) { help_ = std::move(hook); }
+
+  // Runs until a file is chosen (true, see chosenPath) or the dialog is
+  // left without a choice (false).
+  bool run();
+  const std::string& chosenPath() const { return chosen_; }
+  // The directory shown, as a full path.
+  const std::string& directory() const { return directory_; }
+
+ private:
+  // One of the dialog's two lists: its lines, which one is current, and
+  // the first one shown.
+  class List {
+   public:
+    void setLines(std::vector<std::string> lines);
+    const std::vector<std::string>& lines() const { return lines_; }
+    bool empty() const { return lines_.empty(); }
+    size_t current() const { return current_; }
+    // Moves the current line for the arrow, page, Home and End keys; false
+    // for other keys.
+    bool handleKey(Key key, int pageRows);
+    // Draws the visible lines into area, cut to its width; the current line
+    // in currentAttr when showCurrent.
+    void draw(Screen& screen, const Rect& area, uint8_t attr, uint8_t currentAttr,
+              bool showCurrent);
+
+   private:
+    std::vector<std::string> lines_;
+    size_t current_ = 0;
+    size_t top_ = 0;
+  };
+
+  enum class Part { Name, Files, Directories, Ok, Cancel, Help };
+
+  bool enterDirectory(const std::string& directory);
+  void focus(Part part);
+  void focusNext(int step);
+  // What a key does; true when the dialog ends.
+  bool handleKey(Key key);
+  bool handlePartKey(Key key);
+  bool acceptName();
+  bool press(Part button);
+  void draw();
+  void drawLabel(const HotLabel& label, bool focused);
+  void drawButton(const FileDialogLayout::Button& button, bool focused, bool isDefault);
+  Rect onScreen(const Rect& inInterior) const;
+
+  uint8_t attr(Role role) const { return console_.attr(colours_, role); }
+  uint8_t buttonAttr(Role role) const { return console_.attr(buttonColours_, role); }
+
+  Console& console_;
+  Rect interior_;
+  FileDialogLayout layout_;
+  ColourSet colours_, buttonColours_;
+  LineEditor name_;
+  List files_, directories_;
+  std::string directory_;
+  std::string mask_;  // the name part of the mask
+  std::string chosen_;
+  Part focus_ = Part::Name;
+  std::function<void()> help_;
+};
+
+}  // namespace toolkit
