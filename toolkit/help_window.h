@@ -22,7 +22,7 @@ class HelpWindow {
   bool isOnScreen() const { return console_ != nullptr; }
 
   // Puts the window on the screen with its current text.
-  void draw(Console& console);
+  void draw(Console& console = TheConsole());
   // Takes it off again; what it covered shows.
   void erase();
   // Shows text from the window's first column, padded with blanks to its

@@ -6,6 +6,7 @@
 #include <string_view>
 #include <vector>
 
+#include "toolkit/console.h"
 #include "toolkit/key_map.h"
 #include "toolkit/menu_pane.h"
 
@@ -49,12 +50,12 @@ class Menu {
 
   bool isOnScreen() const { return console_ != nullptr; }
   // Draws the top pane and the sub-menus that were open.
-  void draw(Console& console);
+  void draw(Console& console = TheConsole());
   // Removes the menu from the screen; what it covered shows again.
   void erase();
 
   // Draws the menu if needed, then handles keys until a report.
-  MenuReport process(Console& console);
+  MenuReport process(Console& console = TheConsole());
 
   // The highlighted entry of the innermost open pane.
   const MenuItem* currentItem() const;

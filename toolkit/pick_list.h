@@ -48,12 +48,12 @@ class PickList {
   size_t firstShown() const { return first_; }
 
   bool isOnScreen() const { return console_ != nullptr; }
-  void draw(Console& console);
+  void draw(Console& console = TheConsole());
   // Removes the list from the screen; what it covered shows again.
   void erase();
 
   // Draws the list if needed, then handles keys until a report.
-  PickReport process(Console& console);
+  PickReport process(Console& console = TheConsole());
 
  private:
   size_t rows() const { return size_t(interior_.height()); }

@@ -1,0 +1,27 @@
+#pragma once
+
+#include <cstdint>
+
+#include "toolkit/key_map.h"
+
+namespace help {
+
+// Shows the help screen of a topic in a framed grey box until a key is
+// pressed; the screen under it comes back as it was. A number that no
+// screen lists shows the general screen of the menus (topic 0).
+void ShowHelp(uint16_t topic);
+
+// The help hook of the programs' key maps: menus, lists, prompts and the
+// viewer show the screen of their help index; a data-entry screen shows the
+// "Select Program" list for its options field (index 3) and the setup
+// screen for its other described fields (1, 2, 4, 5, 6).
+void HelpRequestHandler(toolkit::ComponentKind kind, uint16_t index);
+
+// The "Select Program" list of outside programs; returns the topic of the
+// program chosen, or 0 when the list was left with Esc.
+uint16_t ChooseProgramHelp();
+
+// The topic every menu help request with no screen of its own falls back to.
+inline constexpr uint16_t kMainMenuTopic = 0;
+
+}  // namespace help

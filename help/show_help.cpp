@@ -1,0 +1,46 @@
+#include "dialogs/boxes.h"
+#include "dialogs/colours.h"
+#include "help/help.h"
+#include "help/help_topics.h"
+#include "toolkit/console.h"
+#include "toolkit/utf8.h"
+
+namespace help {
+namespace {
+
+constexpr std::string_view kTitlePrefix = "Help On ";
+constexpr std::string_view kDocumentationLine =
+    "------------ Check Documentation For Further Information ------------";
+constexpr std::string_view kPressAnyKey = "Press Any Key..";
+constexpr uint8_t kHelpTextAttr = 0x70;
+constexpr int kLeftColumn = 3, kRightColumn = 78;
+
+void WriteCentred(const toolkit::Rect& interior, int row, std::string_view text) {
+  const int length = int(toolkit::Utf8Length(text));
+  const int x = interior.x1 + std::max(0, (interior.width() - length) / 2);
+  toolkit::TheConsole().screen().write(x, interior.y1 + row - 1, text, kHelpTextAttr, interior.x2);
+}
+
+}  // namespace
+
+void ShowHelp(uint16_t number) {
+  const HelpTopic* topic = FindHelpTopic(number);
+  if (!topic) topic = FindHelpTopic(kMainMenuTopic);
+  const int lines = int(topic->lines.size());
+  const int top = topic->topRow;
+  std::string title(kTitlePrefix);
+  title += topic->title;
+  dialogs::OpenBox(kLeftColumn, top, kRightColumn, top + lines + 1, dialogs::GreyColours(), title,
+                   dialogs::BoxStyle::Framed);
+  const toolkit::Rect interior = dialogs::TopBoxInterior();
+  toolkit::Console& console = toolkit::TheConsole();
+  for (int i = 0; i < lines; ++i)
+    console.screen().write(interior.x1 + 1, interior.y1 + i, topic->lines[size_t(i)], kHelpTextAttr,
+                           interior.x2);
+  WriteCentred(interior, lines + 1, kDocumentationLine);
+  WriteCentred(interior, lines + 2, kPressAnyKey);
+  console.readKey();
+  dialogs::CloseBox();
+}
+
+}  // namespace help
