@@ -1,0 +1,346 @@
+#include "os/directory_tree.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <atomic>
+#include <condition_variable>
+#include <cstring>
+#include <mutex>
+#include <thread>
+
+#ifndef STATX_MNT_ID
+#define STATX_MNT_ID 0x00001000U
+#endif
+
+namespace os {
+
+namespace {
+
+// Blocks of name bytes that never move once written, one set per reader
+// thread.
+class NameArena {
+ public:
+  std::string_view add(std::string_view name) {
+    if (used_ + name.size() > kBlockSize) {
+      blocks_.push_back(std::make_unique<char[]>(std::max(kBlockSize, name.size())));
+      used_ = 0;
+    }
+    char* at = blocks_.back().get() + used_;
+    std::memcpy(at, name.data(), name.size());
+    used_ += name.size();
+    return {at, name.size()};
+  }
+
+ private:
+  static constexpr size_t kBlockSize = 1 << 20;
+  std::vector<std::unique_ptr<char[]>> blocks_;
+  size_t used_ = kBlockSize;
+};
+
+}  // namespace
+
+// The name storage a tree's entries point into.
+struct DirectoryTree::Names {
+  std::vector<NameArena> arenas;
+};
+
+namespace {
+
+enum class NodeState : uint8_t { kPending, kRead, kUnreadable, kLeftOut };
+
+// A directory as the readers find it: its children, found together in one
+// read, get consecutive numbers.
+struct RawNode {
+  std::string_view name;
+  uint32_t firstChild = 0;
+  uint32_t childCount = 0;
+  NodeState state = NodeState::kPending;
+};
+
+// Numbered nodes that reader threads allocate and fill at the same time.
+// Chunks never move, so a node stays where it was put while others grow.
+class NodeStore {
+ public:
+  static constexpr uint32_t kChunkBits = 16;
+  static constexpr uint32_t kChunkSize = 1u << kChunkBits;
+  static constexpr uint32_t kMaxChunks = 1u << 14;
+
+  NodeStore() : chunks_(new std::atomic<RawNode*>[kMaxChunks]) {
+    for (uint32_t i = 0; i < kMaxChunks; ++i) chunks_[i].store(nullptr);
+  }
+  ~NodeStore() {
+    for (uint32_t i = 0; i < kMaxChunks; ++i) delete[] chunks_[i].load();
+  }
+  NodeStore(const NodeStore&) = delete;
+  NodeStore& operator=(const NodeStore&) = delete;
+
+  // Numbers for n new nodes, or none when the store is full.
+  std::optional<uint32_t> allocate(uint32_t n) {
+    const uint64_t base = count_.fetch_add(n);
+    if (base + n > uint64_t(kMaxChunks) * kChunkSize) return std::nullopt;
+    for (uint64_t c = base >> kChunkBits; c <= (base + n - 1) >> kChunkBits; ++c) {
+      if (chunks_[c].load(std::memory_order_acquire)) continue;
+      std::lock_guard lock(growth_);
+      if (!chunks_[c].load(std::memory_order_relaxed))
+        chunks_[c].store(new RawNode[kChunkSize], std::memory_order_release);
+    }
+    return uint32_t(base);
+  }
+
+  RawNode& at(uint32_t i) {
+    return chunks_[i >> kChunkBits].load(std::memory_order_acquire)[i & (kChunkSize - 1)];
+  }
+
+ private:
+  std::unique_ptr<std::atomic<RawNode*>[]> chunks_;
+  std::atomic<uint64_t> count_{0};
+  std::mutex growth_;
+};
+
+struct Task {
+  uint32_t node;
+  std::string path;
+};
+
+// What tells one mount from another: the mount id where the kernel gives it
+// (bind mounts of the same file system differ), else the device.
+struct MountIdentity {
+  uint64_t mountId = 0;
+  uint32_t devMajor = 0, devMinor = 0;
+  bool hasMountId = false;
+  bool operator==(const MountIdentity&) const = default;
+};
+
+std::optional<MountIdentity> IdentityOf(int fd) {
+  struct statx sx {};
+  if (::statx(fd, "", AT_EMPTY_PATH, STATX_MNT_ID, &sx) != 0) return std::nullopt;
+  MountIdentity id;
+  id.hasMountId = (sx.stx_mask & STATX_MNT_ID) != 0;
+  if (id.hasMountId) id.mountId = sx.stx_mnt_id;
+  id.devMajor = sx.stx_dev_major;
+  id.devMinor = sx.stx_dev_minor;
+  return id;
+}
+
+std::string ChildPath(const std::string& parent, std::string_view name) {
+  std::string path;
+  path.reserve(parent.size() + 1 + name.size());
+  path = parent;
+  if (path.back() != '/') path += '/';
+  path += name;
+  return path;
+}
+
+// The reader threads share one pool of directories still to read. Each
+// thread works depth first on a stack of its own and hands the oldest half
+// of it to the pool whenever another thread waits for work.
+class TreeReader {
+ public:
+  TreeReader(NodeStore& store, MountIdentity rootMount, unsigned workers)
+      : store_(store), rootMount_(rootMount), workers_(workers) {}
+
+  void run(std::string rootPath, std::vector<NameArena>& arenas) {
+    pool_.push_back({0, std::move(rootPath)});
+    std::vector<std::thread> threads;
+    for (unsigned i = 1; i < workers_; ++i) threads.emplace_back([&, i] { work(arenas[i]); });
+    work(arenas[0]);
+    for (std::thread& t : threads) t.join();
+  }
+
+ private:
+  void work(NameArena& names) {
+    std::vector<Task> local;
+    std::vector<std::string_view> children;
+    std::vector<char> buffer(1 << 16);
+    while (takeWork(local)) {
+      while (!local.empty()) {
+        Task task = std::move(local.back());
+        local.pop_back();
+        readDirectory(task, names, buffer, children, local);
+        if (local.size() > 1 && idle_.load(std::memory_order_relaxed) > 0) share(local);
+      }
+    }
+  }
+
+  void readDirectory(const Task& task, NameArena& names, std::vector<char>& buffer,
+                     std::vector<std::string_view>& children, std::vector<Task>& local) {
+    RawNode& node = store_.at(task.node);
+    // Below the root a symbolic link is never entered, so no loop can form.
+    const int noFollow = task.node == 0 ? 0 : O_NOFOLLOW;
+    const int fd = ::open(task.path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC | noFollow);
+    if (fd < 0) {
+      node.state = errno == EACCES || errno == EPERM ? NodeState::kUnreadable : NodeState::kLeftOut;
+      return;
+    }
+    if (task.node != 0) {
+      const std::optional<MountIdentity> mount = IdentityOf(fd);
+      if (!mount || *mount != rootMount_) {
+        ::close(fd);
+        node.state = NodeState::kLeftOut;
+        return;
+      }
+    }
+    children.clear();
+    bool readFailed = false;
+    for (;;) {
+      const ssize_t n = ::getdents64(fd, buffer.data(), buffer.size());
+      if (n == 0) break;
+      if (n < 0) {
+        if (errno == EINTR) continue;
+        readFailed = true;
+        break;
+      }
+      for (ssize_t pos = 0; pos < n;) {
+        const auto* d = reinterpret_cast<const struct dirent64*>(buffer.data() + pos);
+        pos += d->d_reclen;
+        if (d->d_name[0] == '.') continue;  // ".", ".." and hidden directories
+        bool isDirectory = d->d_type == DT_DIR;
+        if (d->d_type == DT_UNKNOWN) {
+          struct stat st {};
+          isDirectory =
+              ::fstatat(fd, d->d_name, &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISDIR(st.st_mode);
+        }
+        if (isDirectory) children.push_back(names.add(d->d_name));
+      }
+    }
+    ::close(fd);
+    node.state = readFailed && children.empty() ? NodeState::kUnreadable : NodeState::kRead;
+    if (children.empty()) return;
+    const std::optional<uint32_t> base = store_.allocate(uint32_t(children.size()));
+    if (!base) return;
+    for (size_t i = 0; i < children.size(); ++i) store_.at(*base + uint32_t(i)).name = children[i];
+    node.firstChild = *base;
+    node.childCount = uint32_t(children.size());
+    for (size_t i = children.size(); i-- > 0;)
+      local.push_back({*base + uint32_t(i), ChildPath(task.path, children[i])});
+  }
+
+  // Waits for work from the pool; false when every thread waits and the
+  // pool is empty, that is when the whole tree is read.
+  bool takeWork(std::vector<Task>& local) {
+    std::unique_lock lock(mutex_);
+    idle_.fetch_add(1);
+    while (pool_.empty()) {
+      if (idle_.load() == workers_ || finished_) {
+        finished_ = true;
+        wake_.notify_all();
+        return false;
+      }
+      wake_.wait(lock);
+    }
+    idle_.fetch_sub(1);
+    const size_t take = std::max<size_t>(1, pool_.size() / workers_);
+    for (size_t i = 0; i < take; ++i) {
+      local.push_back(std::move(pool_.back()));
+      pool_.pop_back();
+    }
+    return true;
+  }
+
+  void share(std::vector<Task>& local) {
+    const size_t give = local.size() / 2;
+    std::lock_guard lock(mutex_);
+    for (size_t i = 0; i < give; ++i) pool_.push_back(std::move(local[i]));
+    local.erase(local.begin(), local.begin() + ptrdiff_t(give));
+    wake_.notify_all();
+  }
+
+  NodeStore& store_;
+  const MountIdentity rootMount_;
+  const unsigned workers_;
+  std::mutex mutex_;
+  std::condition_variable wake_;
+  std::vector<Task> pool_;
+  std::atomic<unsigned> idle_{0};
+  bool finished_ = false;
+};
+
+unsigned ReaderThreads(unsigned asked) {
+  if (asked) return asked;
+  return std::clamp(std::thread::hardware_concurrency(), 1u, 8u);
+}
+
+}  // namespace
+
+DirectoryTree DirectoryTree::Read(const std::string& root, unsigned threads) {
+  DirectoryTree tree;
+  tree.root_ = root;
+  const int rootFd = ::open(root.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (rootFd < 0) return tree;
+  const std::optional<MountIdentity> rootMount = IdentityOf(rootFd);
+  ::close(rootFd);
+  if (!rootMount) return tree;
+
+  const unsigned workers = ReaderThreads(threads);
+  auto names = std::make_shared<Names>();
+  names->arenas.resize(workers);
+  NodeStore store;
+  store.allocate(1);
+  TreeReader(store, *rootMount, workers).run(root, names->arenas);
+  if (store.at(0).state != NodeState::kRead) return tree;
+
+  // Depth first from the root, each parent's children in the order read.
+  struct Visit {
+    uint32_t node, parent, depth;
+  };
+  std::vector<Visit> stack{{0, 0, 0}};
+  while (!stack.empty()) {
+    const Visit v = stack.back();
+    stack.pop_back();
+    const RawNode& raw = store.at(v.node);
+    if (raw.state == NodeState::kLeftOut) continue;
+    const uint32_t index = uint32_t(tree.entries_.size());
+    tree.entries_.push_back({raw.name, v.parent, v.depth, 0});
+    for (uint32_t i = raw.childCount; i-- > 0;)
+      stack.push_back({raw.firstChild + i, index, v.depth + 1});
+  }
+  for (size_t i = tree.entries_.size(); i-- > 0;) {
+    Entry& e = tree.entries_[i];
+    e.end = std::max(e.end, uint32_t(i + 1));
+    if (i > 0) tree.entries_[e.parent].end = std::max(tree.entries_[e.parent].end, e.end);
+  }
+  tree.names_ = std::move(names);
+  return tree;
+}
+
+bool DirectoryTree::isLastChild(size_t i) const {
+  return i == 0 || entries_[i].end == entries_[entries_[i].parent].end;
+}
+
+std::string DirectoryTree::fullPath(size_t i) const {
+  std::vector<std::string_view> parts;
+  for (size_t at = i; at != 0; at = entries_[at].parent) parts.push_back(entries_[at].name);
+  std::string path = root_;
+  for (auto it = parts.rbegin(); it != parts.rend(); ++it) {
+    if (path.empty() || path.back() != '/') path += '/';
+    path += *it;
+  }
+  return path;
+}
+
+std::optional<size_t> DirectoryTree::find(std::string_view path) const {
+  if (entries_.empty()) return std::nullopt;
+  std::string_view rootText = root_;
+  while (rootText.size() > 1 && rootText.ends_with('/')) rootText.remove_suffix(1);
+  if (!path.starts_with(rootText)) return std::nullopt;
+  std::string_view rest = path.substr(rootText.size());
+  if (!rest.empty() && rest.front() != '/' && rootText != "/") return std::nullopt;
+  size_t at = 0;
+  while (!rest.empty()) {
+    const size_t slash = rest.find('/');
+    const std::string_view part = rest.substr(0, slash);
+    rest = slash == std::string_view::npos ? std::string_view() : rest.substr(slash + 1);
+    if (part.empty() || part == ".") continue;
+    size_t child = at + 1;
+    while (child < entries_[at].end && entries_[child].name != part) child = entries_[child].end;
+    if (child >= entries_[at].end) return std::nullopt;
+    at = child;
+  }
+  return at;
+}
+
+}  // namespace os
