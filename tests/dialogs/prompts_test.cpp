@@ -214,6 +214,20 @@ TEST_F(PromptsTest, AskDriveEscGivesTheCurrentDrive) {
   EXPECT_EQ(AskDrive("Enter New Drive: "), 'C');
 }
 
+TEST(PromptsMonochromeTest, UseTheMonochromeValuesOfTheGreySet) {
+  toolkit::HeadlessBackend mono{80, 25, true};
+  toolkit::ConsoleScope scope{mono};
+  // " Sure? <Y/N>:" is 13 long: x1 = 40 - 10 = 30, the answer cell at 44.
+  mono.then([&] {
+    EXPECT_EQ(TheConsole().screen().at(31, 11).attr, 0x07);
+    EXPECT_EQ(TheConsole().screen().at(44, 11).attr, 0x70);
+  });
+  mono.type("n");
+  mono.keys({kbEnter});
+  EXPECT_EQ(AskYesNo("Sure?"), 'N');
+  EXPECT_TRUE(mono.scriptDone());
+}
+
 TEST_F(PromptsTest, NoticeThenPromptLeavesTheScreenAsBefore) {
   screen().fill(screen().bounds(), U'▒', 0x17);
   const std::vector<toolkit::Cell> before = screen().cells();
