@@ -1,10 +1,15 @@
 #include "os/mask.h"
 
 #include <locale.h>
+#include <sys/stat.h>
 #include <wchar.h>
 #include <wctype.h>
 
-#include <cstring>
+#include <algorithm>
+#include <cctype>
+#include <utility>
+
+#include "os/paths.h"
 
 namespace os {
 namespace {
@@ -44,6 +49,23 @@ bool Matches(std::u32string_view name, std::u32string_view mask) {
   return m == mask.size();
 }
 
+// The mask without a final ".EXE" (any case); false when it has none.
+bool StripExeExtension(std::string_view mask, std::string_view& stem) {
+  constexpr std::string_view kExe = ".exe";
+  if (mask.size() < kExe.size()) return false;
+  const std::string_view tail = mask.substr(mask.size() - kExe.size());
+  for (size_t i = 0; i < kExe.size(); ++i)
+    if (char(std::tolower(static_cast<unsigned char>(tail[i]))) != kExe[i]) return false;
+  stem = mask.substr(0, mask.size() - kExe.size());
+  return true;
+}
+
+bool IsExecutableFile(const std::string& path) {
+  struct stat st {};
+  return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode) &&
+         (st.st_mode & (S_IXUSR | S_IXGRP | S_IXOTH)) != 0;
+}
+
 }  // namespace
 
 std::u32string FoldCase(std::string_view name) {
@@ -78,6 +100,22 @@ bool MatchesMask(std::string_view name, std::string_view mask) {
   if (m.size() >= 2 && m.ends_with(U".*") && n.find(U'.') == std::u32string::npos)
     return Matches(n, std::u32string_view(m).substr(0, m.size() - 2));
   return false;
+}
+
+bool FileMatchesMask(const std::string& directory, std::string_view name, std::string_view mask) {
+  std::string_view stem;
+  if (!StripExeExtension(mask, stem)) return MatchesMask(name, mask);
+  return (MatchesMask(name, stem) || MatchesMask(name, mask)) &&
+         IsExecutableFile(JoinPath(directory, name));
+}
+
+void SortByName(std::vector<std::string>& names) {
+  std::vector<std::pair<std::u32string, std::string>> keyed;
+  keyed.reserve(names.size());
+  for (auto& name : names) keyed.emplace_back(FoldCase(name), std::move(name));
+  std::sort(keyed.begin(), keyed.end());
+  names.clear();
+  for (auto& k : keyed) names.push_back(std::move(k.second));
 }
 
 }  // namespace os

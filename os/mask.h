@@ -2,6 +2,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace os {
 
@@ -19,5 +20,16 @@ bool HasWildcards(std::string_view text);
 // The name with every letter in one case, for comparing names whatever
 // their case (mask matching, the order of listed names).
 std::u32string FoldCase(std::string_view name);
+
+// Whether the file `name` of `directory` belongs to a file mask. Programs
+// carry no extension here, so a mask whose extension is ".EXE" stands for
+// the executable files: it matches an executable regular file whose name
+// fits the mask with or without that extension. Every other mask matches
+// by MatchesMask alone.
+bool FileMatchesMask(const std::string& directory, std::string_view name, std::string_view mask);
+
+// Sorts names whatever the case of their letters; names that differ only
+// in case keep a fixed order.
+void SortByName(std::vector<std::string>& names);
 
 }  // namespace os

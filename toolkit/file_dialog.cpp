@@ -2,8 +2,10 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <optional>
 
-#include "os/directory.h"
+#include "os/attributes.h"
+#include "os/dir_listing.h"
 #include "os/files.h"
 #include "os/mask.h"
 #include "os/paths.h"
@@ -47,6 +49,11 @@ std::string FitToWidth(std::string_view text, size_t width, bool fromEnd = false
   }
   if (!fromEnd) AppendUtf8(out, kEllipsis);
   return out;
+}
+
+bool IsDirectory(const std::string& path) {
+  const std::optional<uint8_t> attributes = os::GetAttributes(path);
+  return attributes && (*attributes & os::kDirectory);
 }
 
 std::string StripTrailingSlash(std::string_view line) {
@@ -136,19 +143,22 @@ int FileDialog::start(std::string_view mask) {
 }
 
 bool FileDialog::enterDirectory(const std::string& directory) {
-  std::vector<os::DirectoryEntry> entries;
-  if (!os::ReadDirectory(directory, entries)) return false;
-  os::SortByName(entries);
-  std::vector<std::string> files, directories;
-  if (directory != "/") directories.push_back(std::string(kParent) + "/");
-  for (const os::DirectoryEntry& e : entries) {
-    if (e.hidden) continue;
-    if (e.kind == os::EntryKind::Directory) {
-      directories.push_back(e.name + "/");
-    } else if (e.kind == os::EntryKind::File && os::EntryMatchesMask(e, mask_)) {
+  std::vector<os::ListedEntry> entries;
+  if (!os::ListDirectory(directory, entries)) return false;
+  std::vector<std::string> files, subdirectories;
+  for (const os::ListedEntry& e : entries) {
+    if (e.attributes & os::kHidden) continue;
+    if (e.isDirectory()) {
+      subdirectories.push_back(e.name);
+    } else if (!(e.attributes & os::kSystem) && os::FileMatchesMask(directory, e.name, mask_)) {
       files.push_back(e.name);
     }
   }
+  os::SortByName(files);
+  os::SortByName(subdirectories);
+  std::vector<std::string> directories;
+  if (directory != "/") directories.push_back(std::string(kParent) + "/");
+  for (const std::string& d : subdirectories) directories.push_back(d + "/");
   directory_ = directory;
   files_.setLines(std::move(files));
   directories_.setLines(std::move(directories));
@@ -189,14 +199,14 @@ bool FileDialog::acceptName() {
     return false;
   }
   const std::string path = os::AbsolutePath(text, directory_);
-  if (os::IsDirectory(path)) {
+  if (IsDirectory(path)) {
     if (!enterDirectory(path)) console_.bell();
     name_.setText(mask_);
     focus(Part::Name);
     return false;
   }
   // A file: its directory must exist for the name to mean anything.
-  if (parts.name.empty() || !os::IsDirectory(base)) {
+  if (parts.name.empty() || !IsDirectory(base)) {
     console_.bell();
     return false;
   }

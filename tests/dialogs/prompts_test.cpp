@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "dialogs/boxes.h"
+#include "os/drives.h"
 #include "toolkit/console.h"
 #include "toolkit/headless_backend.h"
 
@@ -211,7 +212,7 @@ TEST_F(PromptsTest, AskDriveTakesOnlyCapitals) {
 TEST_F(PromptsTest, AskDriveEscGivesTheCurrentDrive) {
   term.type("E");
   term.keys({kbEsc});
-  EXPECT_EQ(AskDrive("Enter New Drive: "), 'C');
+  EXPECT_EQ(AskDrive("Enter New Drive: "), os::CurrentDriveLetter());
 }
 
 TEST(PromptsMonochromeTest, UseTheMonochromeValuesOfTheGreySet) {
