@@ -1,0 +1,174 @@
+#include "toolkit/dir_tree.h"
+
+#include <gtest/gtest.h>
+
+#include <set>
+#include <string>
+#include <vector>
+
+#include "tests/os/scratch_tree.h"
+#include "toolkit/console.h"
+#include "toolkit/headless_backend.h"
+#include "toolkit/utf8.h"
+
+namespace toolkit {
+namespace {
+
+constexpr Command kChangeDrive = UserCommand(7);
+
+ComponentLook TreeLook() {
+  ColourSet set;
+  set[Role::Frame] = {0x13, 0x07};
+  set[Role::ListItem] = {0x1E, 0x07};
+  set[Role::SelectedItem] = {0x3F, 0x70};
+  set[Role::MarkedItem] = {0x1F, 0x0F};
+  set[Role::SelectedMarkedItem] = {0x3E, 0x78};
+  return {set, kSingleFrame, false, ""};
+}
+
+// The tree window at interior columns 50 to 75, rows 3 to 22.
+class DirTreeTest : public os_test::ScratchTree {
+ protected:
+  const Screen& screen() { return TheConsole().screen(); }
+  std::string row(int y) { return screen().rowText(y, 50, 75); }
+  PickReport run(std::initializer_list<Key> keys) {
+    term.keys(keys);
+    return view.process();
+  }
+  // Two subdirectories below every directory down to depth 3.
+  void MakeBinaryTree() {
+    for (const char* a : {"l", "r"}) {
+      MakeDir(a);
+      for (const char* b : {"l", "r"}) {
+        MakeDir(std::string(a) + "/" + b);
+        for (const char* c : {"l", "r"}) MakeDir(std::string(a) + "/" + b + "/" + c);
+      }
+    }
+  }
+
+  HeadlessBackend term;
+  ConsoleScope scope{term};
+  DirTreeView view{{50, 3, 75, 22}, TreeLook()};
+};
+
+TEST_F(DirTreeTest, DrawsTheLinesOfEachDepth) {
+  MakeBinaryTree();
+  view.setRoot(root(), root());
+  const char* lines[] = {"├─┬", "│ ├─┬", "│ │ ├──", "│ │ └──", "│ └─┬", "│   ├──", "│   └──",
+                         "└─┬", "  ├─┬", "  │ ├──", "  │ └──", "  └─┬", "    ├──", "    └──"};
+  term.then([&] {
+    EXPECT_EQ(row(3), root() + std::string(size_t(26) - root().size(), ' '));
+    for (int i = 0; i < 14; ++i) {
+      const std::string text = row(4 + i);
+      EXPECT_TRUE(text.starts_with(lines[i])) << i << ": " << text;
+      const size_t nameAt = std::string(lines[i]).size();
+      EXPECT_EQ(text.substr(nameAt, 1), std::string(view.tree()[size_t(i + 1)].name)) << text;
+    }
+    EXPECT_EQ(row(18), std::string(26, ' '));
+    EXPECT_EQ(screen().at(49, 2).ch, U'┌');
+  });
+  run({kbEsc});
+  std::set<std::string> paths;
+  for (size_t i = 0; i < view.tree().size(); ++i) paths.insert(view.tree().fullPath(i));
+  EXPECT_EQ(paths.size(), 15u);
+  EXPECT_TRUE(paths.contains(at("r/l/r")));
+}
+
+TEST_F(DirTreeTest, StartsOnTheCurrentDirectoryShownMarked) {
+  MakeBinaryTree();
+  view.setRoot(root(), at("r/l"));
+  term.then([&] {
+    ASSERT_FALSE(view.empty());
+    const size_t current = *view.tree().find(at("r/l"));
+    EXPECT_EQ(view.focused(), current);
+    const int y = 3 + int(current);
+    EXPECT_EQ(screen().at(50, y).attr, 0x3E);      // focused and marked
+    EXPECT_EQ(screen().at(50, y + 1).attr, 0x1E);  // an ordinary row
+  });
+  term.keys({kbDown});
+  term.then([&] {
+    const int y = 3 + int(*view.tree().find(at("r/l")));
+    EXPECT_EQ(screen().at(50, y).attr, 0x1F);  // marked, no longer focused
+    EXPECT_EQ(screen().at(50, y + 1).attr, 0x3F);
+  });
+  const PickReport report = run({kbEnter});
+  EXPECT_EQ(report.kind, PickReport::Kind::Select);
+  EXPECT_EQ(view.focusedPath(), view.tree().fullPath(report.index));
+  EXPECT_EQ(view.focusedPath().rfind(at("r/l/"), 0), 0u);
+}
+
+TEST_F(DirTreeTest, MovesWithArrowsPagesHomeAndEndAndHandsOnOwnersKeys) {
+  for (int i = 0; i < 30; ++i) MakeDir("d" + std::to_string(i));
+  view.setRoot(root(), root());
+  view.keyMap().bind(kbCtrlC, kChangeDrive);
+  struct Case {
+    std::initializer_list<Key> keys;
+    size_t focused;
+  };
+  const Case cases[] = {
+      {{kbDown, kbDown}, 2}, {{kbPgDn}, 22}, {{kbEnd}, 30},
+      {{kbPgUp}, 10},        {{kbUp}, 9},    {{kbHome}, 0},
+  };
+  for (const Case& c : cases) {
+    term.keys(c.keys);
+    term.keys({kbCtrlC});
+    const PickReport report = view.process();
+    EXPECT_EQ(report.kind, PickReport::Kind::Command);
+    EXPECT_EQ(report.command, kChangeDrive);
+    EXPECT_EQ(view.focused(), c.focused);
+  }
+  term.keys({kbEnd});
+  term.then([&] {
+    EXPECT_NE(row(22).find(view.tree()[30].name), std::string::npos) << row(22);
+    EXPECT_TRUE(row(22).starts_with("└──")) << row(22);
+  });
+  EXPECT_EQ(run({kbEsc}).kind, PickReport::Kind::Cancel);
+}
+
+TEST_F(DirTreeTest, IsReadWhenFirstShownAndAnewForANewRoot) {
+  view.setRoot(root(), root());
+  MakeDir("made-after-setRoot");
+  term.then([&] { EXPECT_TRUE(row(4).starts_with("└──made-after-setRoot ")) << row(4); });
+  run({kbEsc});
+  MakeDir("made-after-setRoot/inner");
+  view.setRoot(at("made-after-setRoot"), at("made-after-setRoot/inner"));
+  term.then([&] {
+    EXPECT_TRUE(row(3).starts_with(at("made-after-setRoot").substr(0, 26)));
+    EXPECT_EQ(view.focused(), 1u);
+  });
+  run({kbEsc});
+}
+
+TEST_F(DirTreeTest, AnUnreadableDriveGivesAnEmptyTreeThatStillReportsEnter) {
+  view.setRoot(at("missing"), at("missing"));
+  term.then([&] {
+    for (int y = 3; y <= 22; ++y) EXPECT_EQ(row(y), std::string(26, ' '));
+  });
+  EXPECT_EQ(run({kbDown, kbEnter}).kind, PickReport::Kind::Select);
+  EXPECT_TRUE(view.empty());
+  EXPECT_EQ(view.focusedPath(), "");
+  MakeDir("x");
+  view.setRoot(root(), root());
+  view.clear();
+  EXPECT_EQ(run({kbEnter}).kind, PickReport::Kind::Select);
+  EXPECT_TRUE(view.empty());
+}
+
+TEST_F(DirTreeTest, DeepLevelsGiveWayToAnEllipsisAndTheNameStays) {
+  std::string path;
+  for (int depth = 1; depth <= 12; ++depth) {
+    path += (path.empty() ? "" : "/") + std::string("n") + std::to_string(depth);
+    MakeDir(path);
+  }
+  view.setRoot(root(), at(path));
+  term.then([&] {
+    const std::string deepest = row(3 + 12);
+    EXPECT_TRUE(deepest.starts_with("…")) << deepest;
+    EXPECT_NE(deepest.find("└──n12"), std::string::npos) << deepest;
+    EXPECT_EQ(Utf8Length(deepest), 26u);
+  });
+  run({kbEsc});
+}
+
+}  // namespace
+}  // namespace toolkit

@@ -1,0 +1,244 @@
+#include "toolkit/dir_list.h"
+
+#include <algorithm>
+#include <ctime>
+
+#include "os/drives.h"
+#include "os/mask.h"
+#include "os/paths.h"
+#include "toolkit/console.h"
+#include "toolkit/utf8.h"
+
+namespace toolkit {
+namespace {
+
+bool MatchesEverything(const std::string& mask) {
+  return mask.empty() || mask == "*" || mask == "*.*";
+}
+
+// Sorts entries by their names whatever the case of the letters; names that
+// differ only in case keep a fixed order.
+void SortByName(std::vector<DirList::Entry>& entries) {
+  std::vector<std::pair<std::u32string, size_t>> keys;
+  keys.reserve(entries.size());
+  for (size_t i = 0; i < entries.size(); ++i)
+    keys.emplace_back(os::FoldCase(entries[i].file.name), i);
+  std::sort(keys.begin(), keys.end(), [&](const auto& a, const auto& b) {
+    if (a.first != b.first) return a.first < b.first;
+    return entries[a.second].file.name < entries[b.second].file.name;
+  });
+  std::vector<DirList::Entry> sorted;
+  sorted.reserve(entries.size());
+  for (const auto& k : keys) sorted.push_back(std::move(entries[k.second]));
+  entries = std::move(sorted);
+}
+
+// The text cut at its start to at most `limit` characters, an ellipsis
+// standing for what was cut, so the end of a path stays readable.
+std::string KeepEnd(const std::string& text, size_t limit) {
+  if (Utf8Length(text) <= limit) return text;
+  if (limit == 0) return "";
+  size_t skip = Utf8Length(text) - (limit - 1), pos = 0;
+  while (skip-- > 0) DecodeUtf8(text, pos);
+  return "…" + text.substr(pos);
+}
+
+std::string SizeText(uint64_t size) {
+  static constexpr const char* kUnits[] = {"", "K", "M", "G", "T", "P"};
+  std::string text = std::to_string(size);
+  for (int unit = 0; text.size() > 9 && unit < 5;) {
+    size = (size + 1023) / 1024;
+    text = std::to_string(size) + kUnits[++unit];
+  }
+  return text;
+}
+
+std::string TimeText(int64_t seconds) {
+  const time_t t = time_t(seconds);
+  struct tm local {};
+  char text[32] = "";
+  if (localtime_r(&t, &local)) std::strftime(text, sizeof text, "%Y-%m-%d %H:%M", &local);
+  return text;
+}
+
+std::string AttributeText(uint8_t attributes) {
+  std::string text = "   ";
+  if (attributes & os::kReadOnly) text[0] = 'R';
+  if (attributes & os::kHidden) text[1] = 'H';
+  if (attributes & os::kSystem) text[2] = 'S';
+  return text;
+}
+
+// Widths of the detail columns: size, time (only in wide lists), attributes.
+constexpr int kSizeWidth = 10, kTimeWidth = 17, kAttributeWidth = 4;
+constexpr int kWidthForSize = 30, kWidthForTime = 50;
+
+}  // namespace
+
+DirList::DirList(const Rect& interior, ComponentLook look) : list_(interior, std::move(look)) {
+  list_.keyMap().bind(kbSpace, kToggleMarkCommand);
+  list_.setHelp(ComponentKind::DirectoryList, kNoHelpIndex);
+  list_.setPainter(
+      [this](size_t i, int x1, int x2, int y, bool focused) { paintRow(i, x1, x2, y, focused); });
+}
+
+bool DirList::read(const std::string& directory, const std::string& mask, uint8_t filter) {
+  std::vector<os::ListedEntry> listed;
+  if (!os::ListDirectory(directory, listed)) return false;
+  const bool everything = MatchesEverything(mask);
+  std::vector<Entry> directories, files;
+  for (os::ListedEntry& l : listed) {
+    if (!os::PassesAttributeFilter(l.attributes, filter)) continue;
+    if (l.isDirectory())
+      directories.push_back({Kind::Directory, std::move(l)});
+    else if (everything || os::FileMatchesMask(directory, l.name, mask))
+      files.push_back({Kind::File, std::move(l)});
+  }
+  SortByName(directories);
+  SortByName(files);
+
+  entries_.clear();
+  entries_.reserve(directories.size() + files.size() + 27);
+  if (os::DriveOfPath(directory).mountPoint != directory)
+    entries_.push_back({Kind::Parent, {"..", os::kDirectory}});
+  std::move(directories.begin(), directories.end(), std::back_inserter(entries_));
+  std::move(files.begin(), files.end(), std::back_inserter(entries_));
+  for (const os::Drive& d : os::Drives())
+    entries_.push_back({Kind::Drive, {d.mountPoint, os::kDirectory, true}, d.letter});
+
+  directory_ = directory;
+  mask_ = mask;
+  filter_ = filter;
+  list_.setFocused(0);
+  list_.setCount(entries_.size());
+  updateTitle();
+  return true;
+}
+
+bool DirList::reread() {
+  const size_t focus = list_.focused();
+  if (!read(directory_, mask_, filter_)) return false;
+  list_.setFocused(focus);
+  return true;
+}
+
+std::string DirList::fullPath(size_t i) const {
+  const Entry& e = entries_[i];
+  switch (e.kind) {
+    case Kind::Parent:
+      return os::AbsolutePath("..", directory_);
+    case Kind::Drive:
+      return os::DriveCurrentDirectory(e.drive);
+    default:
+      return os::JoinPath(directory_, e.file.name);
+  }
+}
+
+void DirList::setMarked(size_t i, bool marked) {
+  if (entries_[i].kind != Kind::File || entries_[i].marked == marked) return;
+  entries_[i].marked = marked;
+  if (isOnScreen()) list_.redraw();
+}
+
+void DirList::markAll() {
+  for (Entry& e : entries_) e.marked = e.kind == Kind::File;
+  if (isOnScreen()) list_.redraw();
+}
+
+void DirList::unmarkAll() {
+  for (Entry& e : entries_) e.marked = false;
+  if (isOnScreen()) list_.redraw();
+}
+
+std::vector<size_t> DirList::markedEntries() const {
+  std::vector<size_t> marked;
+  for (size_t i = 0; i < entries_.size(); ++i)
+    if (entries_[i].marked) marked.push_back(i);
+  return marked;
+}
+
+void DirList::moveTo(const Rect& interior) {
+  list_.moveTo(interior);
+  updateTitle();
+}
+
+void DirList::redraw() {
+  if (isOnScreen()) list_.redraw();
+}
+
+void DirList::updateTitle() {
+  const size_t room = size_t(std::max(list_.interior().width() - 2, 0));
+  list_.setTitle(" " + KeepEnd(os::JoinPath(directory_, mask_), room) + " ");
+}
+
+void DirList::paintRow(size_t index, int x1, int x2, int y, bool focused) {
+  Console& console = TheConsole();
+  Screen& screen = console.screen();
+  Entry& e = entries_[index];
+  const ColourSet& colours = list_.look().colours;
+  Role role = e.kind == Kind::File ? Role::ListItem : Role::DirectoryItem;
+  if (e.marked)
+    role = focused ? Role::SelectedMarkedItem : Role::MarkedItem;
+  else if (focused)
+    role = Role::SelectedItem;
+  const uint8_t attr = console.attr(colours, role);
+  screen.fill({x1, y, x2, y}, U' ', attr);
+
+  if (e.kind == Kind::Drive) {
+    screen.write(x1 + 1, y, std::string("[-") + e.drive + "-]", attr, x2);
+    return;
+  }
+  const int width = x2 - x1 + 1;
+  int detailsX = x2 + 1;
+  if (width >= kWidthForSize && e.kind != Kind::Parent) {
+    os::FillDetails(directory_, e.file);
+    detailsX = x2 + 1 - kAttributeWidth;
+    screen.write(detailsX + 1, y, AttributeText(e.file.attributes), attr, x2);
+    if (width >= kWidthForTime) {
+      detailsX -= kTimeWidth;
+      screen.write(detailsX + 1, y, TimeText(e.file.modified), attr, x2);
+    }
+    detailsX -= kSizeWidth;
+    const std::string size = e.kind == Kind::Directory ? "<DIR>" : SizeText(e.file.size);
+    screen.write(detailsX + kSizeWidth - int(size.size()), y, size, attr, x2);
+  }
+  const std::string name = e.kind == Kind::File ? e.file.name : e.file.name + "/";
+  const int end = screen.write(x1 + 1, y, name, attr, detailsX - 2);
+  if (e.marked) {
+    screen.put(x1, y, U'<', attr);
+    screen.put(std::min(end, detailsX - 1), y, U'>', attr);
+  }
+}
+
+void DirList::enter(size_t index) {
+  const std::string came = directory_;
+  const bool backingUp = entries_[index].kind == Kind::Parent;
+  if (!read(fullPath(index), mask_, filter_)) {
+    TheConsole().bell();
+    return;
+  }
+  if (!backingUp) return;
+  // Back up: the directory just left gets the focus.
+  for (size_t i = 0; i < entries_.size(); ++i)
+    if (entries_[i].kind == Kind::Directory && fullPath(i) == came) list_.setFocused(i);
+}
+
+PickReport DirList::process() {
+  for (;;) {
+    const PickReport report = list_.process();
+    if (report.kind == PickReport::Kind::Command && report.command == kToggleMarkCommand) {
+      if (count()) toggleMark(report.index);
+      continue;
+    }
+    if (report.kind == PickReport::Kind::Select) {
+      if (!count()) continue;
+      if (entries_[report.index].kind != Kind::File) {
+        enter(report.index);
+        continue;
+      }
+    }
+    return report;
+  }
+}
+
+}  // namespace toolkit

@@ -1,0 +1,96 @@
+#include "toolkit/dir_tree.h"
+
+#include <vector>
+
+#include "toolkit/console.h"
+
+namespace toolkit {
+namespace {
+
+// The lines before a name take two columns per depth; past this share of
+// the width the outer levels give way to an ellipsis.
+constexpr int kRoomForName = 8;
+
+}  // namespace
+
+DirTreeView::DirTreeView(const Rect& interior, ComponentLook look)
+    : list_(interior, std::move(look)) {
+  list_.setHelp(ComponentKind::DirectoryList, kNoHelpIndex);
+  list_.setPainter(
+      [this](size_t i, int x1, int x2, int y, bool focused) { paintRow(i, x1, x2, y, focused); });
+}
+
+void DirTreeView::setRoot(std::string root, std::string current) {
+  pendingRoot_ = std::move(root);
+  current_ = std::move(current);
+  if (isOnScreen()) {
+    loadIfDue();
+    list_.redraw();
+  }
+}
+
+void DirTreeView::clear() {
+  pendingRoot_.reset();
+  tree_ = os::DirectoryTree();
+  currentEntry_.reset();
+  list_.setCount(0);
+}
+
+void DirTreeView::loadIfDue() {
+  if (!pendingRoot_) return;
+  tree_ = os::DirectoryTree::Read(*pendingRoot_);
+  pendingRoot_.reset();
+  currentEntry_ = tree_.find(current_);
+  list_.setCount(tree_.size());
+  list_.setFocused(currentEntry_.value_or(0));
+}
+
+void DirTreeView::draw() {
+  loadIfDue();
+  list_.draw();
+}
+
+std::string DirTreeView::focusedPath() const {
+  return tree_.empty() ? std::string() : tree_.fullPath(list_.focused());
+}
+
+void DirTreeView::paintRow(size_t index, int x1, int x2, int y, bool focused) {
+  Console& console = TheConsole();
+  const bool isCurrent = currentEntry_ == index;
+  Role role = focused ? Role::SelectedItem : Role::ListItem;
+  if (isCurrent) role = focused ? Role::SelectedMarkedItem : Role::MarkedItem;
+  const uint8_t attr = console.attr(list_.look().colours, role);
+  Screen& screen = console.screen();
+  screen.fill({x1, y, x2, y}, U' ', attr);
+  if (index == 0) {
+    screen.write(x1, y, tree_.root(), attr, x2);
+    return;
+  }
+
+  // From the entry up to the root: whether each level has more below it.
+  const os::DirectoryTree::Entry& e = tree_[index];
+  std::vector<bool> levelGoesOn(e.depth, false);
+  for (size_t at = index; at != 0; at = tree_[at].parent)
+    levelGoesOn[tree_[at].depth - 1] = !tree_.isLastChild(at);
+  std::u32string lines;
+  for (uint32_t level = 0; level + 1 < e.depth; ++level)
+    lines += levelGoesOn[level] ? U"│ " : U"  ";
+  lines += levelGoesOn[e.depth - 1] ? U"├─" : U"└─";
+  lines += e.end > index + 1 ? U'┬' : U'─';
+
+  const size_t room = size_t(std::max(x2 - x1 + 1 - kRoomForName, 1));
+  int x = x1;
+  if (lines.size() > room) {
+    screen.put(x++, y, U'…', attr);
+    lines.erase(0, lines.size() - room + 1);
+  }
+  for (char32_t c : lines) screen.put(x++, y, c, attr);
+  screen.write(x, y, e.name, attr, x2);
+}
+
+PickReport DirTreeView::process() {
+  loadIfDue();
+  return list_.process();
+}
+
+}  // namespace toolkit

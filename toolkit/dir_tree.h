@@ -1,0 +1,57 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+#include "os/directory_tree.h"
+#include "toolkit/row_list.h"
+
+namespace toolkit {
+
+// A scrolling view of every directory of a drive, drawn as a tree: the root
+// first (shown as its path), then each directory indented by its depth
+// with the lines ├ └ │ ─ before its name and ┬ where subdirectories follow.
+// The tree is read when the view is next drawn after setRoot; the entry of
+// the drive's current directory is shown marked and the highlight starts on
+// it. Enter is reported as Select (also on an empty tree), Esc as Cancel,
+// the owner's keys as Command.
+class DirTreeView {
+ public:
+  DirTreeView(const Rect& interior, ComponentLook look);
+
+  KeyMap& keyMap() { return list_.keyMap(); }
+  void setHelpIndex(uint16_t index) { list_.setHelp(ComponentKind::DirectoryList, index); }
+
+  // The tree to show: everything below root on root's own mount, with the
+  // highlight on `current` when the tree holds it (else on the root).
+  void setRoot(std::string root, std::string current);
+  // Shows an empty tree (a drive that cannot be read).
+  void clear();
+
+  // Empty when there is no tree or its root could not be read.
+  bool empty() const { return tree_.empty(); }
+  const os::DirectoryTree& tree() const { return tree_; }
+  size_t focused() const { return list_.focused(); }
+  // The full path of the highlighted entry; empty for an empty tree.
+  std::string focusedPath() const;
+
+  bool isOnScreen() const { return list_.isOnScreen(); }
+  // Reads the tree if it is due, then draws.
+  void draw();
+  void erase() { list_.erase(); }
+
+  PickReport process();
+
+ private:
+  void loadIfDue();
+  void paintRow(size_t index, int x1, int x2, int y, bool focused);
+
+  RowList list_;
+  std::optional<std::string> pendingRoot_;
+  std::string current_;
+  os::DirectoryTree tree_;
+  std::optional<size_t> currentEntry_;
+};
+
+}  // namespace toolkit

@@ -1,0 +1,77 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+
+#include "toolkit/component_look.h"
+#include "toolkit/geometry.h"
+#include "toolkit/key_map.h"
+#include "toolkit/pick_list.h"
+#include "toolkit/window.h"
+
+namespace toolkit {
+
+// A scrolling list whose rows its owner paints on demand, so that a list of
+// a million entries costs no more to show than one of twenty: the list
+// keeps only the count, the focused entry and the first entry shown. Keys
+// go through its key map; the movement commands move the focus, Enter is
+// reported as Select, Esc as Cancel, F1 calls the help hook, and every other
+// bound command is reported to the owner.
+class RowList {
+ public:
+  // Paints entry `index` into one row of the interior (x1..x2 on row y);
+  // `focused` tells whether it is the highlighted entry.
+  using RowPainter = std::function<void(size_t index, int x1, int x2, int y, bool focused)>;
+
+  RowList(const Rect& interior, ComponentLook look);
+
+  KeyMap& keyMap() { return keys_; }
+  void setHelp(ComponentKind kind, uint16_t index) { helpKind_ = kind, helpIndex_ = index; }
+  void setPainter(RowPainter painter) { painter_ = std::move(painter); }
+  const ComponentLook& look() const { return look_; }
+
+  const Rect& interior() const { return interior_; }
+  size_t rows() const { return size_t(std::max(interior_.height(), 0)); }
+
+  size_t count() const { return count_; }
+  // Sets the number of entries; the focus stays where it was, within them.
+  void setCount(size_t count);
+  size_t focused() const { return focused_; }
+  // Focuses entry i, clamped to the list, scrolling as needed.
+  void setFocused(size_t i);
+  size_t firstShown() const { return first_; }
+
+  // A new title on the frame, drawn at once when the list is on the screen.
+  void setTitle(std::string title);
+  // Moves or resizes the window; the focused entry stays visible.
+  void moveTo(const Rect& interior);
+
+  bool isOnScreen() const { return window_.has_value(); }
+  void draw();
+  // Paints every row again (after entries changed).
+  void redraw();
+  // Removes the list from the screen; what it covered shows again.
+  void erase();
+
+  // Moves the focus for a movement command; false for any other command.
+  bool move(Command command);
+  // Draws the list if needed, then handles keys until a report.
+  PickReport process();
+
+ private:
+  void scrollToFocus();
+
+  Rect interior_;
+  ComponentLook look_;
+  KeyMap keys_;
+  RowPainter painter_;
+  ComponentKind helpKind_ = ComponentKind::PickList;
+  uint16_t helpIndex_ = kNoHelpIndex;
+  size_t count_ = 0, focused_ = 0, first_ = 0;
+  std::optional<Window> window_;
+};
+
+}  // namespace toolkit
