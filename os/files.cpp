@@ -155,6 +155,12 @@ bool FileExists(std::string_view name) {
   return StatName(name, st) && !S_ISDIR(st.st_mode);
 }
 
+bool IsExecutableFile(std::string_view name) {
+  struct stat st;
+  return StatName(name, st) && S_ISREG(st.st_mode) &&
+         ::access(std::string(name).c_str(), X_OK) == 0;
+}
+
 FileHandle& FileHandle::operator=(FileHandle&& other) noexcept {
   if (this != &other) {
     if (fd_ >= 0) ::close(fd_);

@@ -16,6 +16,10 @@ namespace os {
 // exist (their attribute is "system"); opening them is refused elsewhere.
 bool FileExists(std::string_view name);
 
+// Whether the name is a program here: an executable regular file (programs
+// carry no extension on this host).
+bool IsExecutableFile(std::string_view name);
+
 // Owns one descriptor and closes it when dropped.
 class FileHandle {
  public:

@@ -1,0 +1,120 @@
+#include "editor/config_menu.h"
+
+#include <string_view>
+#include <vector>
+
+#include "dialogs/colours.h"
+#include "toolkit/menu_pane.h"
+#include "toolkit/window.h"
+
+namespace editor {
+namespace {
+
+using toolkit::MenuItem;
+using toolkit::MenuList;
+using toolkit::Rect;
+
+// Separators drawn in black on grey instead of the set's separator colour.
+constexpr toolkit::ColourPair kDarkSeparator{0x70, 0x70};
+
+constexpr uint16_t kHelpOnKey = 27;
+
+struct SubMenu {
+  Rect interior;
+  std::vector<MenuItem> items;
+};
+
+struct TopEntry {
+  MenuItem item;
+  std::optional<SubMenu> subMenu;
+};
+
+toolkit::MenuLook Look(std::string_view title) {
+  return {dialogs::GreyColours(), toolkit::kSingleFrame, true, std::string(title)};
+}
+
+const std::vector<TopEntry>& TopEntries() {
+  static const std::vector<TopEntry> entries = {
+      {{"New JV Config", 1, 5, 0, "Add New JV Configuration"}, {}},
+      {{"Edit JV Config", 2, 1, 1, "Edit Previously created Configuration"}, {}},
+      {{"Set Default JV Config", 3, 1, 2, "Select a Default JV Configuration for JEVO"}, {}},
+      {{"New UnJV Config", 5, 5, 3, "Create new UnJV Configuration"}, {}},
+      {{"Edit UnJV Config", 6, 2, 4, "Edit previously created UnJV Configuration"}, {}},
+      {{"Set Default UnJV Config", 7, 7, 5, "Select Default UnJv Configuration for JEVO"}, {}},
+      {{"Archive File Viewer Settings", 9, 1, 8, "Archive List View Configuration"},
+       SubMenu{{41, 12, 56, 14},
+               {{"New Config", 1, 1, 12, "Create new Config for JEVO Archive viewer"},
+                {"Edit Config", 2, 1, 13, "Edit Configuration"},
+                {"Select Default", 3, 1, 14, "Select Default Configuration for JEVO"}}}},
+      {{"Exe Archive Setup", 10, 8, 9, "Self-Extracting File Configuration/EXE"},
+       SubMenu{{41, 13, 55, 15},
+               {{"New Config", 1, 1, 15, "Create New Configuration"},
+                {"Edit Config", 2, 1, 16, "Edit Configuration"},
+                {"Select Config", 3, 1, 17, "Select Default"}}}},
+      {{"Scan Setup", 11, 4, 10, "Scan Configuration"},
+       SubMenu{{41, 14, 56, 16},
+               {{"New Config", 1, 1, 18, "New Configuration"},
+                {"Edit Config", 2, 1, 19, "Edit Configuration"},
+                {"Select Default", 3, 1, 20, "Select Default"}}}},
+      {{"Clean Setup", 12, 1, 11, "Clean Configuration"},
+       SubMenu{{41, 15, 56, 17},
+               {{"New Config", 1, 1, 21, "New Configuration"},
+                {"Edit Config", 2, 1, 103, "Edit Configuration"},
+                {"Select Default", 3, 1, 23, "Select Default"}}}},
+      {{"PKlite Configuration", 13, 3, 24, "Setup Menus for PKLite"},
+       SubMenu{{41, 16, 52, 17},
+               {{"New Setup", 1, 1, 25, "New configuration for pklite"},
+                {"Edit Setup", 2, 1, 26, "Edit Pklite Configuration"}}}},
+      {{"Help On..", 15, 6, kHelpOnKey, "Help on......."},
+       SubMenu{{44, 9, 54, 21},
+               {{"JEVO", 1, 1, 32, "Help on JEVO"},
+                {"PKZIP", 2, 4, 33, "Help on PKZIP"},
+                {"PKUNZIP", 3, 1, 34, "Help on PKUNzip"},
+                {"LHARC/LHA", 4, 1, 35, "Help on LHarc programs"},
+                {"ARCE", 5, 1, 36, "Help on Arce Program"},
+                {"PKARC", 6, 4, 37, "Help on PKarc"},
+                {"PKXARC", 7, 3, 38, "Help on PkUnArc"},
+                {"ZOO", 8, 2, 39, "Help on Zoo"},
+                {"PKPAK", 9, 5, 28, "PKPAK HELP"},
+                {"PKUNPAK", 10, 3, 29, "PKUNPAK HELP"},
+                {"SCAN", 11, 1, 30, "SCAN HELP"},
+                {"CLEAN", 12, 1, 101, "CLEAN HELP"},
+                {"PkLite", 13, 5, 102, "Help on PkWares PKLite"}}}},
+      {{"JEVO Program Settings", 17, 6, kProgramSettingsItem, "Other Configurations"}, {}},
+      {{"Exit Config", 19, 2, kExitConfigItem, "Exit Configuration"}, {}},
+  };
+  return entries;
+}
+
+struct SeparatorRow {
+  int row;
+  bool dark;
+};
+
+constexpr SeparatorRow kSeparators[] = {{4, true}, {8, true}, {14, false}, {16, false}, {18, true}};
+
+}  // namespace
+
+bool IsHelpOnItem(uint16_t key) {
+  for (const TopEntry& entry : TopEntries()) {
+    if (entry.item.key != kHelpOnKey) continue;
+    for (const MenuItem& item : entry.subMenu->items)
+      if (item.key == key) return true;
+  }
+  return false;
+}
+
+std::unique_ptr<toolkit::Menu> BuildConfigMenu() {
+  auto list = std::make_unique<MenuList>(Rect{9, 4, 39, 22}, Look("JEVO Config Program"));
+  for (const SeparatorRow& s : kSeparators)
+    list->addSeparator(s.row, s.dark ? std::optional(kDarkSeparator) : std::nullopt);
+  for (const TopEntry& entry : TopEntries()) {
+    list->addItem(entry.item);
+    if (!entry.subMenu) continue;
+    MenuList& sub = list->addSubMenu(entry.subMenu->interior, Look(""));
+    for (const MenuItem& item : entry.subMenu->items) sub.addItem(item);
+  }
+  return std::make_unique<toolkit::Menu>(std::move(list));
+}
+
+}  // namespace editor

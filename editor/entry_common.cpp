@@ -1,0 +1,34 @@
+#include "editor/entry_common.h"
+
+#include "dialogs/boxes.h"
+#include "help/help.h"
+#include "toolkit/entry_screen.h"
+
+namespace editor {
+
+const toolkit::KeyMap& EntryKeys() {
+  static const toolkit::KeyMap keys = [] {
+    toolkit::KeyMap map = toolkit::EntryScreenKeys();
+    map.bind(toolkit::kbF2, kSaveCommand);
+    map.bind(toolkit::kbF9, kMakeDefaultCommand);
+    map.setHelpHook(&help::HelpRequestHandler);
+    return map;
+  }();
+  return keys;
+}
+
+void ReportMenuError(std::string_view message) {
+  dialogs::MessageBox(message, " ERROR ");
+}
+
+std::string WithFinalSlash(std::string_view path) {
+  std::string result(path);
+  if (!result.empty() && result.back() != '/' && result.back() != ':') result += '/';
+  return result;
+}
+
+void ReportPathTooLong() {
+  dialogs::MessageBox("Path too long for its field, not changed...", " ERROR ");
+}
+
+}  // namespace editor

@@ -1,0 +1,30 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "toolkit/key_map.h"
+
+namespace editor {
+
+// The commands the program adds to its entry screens' keys.
+inline constexpr toolkit::Command kSaveCommand = toolkit::UserCommand(1);         // F2
+inline constexpr toolkit::Command kMakeDefaultCommand = toolkit::UserCommand(2);  // F9
+
+// The one key map both entry screens share: the entry-screen keys, F2 and
+// F9, and the help procedure on F1.
+const toolkit::KeyMap& EntryKeys();
+
+// The error hook of the menu and of the entry screens: the toolkit's
+// message in a message box titled " ERROR ".
+void ReportMenuError(std::string_view message);
+
+// A directory typed into a field gets the "/" a name is joined to, unless
+// it is empty or already ends in "/" or ":" (a bare drive stays as typed).
+std::string WithFinalSlash(std::string_view path);
+
+// Tells the user a path did not fit its field of the defaults file or of a
+// configuration; the value was left as it was.
+void ReportPathTooLong();
+
+}  // namespace editor

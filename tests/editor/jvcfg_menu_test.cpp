@@ -1,0 +1,213 @@
+#include <unistd.h>
+
+#include <string>
+#include <vector>
+
+#include "editor/entry_common.h"
+#include "tests/editor/jvcfg_fixture.h"
+
+namespace editor_test {
+namespace {
+
+using toolkit::kbDown;
+using toolkit::kbEnter;
+using toolkit::kbEsc;
+
+TEST_F(JvcfgTest, FirstStartShowsWelcomeThenMenuAndMakesDefaultsFileOfTheStartDirectory) {
+  then([&] {
+    ASSERT_EQ(term_.delayed.size(), 1u);
+    EXPECT_EQ(term_.elapsedMs(), 950);
+    const toolkit::Screen& welcome = term_.delayed[0];
+    EXPECT_NE(welcome.rowText(11).find(" J*E*V*O  CONFIGURATION"), std::string::npos);
+    EXPECT_NE(welcome.rowText(9).find("═ WELCOME ═"), std::string::npos);
+    EXPECT_EQ(welcome.rowText(5, 1, 3), "▒▒▒");
+    // The menu, and no message over it.
+    EXPECT_EQ(row(4, 10, 22), "New JV Config");
+    EXPECT_EQ(row(1, 1, 23), "JEVO Configuration Menu");
+    EXPECT_FALSE(screen().cursor().visible);
+  });
+  quit();
+  EXPECT_EQ(run(), 0);
+
+  const Bytes bytes = ReadFile("JVCFG.dta");
+  ASSERT_EQ(bytes.size(), 1004u);
+  const std::string dir = programDir();
+  EXPECT_EQ(bytes[22], dir.size());
+  EXPECT_EQ(std::string(bytes.begin() + 23, bytes.begin() + 23 + long(dir.size())), dir);
+  for (size_t i = 0; i < bytes.size(); ++i) {
+    if (i < 22 || i >= 23 + dir.size()) {
+      ASSERT_EQ(bytes[i], 0) << "offset " << i;
+    }
+  }
+}
+
+TEST_F(JvcfgTest, EndLeavesAnEmptyGreyOnBlackScreenWithTheCursorOn) {
+  key(kExit);
+  EXPECT_EQ(run(), 0);
+  for (int y = 1; y <= 25; ++y) {
+    ASSERT_EQ(row(y), std::string(80, ' ')) << "row " << y;
+    for (int x = 1; x <= 80; ++x) ASSERT_EQ(attrAt(x, y), 0x07);
+  }
+  EXPECT_TRUE(screen().cursor().visible);
+  EXPECT_EQ((std::pair{screen().cursor().x, screen().cursor().y}), (std::pair{1, 1}));
+}
+
+TEST_F(JvcfgTest, LoadsTheSixDefaultsThatExistButNotPkLite) {
+  config::DefaultsRecord defaults;
+  std::vector<config::ToolConfig> files(config::kToolKindCount);
+  for (config::ToolKind kind : config::kAllToolKinds) {
+    const std::string path = programDir() + "K" + std::string(config::Extension(kind));
+    files[kind].setDescription("kind " + std::to_string(kind));
+    if (kind != config::tkViewer)
+      WriteFile(path, Bytes(files[kind].bytes().begin(), files[kind].bytes().end()));
+    defaults.setDefaultPath(kind, path);
+  }
+  WriteFile("JVCFG.dta", Bytes(defaults.bytes().begin(), defaults.bytes().end()));
+  config::LoadedConfigs()[config::tkPkLite].setOptions("left from before");
+
+  quit();
+  EXPECT_EQ(run(), 0);
+  for (config::ToolKind kind : {config::tkArchive, config::tkUnarchive, config::tkExeMaker,
+                                config::tkScan, config::tkClean})
+    EXPECT_EQ(config::LoadedConfigs()[kind], files[kind]) << "kind " << int(kind);
+  EXPECT_EQ(config::LoadedConfigs()[config::tkViewer], config::ToolConfig());
+  EXPECT_EQ(config::LoadedConfigs()[config::tkPkLite].options(), "left from before");
+  EXPECT_EQ(ReadFile("JVCFG.dta"), Bytes(defaults.bytes().begin(), defaults.bytes().end()));
+}
+
+// On a monochrome display the three dark separators differ from the others.
+class JvcfgMonochromeTest : public JvcfgTest {
+ protected:
+  JvcfgMonochromeTest() : mono_(80, 25, true), monoScope_(mono_) {}
+  toolkit::HeadlessBackend mono_;
+  toolkit::ConsoleScope monoScope_;
+};
+
+TEST_F(JvcfgMonochromeTest, MenuFrameTitleItemsAndSeparatorsStandAtTheirRows) {
+  mono_.then([&] {
+    EXPECT_EQ(row(3, 8, 40), "┌──────JEVO Config Program──────┐");
+    EXPECT_EQ(
+        row(23, 8, 40), "└" + [] {
+          std::string s;
+          for (int i = 0; i < 31; ++i) s += "─";
+          return s;
+        }() + "┘");
+    std::string line;
+    for (int i = 0; i < 31; ++i) line += "─";
+    for (int separator : {4, 8, 14, 16, 18}) {
+      const int y = 3 + separator;
+      EXPECT_EQ(row(y, 8, 40), "├" + line + "┤") << "row " << separator;
+      const bool dark = separator == 4 || separator == 8 || separator == 18;
+      EXPECT_EQ(attrAt(20, y), dark ? 0x70 : 0x07) << "row " << separator;
+    }
+    EXPECT_EQ(row(4, 9, 39), " New JV Config                 ");
+    EXPECT_EQ(row(22, 9, 22), " Exit Config  ");
+  });
+  mono_.keys({kbEsc});
+  EXPECT_EQ(run(), 0);
+}
+
+TEST_F(JvcfgTest, HelpLineFollowsTheHighlightThroughEveryEntry) {
+  struct Entry {
+    int row;
+    std::string text, help;
+  };
+  const std::vector<Entry> entries = {
+      {1, "New JV Config", "Add New JV Configuration"},
+      {2, "Edit JV Config", "Edit Previously created Configuration"},
+      {3, "Set Default JV Config", "Select a Default JV Configuration for JEVO"},
+      {5, "New UnJV Config", "Create new UnJV Configuration"},
+      {6, "Edit UnJV Config", "Edit previously created UnJV Configuration"},
+      {7, "Set Default UnJV Config", "Select Default UnJv Configuration for JEVO"},
+      {9, "Archive File Viewer Settings", "Archive List View Configuration"},
+      {10, "Exe Archive Setup", "Self-Extracting File Configuration/EXE"},
+      {11, "Scan Setup", "Scan Configuration"},
+      {12, "Clean Setup", "Clean Configuration"},
+      {13, "PKlite Configuration", "Setup Menus for PKLite"},
+      {15, "Help On..", "Help on......."},
+      {17, "JEVO Program Settings", "Other Configurations"},
+      {19, "Exit Config", "Exit Configuration"},
+  };
+  for (const Entry& e : entries) {
+    then([&] {
+      const int y = 3 + e.row;
+      EXPECT_EQ(row(y, 10, 9 + int(e.text.size())), e.text);
+      EXPECT_EQ(attrAt(9, y), 0x0F) << e.text;  // highlighted
+      std::string help = e.help;
+      help.resize(80, ' ');
+      EXPECT_EQ(row(25), help);
+      for (int x = 1; x <= 80; ++x) ASSERT_EQ(attrAt(x, 25), 0x7F) << e.text;
+    });
+    keys({kbDown});
+  }
+  quit();
+  run();
+}
+
+TEST_F(JvcfgTest, SubMenusOpenAtTheirInteriorsAndEscClosesOnlyThem) {
+  struct SubMenu {
+    char32_t letter;
+    int x1, y1, x2, y2;
+    std::string first, help;
+  };
+  const std::vector<SubMenu> subMenus = {
+      {kViewer, 41, 12, 56, 14, "New Config", "Create new Config for JEVO Archive viewer"},
+      {kExe, 41, 13, 55, 15, "New Config", "Create New Configuration"},
+      {kScan, 41, 14, 56, 16, "New Config", "New Configuration"},
+      {kClean, 41, 15, 56, 17, "New Config", "New Configuration"},
+      {kPkLite, 41, 16, 52, 17, "New Setup", "New configuration for pklite"},
+      {kHelpOn, 44, 9, 54, 21, "JEVO", "Help on JEVO"},
+  };
+  for (const SubMenu& s : subMenus) {
+    key(s.letter);
+    then([&] {
+      EXPECT_EQ(row(s.y1 - 1, s.x1 - 1, s.x1 - 1), "┌");
+      EXPECT_EQ(row(s.y2 + 1, s.x2 + 1, s.x2 + 1), "┘");
+      EXPECT_EQ(row(s.y1, s.x1 + 1, s.x1 + int(s.first.size())), s.first);
+      EXPECT_EQ(row(25, 1, int(s.help.size())), s.help);
+    });
+    keys({kbEsc});
+    then([&] { EXPECT_EQ(row(s.y1, s.x1 + 1, s.x1 + 1), "▒"); });
+  }
+  quit();
+  EXPECT_EQ(run(), 0);
+}
+
+TEST_F(JvcfgTest, HelpOnEntriesShowTheirTopics) {
+  struct Case {
+    char32_t letter;
+    std::string title;
+  };
+  const std::vector<Case> cases = {
+      {U'J', "Help On JEVO Program"}, {U'I', "Help On PKZIP"},         {U'X', "Help On PKXARC"},
+      {U'K', "Help On PKPAK"},        {U'C', "Help On CLEAN Program"}, {U't', "Help On PKLITE"},
+  };
+  key(kHelpOn);
+  for (const Case& c : cases) {
+    key(c.letter);
+    then([&] { EXPECT_TRUE(shows(c.title)) << c.title; });
+    keys({kbEnter});
+    // Back in the menu, the sub-menu still open.
+    then([&] { EXPECT_EQ(row(9, 45, 48), "JEVO"); });
+  }
+  quit();
+  EXPECT_EQ(run(), 0);
+}
+
+TEST(WithFinalSlash, AddsOneUnlessEmptyOrEndingInSlashOrColon) {
+  struct Case {
+    std::string typed, stored;
+  };
+  const std::vector<Case> cases = {
+      {"/usr/bin", "/usr/bin/"},
+      {"tools", "tools/"},
+      {"/usr/bin/", "/usr/bin/"},
+      {"C:", "C:"},
+      {"", ""},
+      {"/", "/"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(editor::WithFinalSlash(c.typed), c.stored) << c.typed;
+}
+
+}  // namespace
+}  // namespace editor_test
