@@ -1,16 +1,10 @@
-#include "dialogs/boxes.h"
-#include "dialogs/colours.h"
-#include "dialogs/screen_lines.h"
-#include "toolkit/console.h"
+#include <optional>
+
+#include "shell/start_up.h"
 #include "toolkit/ncurses_backend.h"
 
 int main() {
-  toolkit::NcursesBackend terminal;
-  toolkit::ConsoleScope scope(terminal);
-  toolkit::TheConsole().screen().showCursor(false);
-  dialogs::PaintBackdrop();
-  dialogs::ClearTopLine();
-  dialogs::ClearBottomLine();
-  dialogs::MessageBox(" J*E*V*O  :  THE ARCHIVER ENHANSEMENT TOOL v1.2", " WELCOME ");
-  return 0;
+  // The terminal is taken over only when the shell first needs the screen.
+  std::optional<toolkit::NcursesBackend> terminal;
+  return shell::StartShell([&]() -> toolkit::Backend& { return terminal.emplace(); });
 }

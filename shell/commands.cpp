@@ -1,0 +1,29 @@
+#include "shell/commands.h"
+
+#include <map>
+
+#include "shell/shell_state.h"
+
+namespace shell {
+namespace {
+
+void RequestExit() {
+  State().ExitRequested = true;
+}
+
+// Each menu entry's command number and what it does.
+const std::map<uint16_t, void (*)()>& Commands() {
+  static const std::map<uint16_t, void (*)()> commands = {
+      {11, &RequestExit},  // "eXit      <Alt-X>"
+  };
+  return commands;
+}
+
+}  // namespace
+
+void RunShellCommand(uint16_t command) {
+  const auto& commands = Commands();
+  if (const auto it = commands.find(command); it != commands.end()) it->second();
+}
+
+}  // namespace shell

@@ -1,0 +1,148 @@
+#include "shell/main_menu.h"
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "dialogs/boxes.h"
+#include "dialogs/colours.h"
+#include "help/help.h"
+#include "shell/terminal.h"
+
+namespace shell {
+namespace {
+
+using toolkit::MenuItem;
+using toolkit::Rect;
+
+struct SubMenu {
+  Rect interior;
+  std::vector<MenuItem> entries;
+  std::vector<int> separators;  // rows within the interior
+};
+
+struct BarEntry {
+  MenuItem item;
+  SubMenu subMenu;
+};
+
+// The entries exactly as they are shown, blanks included; each with its
+// position, select letter (1-based in the text), command number and help text.
+const std::vector<BarEntry>& MenuTable() {
+  static const std::vector<BarEntry> table = {
+      {{"JEvo", 2, 1, 0, "Archive File Menu and More"},
+       {{3, 3, 21, 10},
+        {
+            {"Select Files", 1, 1, 4, "Select Files to be Archived"},
+            {"Name Archive ", 2, 6, 5, "Enter name to give to Archive file"},
+            {"Change Default", 3, 1, 7, "Change Default Settings"},
+            {"Start JV", 4, 7, 8, "Start Archiving Files"},
+            {"Change Dir", 6, 8, 9, "Change to Current Directory"},
+            {"eXit      <Alt-X>", 8, 2, 11, "Exit Jevo"},
+        },
+        {5, 7}}},
+      {{"UnJEvo", 8, 1, 1, "De Archive menu"},
+       {{9, 3, 32, 8},
+        {
+            {"Select FileName", 1, 1, 19, "Select File to UnArchive"},
+            {"Files to DeArchive", 2, 10, 20,
+             "Select One or more Files to UnArchive/ Otherwise all"},
+            {"Change Default", 3, 1, 22, "Change Default Settings"},
+            {"Start UnJevo", 4, 7, 23, "Start Program"},
+            {"View/Edit Archive List", 6, 1, 24, "View And Edit list of archived files"},
+        },
+        {5}}},
+      {{"Setup", 16, 1, 2, "Setup Configurations"},
+       {{17, 3, 41, 8},
+        {
+            {"Select Default JV ", 1, 16, 28, "Select Default JV Configuration"},
+            {"Select Default UnJV", 2, 16, 31, "Select UnJV Default Configuration"},
+            {"Select Archive Viewer", 3, 8, 10, "Select default for Archive FileViewer"},
+            {"Select Default for Scan ", 4, 1, 12, "Select Default for Virus Scan Program"},
+            {"Select Default Clean", 5, 16, 13, "Select Default for Clean Virus Program"},
+            {"Select EXE Default", 6, 8, 14, "Select Default for Exe Archive program"},
+        },
+        {}}},
+      {{"Accesories", 23, 1, 40, "Other tools"},
+       {{24, 3, 39, 10},
+        {
+            {"View Text File", 1, 6, 41, "TextFile Viewer"},
+            {"Make EXE", 2, 7, 42, "Make An Exe Archive file"},
+            {"Virus Scan", 3, 1, 43, "Run Virus Scan Program"},
+            {"Run Clean", 4, 5, 44, "Run Clean Program"},
+            {"Run Pklite", 5, 7, 103, "Run Pklite Program"},
+            {"Dos Command", 7, 1, 15, "Submit Single Dos Command"},
+            {"File Utilities", 8, 6, 16, "Copy Move Delete Files"},
+        },
+        {6}}},
+  };
+  return table;
+}
+
+constexpr int kBarRow = 1, kBarLeft = 1, kBarRight = 80;
+constexpr int kHelpLineRow = 25;
+constexpr toolkit::ColourPair kHelpLineColour{0x78, 0x07};
+constexpr std::string_view kMenuFailure = "Error initializing menu: ";
+
+std::unique_ptr<toolkit::Menu> menu;
+std::optional<toolkit::HelpWindow> helpLine;
+
+}  // namespace
+
+toolkit::Menu& MainMenu() {
+  return *menu;
+}
+
+toolkit::HelpWindow& HelpLine() {
+  return *helpLine;
+}
+
+uint16_t BuildMainMenu() {
+  const toolkit::MenuLook barLook{dialogs::GreyColours(), std::nullopt, false, ""};
+  const toolkit::MenuLook subMenuLook{dialogs::GreyColours(), toolkit::kSingleFrame, true, ""};
+  menu = std::make_unique<toolkit::Menu>(
+      std::make_unique<toolkit::MenuBar>(kBarRow, kBarLeft, kBarRight, barLook));
+  // Installed first, so that an entry that cannot be added is reported.
+  menu->setErrorHook(&ReportMenuError);
+  toolkit::MenuPane& bar = menu->top();
+  for (const BarEntry& entry : MenuTable()) {
+    bar.addItem(entry.item);
+    toolkit::MenuList& sub = bar.addSubMenu(entry.subMenu.interior, subMenuLook);
+    for (const MenuItem& item : entry.subMenu.entries) sub.addItem(item);
+    for (int row : entry.subMenu.separators) sub.addSeparator(row);
+  }
+  menu->keyMap().bind(toolkit::kbAltX, toolkit::Command::Quit);
+  menu->keyMap().setHelpHook(&help::HelpRequestHandler);
+  return menu->errorStatus();
+}
+
+bool OpenMenuAndHelpLine() {
+  if (const uint16_t status = BuildMainMenu(); status != toolkit::kMenuOk) {
+    WriteConsoleLine(std::string(kMenuFailure) + std::to_string(status));
+    return false;
+  }
+  toolkit::Console& console = ShellConsole();
+  helpLine.emplace(kHelpLineRow, 1, console.width(), kHelpLineColour);
+  menu->setCurrentItemHook(&ShowItemHelp);
+  helpLine->draw(console);
+  menu->draw(console);
+  return true;
+}
+
+void ReleaseMenuAndHelpLine() {
+  if (menu) menu->erase();
+  if (helpLine) helpLine->erase();
+  menu.reset();
+  helpLine.reset();
+}
+
+void ShowItemHelp(const toolkit::MenuItem* item) {
+  if (helpLine) helpLine->show(item ? item->helpText : "");
+}
+
+void ReportMenuError(std::string_view message) {
+  dialogs::MessageBox(message, " ERROR ");
+}
+
+}  // namespace shell

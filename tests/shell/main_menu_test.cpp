@@ -1,0 +1,197 @@
+#include "shell/main_menu.h"
+
+#include <string>
+#include <vector>
+
+#include "shell_fixture.h"
+#include "toolkit/utf8.h"
+
+namespace shell_test {
+namespace {
+
+using toolkit::kbAltX;
+using toolkit::kbDown;
+using toolkit::kbEsc;
+using toolkit::kbF1;
+using toolkit::kbRight;
+using toolkit::Key;
+
+struct Entry {
+  std::string text;
+  int row, letter;
+  std::string help;
+};
+struct SubMenu {
+  int barIndex;
+  toolkit::Rect interior;
+  std::vector<Entry> entries;
+  std::vector<int> separators;
+};
+
+const std::vector<SubMenu> kSubMenus = {
+    {0,
+     {3, 3, 21, 10},
+     {{"Select Files", 1, 1, "Select Files to be Archived"},
+      {"Name Archive ", 2, 6, "Enter name to give to Archive file"},
+      {"Change Default", 3, 1, "Change Default Settings"},
+      {"Start JV", 4, 7, "Start Archiving Files"},
+      {"Change Dir", 6, 8, "Change to Current Directory"},
+      {"eXit      <Alt-X>", 8, 2, "Exit Jevo"}},
+     {5, 7}},
+    {1,
+     {9, 3, 32, 8},
+     {{"Select FileName", 1, 1, "Select File to UnArchive"},
+      {"Files to DeArchive", 2, 10, "Select One or more Files to UnArchive/ Otherwise all"},
+      {"Change Default", 3, 1, "Change Default Settings"},
+      {"Start UnJevo", 4, 7, "Start Program"},
+      {"View/Edit Archive List", 6, 1, "View And Edit list of archived files"}},
+     {5}},
+    {2,
+     {17, 3, 41, 8},
+     {{"Select Default JV ", 1, 16, "Select Default JV Configuration"},
+      {"Select Default UnJV", 2, 16, "Select UnJV Default Configuration"},
+      {"Select Archive Viewer", 3, 8, "Select default for Archive FileViewer"},
+      {"Select Default for Scan ", 4, 1, "Select Default for Virus Scan Program"},
+      {"Select Default Clean", 5, 16, "Select Default for Clean Virus Program"},
+      {"Select EXE Default", 6, 8, "Select Default for Exe Archive program"}},
+     {}},
+    {3,
+     {24, 3, 39, 10},
+     {{"View Text File", 1, 6, "TextFile Viewer"},
+      {"Make EXE", 2, 7, "Make An Exe Archive file"},
+      {"Virus Scan", 3, 1, "Run Virus Scan Program"},
+      {"Run Clean", 4, 5, "Run Clean Program"},
+      {"Run Pklite", 5, 7, "Run Pklite Program"},
+      {"Dos Command", 7, 1, "Submit Single Dos Command"},
+      {"File Utilities", 8, 6, "Copy Move Delete Files"}},
+     {6}},
+};
+
+std::string Padded(const std::string& text) {
+  return text + std::string(80 - toolkit::Utf8Length(text), ' ');
+}
+
+// Each sub-menu is checked while it is open: its frame one cell outside the
+// interior, its separators joined to the sides, each entry's text one blank
+// in with its select letter in the letter colour, and each entry's help text
+// on row 25 while it is highlighted.
+TEST_F(ShellTest, EachSubMenuShowsItsEntriesSeparatorsLettersAndHelpTexts) {
+  for (const SubMenu& m : kSubMenus) {
+    for (int i = 0; i < m.barIndex; ++i) term.keys({kbRight});
+    term.keys({kbDown});
+    const toolkit::Rect& r = m.interior;
+    for (size_t e = 0; e < m.entries.size(); ++e) {
+      if (e > 0) term.keys({kbDown});
+      term.then([&, e] {
+        const Entry& entry = m.entries[e];
+        EXPECT_EQ(row(r.y1 - 1, r.x1 - 1, r.x1 - 1), "┌") << entry.text;
+        EXPECT_EQ(row(r.y2 + 1, r.x2 + 1, r.x2 + 1), "┘") << entry.text;
+        EXPECT_EQ(screen().at(r.x2 + 2, r.y1).attr, 0x08) << "shadow";
+        std::string rule = "├";
+        for (int x = r.x1; x <= r.x2; ++x) rule += "─";
+        rule += "┤";
+        for (int sep : m.separators)
+          EXPECT_EQ(row(r.y1 + sep - 1, r.x1 - 1, r.x2 + 1), rule) << sep;
+        for (size_t o = 0; o < m.entries.size(); ++o) {
+          const Entry& other = m.entries[o];
+          const int y = r.y1 + other.row - 1;
+          const int x = r.x1 + 1;
+          EXPECT_EQ(row(y, x, x + int(other.text.size()) - 1), other.text);
+          const uint8_t letterAttr = o == e ? 0x0E : 0x74;
+          EXPECT_EQ(screen().at(x + other.letter - 1, y).attr, letterAttr) << other.text;
+          EXPECT_EQ(screen().at(r.x2, y).attr, o == e ? 0x0F : 0x70) << other.text;
+        }
+        EXPECT_EQ(row(25), Padded(entry.help)) << entry.text;
+      });
+    }
+    term.keys({kbEsc});
+    for (int i = 0; i < m.barIndex; ++i) term.keys({toolkit::kbLeft});
+  }
+  term.keys({kbAltX});
+  EXPECT_EQ(Start(), 0);
+  EXPECT_TRUE(term.scriptDone());
+}
+
+TEST_F(ShellTest, TheBarEntriesShowTheirHelpTexts) {
+  for (const char* help :
+       {"Archive File Menu and More", "De Archive menu", "Setup Configurations", "Other tools"}) {
+    term.then([&, help] { EXPECT_EQ(row(25), Padded(help)); });
+    term.keys({kbRight});
+  }
+  term.then([&] { EXPECT_EQ(row(25), Padded("Archive File Menu and More")); });
+  term.keys({kbAltX});
+  EXPECT_EQ(Start(), 0);
+}
+
+TEST_F(ShellTest, TheSelectLettersChooseTheirEntries) {
+  // "l" of "Run Pklite" is its letter, not its "P"; neither "P" nor "R"
+  // chooses anything in that sub-menu.
+  term.keys({toolkit::Typed('a'), toolkit::Typed('p'), toolkit::Typed('r'), toolkit::Typed('L')});
+  term.then([&] { EXPECT_EQ(row(25), Padded("Run Pklite Program")); });
+  term.keys({kbEsc, toolkit::Typed('s'), toolkit::Typed('u')});
+  term.then([&] { EXPECT_EQ(row(25), Padded("Select UnJV Default Configuration")); });
+  term.keys({kbAltX});
+  EXPECT_EQ(Start(), 0);
+}
+
+TEST_F(ShellTest, F1OnTheSetupBarEntryShowsTheMainMenuScreenAndAnyKeyClosesIt) {
+  term.keys({kbRight, kbRight});
+  toolkit::Screen before(80, 25);
+  term.then([&] { before = screen(); });
+  term.keys({kbF1});
+  term.then([&] {
+    EXPECT_EQ(row(1), before.rowText(1));
+    EXPECT_EQ(row(2, 2, 2), "╒");
+    EXPECT_NE(row(2).find("Help On MAIN MENU Help"), std::string::npos);
+    EXPECT_EQ(row(3, 4, 75),
+              "┌──────────────────────────────────────────────────────────────────────┐");
+    EXPECT_EQ(row(4, 4, 75),
+              "│            Select a Menu option or Quit with ESC/ALTX                │");
+    EXPECT_EQ(row(5, 4, 75),
+              "└──────────────────────────────────────────────────────────────────────┘");
+    EXPECT_EQ(row(6, 6, 74),
+              "------------ Check Documentation For Further Information ------------");
+    EXPECT_EQ(row(7, 33, 47), "Press Any Key..");
+    EXPECT_EQ(row(8, 2, 2), "╘");
+    EXPECT_EQ(row(8, 79, 79), "╛");
+    EXPECT_EQ(row(9, 2, 2), before.rowText(9, 2, 2));
+  });
+  term.keys({toolkit::Typed('q')});
+  term.then([&] { EXPECT_EQ(screen().cells(), before.cells()); });
+  term.keys({kbAltX});
+  EXPECT_EQ(Start(), 0);
+}
+
+TEST_F(ShellTest, F1OnAnEntryShowsTheScreenOfItsCommandNumber) {
+  struct Case {
+    std::vector<Key> keys;
+    int frameTop, frameBottom;
+    std::string title;
+  };
+  const std::vector<Case> cases = {
+      {{kbDown}, 1, 21, "Help On SELECT FILES to ARCHIVE"},
+      {{kbRight, kbRight, kbDown}, 1, 14, "Help On PKPAK"},
+      {{kbRight, kbRight, kbDown, kbDown}, 2, 10, "Help On Select SETUP"},
+      {{kbDown, toolkit::kbEnd}, 2, 8, "Help On Exit JEVO"},
+      // "Run Pklite" has no screen of its own: the menus' general screen.
+      {{toolkit::kbLeft, kbDown, kbDown, kbDown, kbDown, kbDown}, 2, 8, "Help On MAIN MENU Help"},
+  };
+  for (const Case& c : cases) {
+    for (Key k : c.keys) term.keys({k});
+    term.keys({kbF1});
+    term.then([&] {
+      EXPECT_EQ(row(c.frameTop, 2, 2), "╒") << c.title;
+      EXPECT_NE(row(c.frameTop).find(c.title), std::string::npos) << c.title;
+      EXPECT_EQ(row(c.frameBottom, 2, 2), "╘") << c.title;
+    });
+    term.keys({kbEsc, kbEsc});  // closes the help, then the sub-menu
+    if (c.keys.front() == toolkit::kbLeft) term.keys({kbRight});
+    if (c.keys.front() == kbRight) term.keys({toolkit::kbLeft, toolkit::kbLeft});
+  }
+  term.keys({kbAltX});
+  EXPECT_EQ(Start(), 0);
+  EXPECT_TRUE(term.scriptDone());
+}
+
+}  // namespace
+}  // namespace shell_test
