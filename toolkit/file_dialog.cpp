@@ -51,6 +51,13 @@ std::string FitToWidth(std::string_view text, size_t width, bool fromEnd = false
   return out;
 }
 
+// The lists have no frame of their own: they stand inside the dialog.
+ComponentLook ListLook(const ColourSet& colours) {
+  ComponentLook look;
+  look.colours = colours;
+  return look;
+}
+
 bool IsDirectory(const std::string& path) {
   const std::optional<uint8_t> attributes = os::GetAttributes(path);
   return attributes && (*attributes & os::kDirectory);
@@ -61,53 +68,6 @@ std::string StripTrailingSlash(std::string_view line) {
 }
 
 }  // namespace
-
-void FileDialog::List::setLines(std::vector<std::string> lines) {
-  lines_ = std::move(lines);
-  current_ = 0;
-  top_ = 0;
-}
-
-bool FileDialog::List::handleKey(Key key, int pageRows) {
-  if (lines_.empty()) {
-    return key == kbUp || key == kbDown || key == kbPgUp || key == kbPgDn || key == kbHome ||
-           key == kbEnd;
-  }
-  const size_t last = lines_.size() - 1;
-  const size_t page = size_t(std::max(pageRows, 1));
-  if (key == kbUp) {
-    if (current_ > 0) --current_;
-  } else if (key == kbDown) {
-    if (current_ < last) ++current_;
-  } else if (key == kbPgUp) {
-    current_ -= std::min(current_, page);
-  } else if (key == kbPgDn) {
-    current_ = std::min(last, current_ + page);
-  } else if (key == kbHome) {
-    current_ = 0;
-  } else if (key == kbEnd) {
-    current_ = last;
-  } else {
-    return false;
-  }
-  return true;
-}
-
-void FileDialog::List::draw(Screen& screen, const Rect& area, uint8_t attr, uint8_t currentAttr,
-                            bool showCurrent) {
-  const size_t rows = size_t(std::max(area.height(), 1));
-  if (current_ < top_) top_ = current_;
-  if (current_ >= top_ + rows) top_ = current_ - rows + 1;
-  for (size_t i = 0; i < rows; ++i) {
-    const size_t index = top_ + i;
-    const int y = area.y1 + int(i);
-    const uint8_t a =
-        showCurrent && index == current_ && index < lines_.size() ? currentAttr : attr;
-    screen.fill({area.x1, y, area.x2, y}, U' ', a);
-    if (index < lines_.size())
-      screen.write(area.x1, y, FitToWidth(lines_[index], size_t(area.width())), a, area.x2);
-  }
-}
 
 FileDialog::FileDialog(Console& console, const Rect& interior, FileDialogLayout layout,
                        const ColourSet& colours, const ColourSet& buttonColours)
@@ -128,7 +88,34 @@ FileDialog::FileDialog(Console& console, const Rect& interior, FileDialogLayout 
             spec.firstKeyReplaces = true;
             return spec;
           }(),
-          "") {}
+          ""),
+      files_{RowList(onScreen(layout_.files), ListLook(colours)), {}},
+      directories_{RowList(onScreen(layout_.directories), ListLook(colours)), {}} {
+  files_.rows.setPainter([this](size_t i, int x1, int x2, int y, bool current) {
+    paintLine(files_, Part::Files, Role::ListItem, i, x1, x2, y, current);
+  });
+  directories_.rows.setPainter([this](size_t i, int x1, int x2, int y, bool current) {
+    paintLine(directories_, Part::Directories, Role::DirectoryItem, i, x1, x2, y, current);
+  });
+}
+
+void FileDialog::setLines(ListPart& list, std::vector<std::string> lines) {
+  list.lines = std::move(lines);
+  list.rows.setCount(list.lines.size());
+  list.rows.setFocused(0);
+}
+
+void FileDialog::paintLine(const ListPart& list, Part part, Role role, size_t index, int x1, int x2,
+                           int y, bool current) {
+  Screen& screen = console_.screen();
+  const uint8_t a = attr(current && focus_ == part ? Role::SelectedItem : role);
+  screen.fill({x1, y, x2, y}, U' ', a);
+  screen.write(x1, y, FitToWidth(list.lines[index], size_t(x2 - x1 + 1)), a, x2);
+}
+
+bool FileDialog::moveIn(ListPart& list, Key key) {
+  return list.rows.move(list.rows.keyMap().lookup(key));
+}
 
 int FileDialog::start(std::string_view mask) {
   const os::PathParts parts = os::SplitPath(mask);
@@ -160,15 +147,15 @@ bool FileDialog::enterDirectory(const std::string& directory) {
   if (directory != "/") directories.push_back(std::string(kParent) + "/");
   for (const std::string& d : subdirectories) directories.push_back(d + "/");
   directory_ = directory;
-  files_.setLines(std::move(files));
-  directories_.setLines(std::move(directories));
+  setLines(files_, std::move(files));
+  setLines(directories_, std::move(directories));
   return true;
 }
 
 void FileDialog::focus(Part part) {
   focus_ = part;
   if (part == Part::Name) name_.begin();
-  if (part == Part::Files && !files_.empty()) name_.setText(files_.lines()[files_.current()]);
+  if (part == Part::Files && !files_.lines.empty()) name_.setText(currentLine(files_));
 }
 
 void FileDialog::focusNext(int step) {
@@ -236,24 +223,23 @@ bool FileDialog::handlePartKey(Key key) {
       return false;
     case Part::Files:
       if (key == kbEnter) {
-        if (files_.empty()) {
+        if (files_.lines.empty()) {
           console_.bell();
           return false;
         }
-        chosen_ = os::JoinPath(directory_, files_.lines()[files_.current()]);
+        chosen_ = os::JoinPath(directory_, currentLine(files_));
         return true;
       }
-      if (files_.handleKey(key, layout_.files.height()) && !files_.empty())
-        name_.setText(files_.lines()[files_.current()]);
+      if (moveIn(files_, key) && !files_.lines.empty()) name_.setText(currentLine(files_));
       return false;
     case Part::Directories:
-      if (key == kbEnter && !directories_.empty()) {
-        const std::string line = StripTrailingSlash(directories_.lines()[directories_.current()]);
+      if (key == kbEnter && !directories_.lines.empty()) {
+        const std::string line = StripTrailingSlash(currentLine(directories_));
         if (!enterDirectory(os::AbsolutePath(line, directory_))) console_.bell();
         name_.setText(mask_);
         return false;
       }
-      directories_.handleKey(key, layout_.directories.height());
+      moveIn(directories_, key);
       return false;
     case Part::Ok:
     case Part::Cancel:
@@ -336,7 +322,6 @@ void FileDialog::drawButton(const FileDialogLayout::Button& button, bool focused
 
 void FileDialog::draw() {
   Screen& screen = console_.screen();
-  screen.fill(interior_, U' ', attr(Role::Text));
   drawLabel(layout_.nameLabel, focus_ == Part::Name);
   drawLabel(layout_.directoryLabel, false);
   drawLabel(layout_.filesLabel, focus_ == Part::Files);
@@ -344,15 +329,19 @@ void FileDialog::draw() {
 
   const int dirX = interior_.x1 + layout_.directoryColumn - 1;
   const int dirY = interior_.y1 + layout_.directoryRow - 1;
+  screen.fill({dirX, dirY, dirX + layout_.directoryWidth - 1, dirY}, U' ', attr(Role::Text));
   screen.write(
       dirX, dirY,
       FitToWidth(os::WithTrailingSeparator(directory_), size_t(layout_.directoryWidth), true),
       attr(Role::Text), dirX + layout_.directoryWidth - 1);
 
-  files_.draw(screen, onScreen(layout_.files), attr(Role::ListItem), attr(Role::SelectedItem),
-              focus_ == Part::Files);
-  directories_.draw(screen, onScreen(layout_.directories), attr(Role::DirectoryItem),
-                    attr(Role::SelectedItem), focus_ == Part::Directories);
+  for (ListPart* list : {&files_, &directories_}) {
+    if (list->rows.isOnScreen()) {
+      list->rows.redraw();
+    } else {
+      list->rows.draw();
+    }
+  }
 
   drawButton(layout_.ok, focus_ == Part::Ok, true);
   drawButton(layout_.cancel, focus_ == Part::Cancel, false);
@@ -372,6 +361,8 @@ bool FileDialog::run() {
     draw();
     if (handleKey(console_.readKey())) break;
   }
+  files_.rows.erase();
+  directories_.rows.erase();
   screen.setCursor(saved.x, saved.y);
   screen.showCursor(saved.visible);
   return !chosen_.empty();

@@ -9,6 +9,7 @@
 #include "toolkit/console.h"
 #include "toolkit/geometry.h"
 #include "toolkit/line_editor.h"
+#include "toolkit/row_list.h"
 
 namespace toolkit {
 
@@ -57,6 +58,8 @@ class FileDialog {
  public:
   FileDialog(Console& console, const Rect& interior, FileDialogLayout layout,
              const ColourSet& colours, const ColourSet& buttonColours);
+  FileDialog(const FileDialog&) = delete;
+  FileDialog& operator=(const FileDialog&) = delete;
 
   // Reads the directory part of mask (relative to the current directory;
   // none: the current directory). 0 when the dialog is ready, otherwise
@@ -74,26 +77,10 @@ class FileDialog {
   const std::string& directory() const { return directory_; }
 
  private:
-  // One of the dialog's two lists: its lines, which one is current, and
-  // the first one shown.
-  class List {
-   public:
-    void setLines(std::vector<std::string> lines);
-    const std::vector<std::string>& lines() const { return lines_; }
-    bool empty() const { return lines_.empty(); }
-    size_t current() const { return current_; }
-    // Moves the current line for the arrow, page, Home and End keys; false
-    // for other keys.
-    bool handleKey(Key key, int pageRows);
-    // Draws the visible lines into area, cut to its width; the current line
-    // in currentAttr when showCurrent.
-    void draw(Screen& screen, const Rect& area, uint8_t attr, uint8_t currentAttr,
-              bool showCurrent);
-
-   private:
-    std::vector<std::string> lines_;
-    size_t current_ = 0;
-    size_t top_ = 0;
+  // One of the dialog's two lists: the lines it shows, on a row list.
+  struct ListPart {
+    RowList rows;
+    std::vector<std::string> lines;
   };
 
   enum class Part { Name, Files, Directories, Ok, Cancel, Help };
@@ -106,6 +93,16 @@ class FileDialog {
   bool handlePartKey(Key key);
   bool acceptName();
   bool press(Part button);
+  void setLines(ListPart& list, std::vector<std::string> lines);
+  // Paints one line of a list; the current one stands out while the list
+  // has the focus.
+  void paintLine(const ListPart& list, Part part, Role role, size_t index, int x1, int x2, int y,
+                 bool current);
+  // Moves in a list for a movement key; false for other keys.
+  bool moveIn(ListPart& list, Key key);
+  const std::string& currentLine(const ListPart& list) const {
+    return list.lines[list.rows.focused()];
+  }
   void draw();
   void drawLabel(const HotLabel& label, bool focused);
   void drawButton(const FileDialogLayout::Button& button, bool focused, bool isDefault);
@@ -119,7 +116,7 @@ class FileDialog {
   FileDialogLayout layout_;
   ColourSet colours_, buttonColours_;
   LineEditor name_;
-  List files_, directories_;
+  ListPart files_, directories_;
   std::string directory_;
   std::string mask_;  // the name part of the mask
   std::string chosen_;
