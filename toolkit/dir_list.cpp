@@ -16,13 +16,24 @@ bool MatchesEverything(const std::string& mask) {
   return mask.empty() || mask == "*" || mask == "*.*";
 }
 
+// The name in one case, as os::FoldCase gives it; plain ASCII names, the
+// most common by far, are folded here without the locale machinery.
+std::u32string SortKey(const std::string& name) {
+  std::u32string key(name.size(), U'\0');
+  for (size_t i = 0; i < name.size(); ++i) {
+    const unsigned char c = static_cast<unsigned char>(name[i]);
+    if (c >= 0x80) return os::FoldCase(name);
+    key[i] = char32_t(c >= 'A' && c <= 'Z' ? c + ('a' - 'A') : c);
+  }
+  return key;
+}
+
 // Sorts entries by their names whatever the case of the letters; names that
 // differ only in case keep a fixed order.
 void SortByName(std::vector<DirList::Entry>& entries) {
   std::vector<std::pair<std::u32string, size_t>> keys;
   keys.reserve(entries.size());
-  for (size_t i = 0; i < entries.size(); ++i)
-    keys.emplace_back(os::FoldCase(entries[i].file.name), i);
+  for (size_t i = 0; i < entries.size(); ++i) keys.emplace_back(SortKey(entries[i].file.name), i);
   std::sort(keys.begin(), keys.end(), [&](const auto& a, const auto& b) {
     if (a.first != b.first) return a.first < b.first;
     return entries[a.second].file.name < entries[b.second].file.name;
