@@ -1,7 +1,6 @@
 #include "os/mask.h"
 
 #include <locale.h>
-#include <sys/stat.h>
 #include <wchar.h>
 #include <wctype.h>
 
@@ -9,6 +8,7 @@
 #include <cctype>
 #include <utility>
 
+#include "os/files.h"
 #include "os/paths.h"
 
 namespace os {
@@ -60,12 +60,6 @@ bool StripExeExtension(std::string_view mask, std::string_view& stem) {
   return true;
 }
 
-bool IsExecutableFile(const std::string& path) {
-  struct stat st {};
-  return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode) &&
-         (st.st_mode & (S_IXUSR | S_IXGRP | S_IXOTH)) != 0;
-}
-
 }  // namespace
 
 std::u32string FoldCase(std::string_view name) {
@@ -106,7 +100,7 @@ bool FileMatchesMask(const std::string& directory, std::string_view name, std::s
   std::string_view stem;
   if (!StripExeExtension(mask, stem)) return MatchesMask(name, mask);
   return (MatchesMask(name, stem) || MatchesMask(name, mask)) &&
-         IsExecutableFile(JoinPath(directory, name));
+         os::IsExecutableFile(JoinPath(directory, name));
 }
 
 void SortByName(std::vector<std::string>& names) {

@@ -23,7 +23,7 @@ std::u32string FoldCase(std::string_view name);
 
 // Whether the file `name` of `directory` belongs to a file mask. Programs
 // carry no extension here, so a mask whose extension is ".EXE" stands for
-// the executable files: it matches an executable regular file whose name
+// the programs: it matches a regular file this user may run whose name
 // fits the mask with or without that extension. Every other mask matches
 // by MatchesMask alone.
 bool FileMatchesMask(const std::string& directory, std::string_view name, std::string_view mask);
