@@ -1,0 +1,20 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+namespace bench {
+
+// The one word of a generated text that occurs only once, near its end, so
+// that a search for it runs through nearly the whole file. No other word
+// of the text holds a q, so it is unique also when case is ignored.
+inline constexpr const char* kRareWord = "Quetzalcoatl";
+
+// Writes a text of exactly `size` bytes of realistic lines to path: log
+// lines with time stamps, prose-like sentences of common words with
+// capitals, numbers and commas, lines that start with a tab, and empty
+// lines; 60 bytes a line on average. The rare word stands in the line that
+// covers 99% of the size. Returns false when the file cannot be written.
+bool GenerateText(const std::string& path, uint64_t size);
+
+}  // namespace bench

@@ -1,0 +1,237 @@
+// The text browser on a large generated text, beside wc, grep and rg on the
+// same file in the same run. Not a test: run it by hand,
+//   build-dir/bench/viewer/viewer_bench [--file PATH] [--size-mib N] [--runs N]
+// The file is made when it is missing or has another size (2 GiB by
+// default, in the temporary directory) and is kept for later runs.
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <deque>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "bench/viewer/reference_run.h"
+#include "bench/viewer/text_generator.h"
+#include "toolkit/console.h"
+#include "toolkit/headless_backend.h"
+#include "toolkit/text_browser.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+double MsSince(Clock::time_point start) {
+  return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+}
+
+// One browser on a headless 80 x 25 screen, as the file viewer sets it up,
+// with scripted answers to its questions and the last status it showed.
+class Session {
+ public:
+  explicit Session(std::deque<std::string> answers) : answers_(std::move(answers)), scope_(term_) {
+    toolkit::BrowserHooks hooks;
+    hooks.prompt = [this](std::string_view, int, std::string& answer) {
+      if (answers_.empty()) return false;
+      answer = answers_.front();
+      answers_.pop_front();
+      return true;
+    };
+    hooks.status = [this](const toolkit::BrowserStatus& s) { status_ = s; };
+    hooks.error = [this](std::string_view message) { error_ = message; };
+    browser_ = toolkit::TextBrowser::Create(
+        toolkit::TheConsole(), {2, 3, 79, 23},
+        {toolkit::kSingleSideDoubleTopFrame, 0x13, 0x3F, std::nullopt, ""},
+        {0x1E, 0x3E, 0x70, 0x70}, size_t(64) << 20, hooks);
+  }
+
+  toolkit::HeadlessBackend& term() { return term_; }
+  toolkit::TextBrowser& browser() { return *browser_; }
+  const toolkit::BrowserStatus& status() const { return status_; }
+  const std::string& error() const { return error_; }
+
+ private:
+  std::deque<std::string> answers_;
+  toolkit::HeadlessBackend term_;
+  toolkit::ConsoleScope scope_;
+  std::unique_ptr<toolkit::TextBrowser> browser_;
+  toolkit::BrowserStatus status_;
+  std::string error_;
+};
+
+struct Timing {
+  double ms = 0;
+  uint64_t line = 0;  // the cursor's line when it was taken
+};
+
+// Opens the file and shows the first page.
+Timing FirstPage(const std::string& path) {
+  Session s({});
+  Timing t;
+  const auto start = Clock::now();
+  s.term().then([&] { t.ms = MsSince(start); });
+  s.term().keys({toolkit::kbEsc});
+  if (s.browser().open(path) != 0) return {};
+  s.browser().run();
+  t.line = s.status().line;
+  return t;
+}
+
+// Opens the file and goes to its last line at once: the line count, which
+// starts with the opening, is part of the time.
+Timing LastLine(const std::string& path) {
+  Session s({});
+  Timing t;
+  const auto start = Clock::now();
+  s.term().keys({toolkit::kbCtrlPgDn});
+  s.term().then([&] {
+    t.ms = MsSince(start);
+    t.line = s.status().line;
+  });
+  s.term().keys({toolkit::kbEsc});
+  if (s.browser().open(path) != 0) return {};
+  s.browser().run();
+  return t;
+}
+
+// Searches the whole file with the given options once the line count is
+// complete, from the search keys to the found text on the screen.
+Timing Search(const std::string& path, const std::string& options) {
+  Session s({bench::kRareWord, options});
+  Timing t;
+  Clock::time_point start;
+  s.term().keys({toolkit::kbCtrlPgDn});
+  s.term().then([&] { start = Clock::now(); });
+  s.term().keys({toolkit::Ctrl('Q'), toolkit::Ctrl('F')});
+  s.term().then([&] {
+    t.ms = MsSince(start);
+    t.line = s.error().empty() ? s.status().line : 0;
+  });
+  s.term().keys({toolkit::kbEsc});
+  if (s.browser().open(path) != 0) return {};
+  s.browser().run();
+  return t;
+}
+
+Timing Fastest(const std::function<Timing()>& measure, int runs) {
+  Timing best = measure();
+  for (int run = 1; run < runs; ++run) {
+    const Timing t = measure();
+    if (t.ms < best.ms) best = t;
+  }
+  return best;
+}
+
+uint64_t PeakResidentKiB() {
+  std::ifstream status("/proc/self/status");
+  for (std::string line; std::getline(status, line);)
+    if (line.rfind("VmHWM:", 0) == 0) return std::strtoull(line.c_str() + 6, nullptr, 10);
+  return 0;
+}
+
+void ResetPeakResident() {
+  std::ofstream("/proc/self/clear_refs") << "5";
+}
+
+// Reads the whole file once, so every figure is taken with it in the page
+// cache; read, not mapped, so none of it counts as this process's memory.
+void WarmCache(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::vector<char> buffer(1 << 20);
+  while (in.read(buffer.data(), std::streamsize(buffer.size()))) {
+  }
+}
+
+uint64_t Count(const bench::ReferenceResult& r) {
+  return std::strtoull(r.output.c_str(), nullptr, 10);
+}
+
+bool failed = false;
+
+void Row(const char* figure, double ours, const char* unit, const std::string& reference,
+         const std::string& ratio, const std::string& goal, bool met) {
+  std::printf("%-34s %9.1f %-4s %-24s %-8s %-18s %s\n", figure, ours, unit, reference.c_str(),
+              ratio.c_str(), goal.c_str(), met ? "met" : "MISSED");
+  failed = failed || !met;
+}
+
+std::string Ref(const char* name, const bench::ReferenceResult& r) {
+  char text[64];
+  std::snprintf(text, sizeof text, "%s %.1f ms", name, r.ms);
+  return r.ran ? text : std::string(name) + " (not found)";
+}
+
+std::string Ratio(double value, const char* suffix = "") {
+  char text[32];
+  std::snprintf(text, sizeof text, "%.2f%s", value, suffix);
+  return text;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  std::string path = (std::filesystem::temp_directory_path() / "jevo-viewer-bench.txt").string();
+  uint64_t size = uint64_t(2) << 30;
+  int runs = 3;
+  for (int i = 1; i + 1 < argc; i += 2) {
+    const std::string option = argv[i];
+    if (option == "--file") path = argv[i + 1];
+    if (option == "--size-mib") size = std::strtoull(argv[i + 1], nullptr, 10) << 20;
+    if (option == "--runs") runs = std::max(1, std::atoi(argv[i + 1]));
+  }
+
+  struct stat st;
+  if (::stat(path.c_str(), &st) != 0 || uint64_t(st.st_size) != size) {
+    std::printf("Generating %llu MiB of text in %s ...\n", (unsigned long long)(size >> 20),
+                path.c_str());
+    if (!bench::GenerateText(path, size)) {
+      std::printf("cannot write %s\n", path.c_str());
+      return 2;
+    }
+  }
+  std::printf("File %s, %llu MiB; fastest of %d runs, warm cache.\n\n", path.c_str(),
+              (unsigned long long)(size >> 20), runs);
+
+  const std::string word = bench::kRareWord;
+  WarmCache(path);
+  const auto wc = bench::RunReference({"wc", "-l", path}, runs);
+  const auto grepC = bench::RunReference({"grep", "-c", word, path}, runs);
+  const auto grepCi = bench::RunReference({"grep", "-ci", word, path}, runs);
+  const auto rgC = bench::RunReference({"rg", "-c", word, path}, runs);
+  const auto rgCi = bench::RunReference({"rg", "-ci", word, path}, runs);
+  const auto rgN = bench::RunReference({"rg", "-n", "--max-count", "1", word, path}, 1);
+  const uint64_t lines = Count(wc);
+  const uint64_t wordLine = Count(rgN);
+
+  ResetPeakResident();
+  const Timing first = Fastest([&] { return FirstPage(path); }, runs);
+  const Timing last = Fastest([&] { return LastLine(path); }, runs);
+  const Timing search = Fastest([&] { return Search(path, "g"); }, runs);
+  const Timing searchU = Fastest([&] { return Search(path, "gu"); }, runs);
+  const double residentMiB = double(PeakResidentKiB()) / 1024;
+
+  std::printf("%-34s %14s %-24s %-8s %-18s\n", "figure", "ours", "reference", "ratio", "goal");
+  Row("first page", first.ms, "ms", "-", "-", "< 50 ms", first.ms < 50 && first.line == 1);
+  Row("last line (from opening)", last.ms, "ms", Ref("wc -l", wc), Ratio(last.ms / wc.ms),
+      "<= 0.5 x wc -l", wc.ran && last.ms <= 0.5 * wc.ms && last.line == lines);
+  Row("search", search.ms, "ms", Ref("rg -c", rgC), Ratio(search.ms / rgC.ms), "<= 1.5 x rg -c",
+      rgC.ran && search.ms <= 1.5 * rgC.ms && search.line == wordLine);
+  Row("", search.ms, "ms", Ref("grep -c", grepC), Ratio(grepC.ms / search.ms, " x"), "(faster by)",
+      true);
+  Row("search, ignoring case (U)", searchU.ms, "ms", Ref("rg -ci", rgCi),
+      Ratio(searchU.ms / rgCi.ms), "<= 1.5 x rg -ci",
+      rgCi.ran && searchU.ms <= 1.5 * rgCi.ms && searchU.line == wordLine);
+  Row("", searchU.ms, "ms", Ref("grep -ci", grepCi), Ratio(grepCi.ms / searchU.ms, " x"),
+      ">= 4 x faster", grepCi.ran && grepCi.ms >= 4 * searchU.ms);
+  Row("peak resident memory", residentMiB, "MiB", "-", "-", "< 64 MiB", residentMiB < 64);
+  std::printf(
+      "\nLines: wc -l %llu, browser %llu. Line of the word: rg -n %llu, browser %llu / %llu.\n",
+      (unsigned long long)lines, (unsigned long long)last.line, (unsigned long long)wordLine,
+      (unsigned long long)search.line, (unsigned long long)searchU.line);
+  return failed ? 1 : 0;
+}

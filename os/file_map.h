@@ -1,0 +1,52 @@
+#pragma once
+
+#include <cstdint>
+#include <span>
+#include <string>
+#include <string_view>
+
+namespace os {
+
+// A regular file mapped read-only into memory, so that files of any size
+// can be read without loading them: a page comes in from the page cache
+// when it is first touched, and release() lets pages go again, which keeps
+// a scan through a large file from holding all of it resident.
+class FileMap {
+ public:
+  FileMap() = default;
+  FileMap(FileMap&& other) noexcept;
+  FileMap& operator=(FileMap&& other) noexcept;
+  FileMap(const FileMap&) = delete;
+  FileMap& operator=(const FileMap&) = delete;
+  ~FileMap();
+
+  // Maps the file at path, replacing what was mapped before only when it
+  // succeeds. Returns 0, or the system's error number: EISDIR for a
+  // directory, EACCES for anything else that is not a regular file (a FIFO
+  // or device is never opened in a way that could wait).
+  int open(const std::string& path);
+  void close();
+
+  bool isOpen() const { return fd_ >= 0; }
+  uint64_t size() const { return size_; }
+  // All of the file's bytes (empty for an empty file).
+  std::string_view bytes() const { return {data_, size_t(size_)}; }
+
+  // Reads bytes from offset into out through the descriptor, without mapping
+  // anything; returns the count read (less only at the end of the file).
+  size_t peek(uint64_t offset, std::span<char> out) const;
+
+  // Tells the system that the range will be read once from start to end.
+  void adviseSequential(uint64_t offset, uint64_t length) const;
+  // Lets go of the pages that lie wholly inside the range (the file's last
+  // page counts as whole); touching them again brings them back. Pages
+  // shared with bytes outside the range stay.
+  void release(uint64_t offset, uint64_t length) const;
+
+ private:
+  int fd_ = -1;
+  const char* data_ = nullptr;
+  uint64_t size_ = 0;
+};
+
+}  // namespace os

@@ -1,0 +1,37 @@
+#pragma once
+
+#include <cstdint>
+#include <string_view>
+
+namespace toolkit {
+
+// Lines of a text end with LF, CR LF or a lone CR. A line break is counted
+// at its last byte: the LF, or the CR that no LF follows. The last line of
+// a text needs no break; a text that ends with a break has no empty line
+// after it.
+
+inline constexpr uint64_t kNoOffset = ~uint64_t(0);
+
+// The number of line breaks whose last byte lies in `bytes`. `next` is the
+// byte that follows them in the text, or -1 when they end the text (it
+// tells a lone CR at the end from the first half of a CR LF).
+uint64_t CountLineBreaks(std::string_view bytes, int next);
+
+// Where a line starting at `start` ends: its text is [start, textEnd) and
+// the next line starts at nextStart (kNoOffset when it is the last line).
+struct LineExtent {
+  uint64_t start = 0;
+  uint64_t textEnd = 0;
+  uint64_t nextStart = kNoOffset;
+};
+LineExtent ExtentOfLine(std::string_view text, uint64_t start);
+
+// The start of the line that holds the byte at offset; for the text's size,
+// the offset just after the last break.
+uint64_t StartOfLineAt(std::string_view text, uint64_t offset);
+
+// The start of the line before the one starting at `start`; kNoOffset for
+// the first line.
+uint64_t StartOfPreviousLine(std::string_view text, uint64_t start);
+
+}  // namespace toolkit

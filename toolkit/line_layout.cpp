@@ -1,0 +1,64 @@
+#include "toolkit/line_layout.h"
+
+#include <algorithm>
+
+#include "toolkit/glyphs.h"
+#include "toolkit/utf8.h"
+
+namespace toolkit {
+namespace {
+
+// The PC characters of the control bytes 00h to 1Fh.
+constexpr char32_t kControlGlyphs[32] = {
+    U' ', U'☺', U'☻', U'♥', U'♦', U'♣', U'♠', U'•', U'◘', U'○', U'◙', U'♂', U'♀', U'♪', U'♫', U'☼',
+    U'►', U'◄', U'↕', U'‼', U'¶', U'§', U'▬', U'↨', U'↑', U'↓', U'→', U'←', U'∟', U'↔', U'▲', U'▼'};
+
+char32_t PcGlyph(unsigned char byte) {
+  if (byte < 0x20) return kControlGlyphs[byte];
+  if (byte == 0x7F) return U'⌂';
+  return FromPcCharacter(byte);
+}
+
+}  // namespace
+
+bool LineLayout::next(ShownChar& out) {
+  if (at_ >= end_) return false;
+  const auto byte = static_cast<unsigned char>(text_[at_]);
+  if (byte == '\t') {
+    out = {at_, 1, column_, int(kTabStop - column_ % kTabStop), U' '};
+  } else if (byte < 0x80) {
+    out = {at_, 1, column_, 1, PcGlyph(byte)};
+  } else {
+    // Decode within the line only, so a sequence never runs into the break.
+    const std::string_view rest = text_.substr(at_, std::min<uint64_t>(4, end_ - at_));
+    size_t length = 0;
+    const char32_t ch = DecodeUtf8(rest, length);
+    const bool valid = ch != kReplacementChar || rest.substr(0, 3) == "\xEF\xBF\xBD";
+    if (valid) {
+      out = {at_, uint32_t(length), column_, std::max(1, CharWidth(ch)), ch};
+    } else {
+      out = {at_, 1, column_, 1, PcGlyph(byte)};
+    }
+  }
+  at_ += out.length;
+  column_ += uint64_t(out.width);
+  return true;
+}
+
+uint64_t ColumnOfOffset(std::string_view text, uint64_t start, uint64_t offset) {
+  LineLayout layout(text, start, offset);
+  ShownChar ch;
+  while (layout.next(ch)) {
+  }
+  return layout.column();
+}
+
+uint64_t OffsetOfColumn(std::string_view text, uint64_t start, uint64_t end, uint64_t column) {
+  LineLayout layout(text, start, end);
+  ShownChar ch;
+  while (layout.next(ch))
+    if (ch.column + uint64_t(ch.width) > column) return ch.offset;
+  return end;
+}
+
+}  // namespace toolkit
