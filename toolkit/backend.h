@@ -25,6 +25,10 @@ class Backend {
   // The descriptor that becomes readable when a key may be waiting, for
   // callers that also wait on other descriptors; -1 when there is none.
   virtual int inputFd() const = 0;
+  // A key typed already, without waiting; kbNone when none is waiting. A
+  // child program running on a pty takes the keys typed meanwhile through
+  // this, between its waits on inputFd().
+  virtual Key pendingKey() { return waitKey(0); }
   virtual void bell() = 0;
   // Waits without reading keys: keys typed meanwhile stay for later reads.
   virtual void delay(int ms) = 0;

@@ -43,4 +43,11 @@ Key HeadlessBackend::waitKey(int timeoutMs) {
   throw ScriptExhausted();
 }
 
+Key HeadlessBackend::pendingKey() {
+  if (script_.empty() || !std::holds_alternative<Key>(script_.front())) return kbNone;
+  const Key key = std::get<Key>(script_.front());
+  script_.pop_front();
+  return key;
+}
+
 }  // namespace toolkit

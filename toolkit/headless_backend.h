@@ -41,6 +41,10 @@ class HeadlessBackend : public Backend {
   void present(const Screen& screen) override;
   Key waitKey(int timeoutMs) override;
   int inputFd() const override { return -1; }
+  // The next step of the script when it is a key. A check is left for the
+  // program's next wait, so a child running meanwhile gets only the keys
+  // before it, and the check sees the screen once the run is over.
+  Key pendingKey() override;
   void bell() override { ++bells_; }
   void delay(int ms) override { elapsedMs_ += ms; }
   void suspend() override { suspended_ = true; }

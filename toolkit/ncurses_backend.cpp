@@ -274,6 +274,14 @@ Key NcursesBackend::waitKey(int timeoutMs) {
   }
 }
 
+Key NcursesBackend::pendingKey() {
+  if (keys_.empty()) readInput(0);
+  if (keys_.empty() || !terminalFits()) return kbNone;
+  const Key k = keys_.front();
+  keys_.pop_front();
+  return k;
+}
+
 void NcursesBackend::bell() {
   beep();
 }

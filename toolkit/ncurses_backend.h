@@ -27,6 +27,7 @@ class NcursesBackend : public Backend {
   void present(const Screen& screen) override;
   Key waitKey(int timeoutMs) override;
   int inputFd() const override { return 0; }
+  Key pendingKey() override;
   void bell() override;
   void delay(int ms) override;
   void suspend() override;

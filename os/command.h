@@ -1,0 +1,23 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "os/environment.h"
+
+namespace os {
+
+// The command interpreter: the program that COMSPEC in `environment` names
+// when that is an executable regular file (a name without "/" is looked up
+// on the environment's PATH), else /bin/sh.
+std::string CommandInterpreter(const Environment& environment);
+
+// The program and arguments that run `command`. Through the interpreter the
+// command line is handed over whole: {interpreter, "-c", command}. Without
+// it, the first blank-separated word names the program (looked up on PATH
+// when it has no "/") and the other words are its arguments.
+std::vector<std::string> CommandArguments(const Environment& environment, std::string_view command,
+                                          bool useInterpreter);
+
+}  // namespace os
