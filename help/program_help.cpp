@@ -33,7 +33,7 @@ uint16_t ChooseProgramHelp() {
                          std::move(names));
   uint16_t topic = kMainMenuTopic;
   for (;;) {
-    const toolkit::PickReport report = list.process(toolkit::TheConsole());
+    const toolkit::PickReport report = list.process();
     if (report.kind == toolkit::PickReport::Kind::Select) {
       topic = kPrograms[report.index].topic;
       break;

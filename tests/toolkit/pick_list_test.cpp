@@ -37,7 +37,7 @@ class PickListTest : public ::testing::Test {
   }
   PickReport run(std::initializer_list<Key> keys) {
     term.keys(keys);
-    return list.process(TheConsole());
+    return list.process();
   }
 
   HeadlessBackend term{30, 10};
@@ -81,7 +81,7 @@ TEST_F(PickListTest, FocusIsClampedAndTheListScrollsToKeepItShown) {
     PickList l({3, 2, 12, 4}, 8, ListLook(), Items(6));
     for (Key k : c.keys) term.keys({k});
     term.keys({kbEnter});
-    const PickReport r = l.process(TheConsole());
+    const PickReport r = l.process();
     EXPECT_EQ(r.kind, PickReport::Kind::Select) << c.what;
     EXPECT_EQ(r.index, c.focused) << c.what;
     EXPECT_EQ(l.firstShown(), c.first) << c.what;
@@ -125,7 +125,7 @@ TEST(PickListEmpty, EnterChoosesNothing) {
   ConsoleScope scope(term);
   PickList list({3, 2, 12, 4}, 8, ListLook(), {});
   term.keys({kbEnter, kbDown, kbEsc});
-  EXPECT_EQ(list.process(TheConsole()).kind, PickReport::Kind::Cancel);
+  EXPECT_EQ(list.process().kind, PickReport::Kind::Cancel);
   EXPECT_TRUE(term.scriptDone());
 }
 
