@@ -1,0 +1,385 @@
+#include "toolkit/text_browser.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <deque>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "tests/dialogs/scratch_dir.h"
+#include "toolkit/console.h"
+#include "toolkit/headless_backend.h"
+
+namespace toolkit {
+namespace {
+
+using Lines = std::vector<std::string>;
+
+constexpr BrowserColours kColours{0x1E, 0x3E, 0x70, 0x71};
+// A 24 x 8 screen; the window's interior is 20 columns by 5 rows.
+constexpr Rect kInterior{2, 2, 21, 6};
+constexpr size_t kEnoughMemory = 1 << 20;
+
+std::string Numbered(int count) {
+  std::string text;
+  for (int n = 1; n <= count; ++n) text += "line " + std::to_string(n) + "\n";
+  return text;
+}
+
+std::string ReadAll(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// A browser on a headless screen, with recording hooks: answers to its
+// questions come from queues, and what it asked, reported and printed is
+// kept.
+class Browser : public ::testing::Test {
+ protected:
+  Browser() : term_(24, 8), scope_(term_) {
+    hooks_.prompt = [this](std::string_view prompt, int length, std::string& answer) {
+      prompts_.push_back(std::string(prompt) + "/" + std::to_string(length));
+      commandsAsking_.push_back(browser_->currentCommand());
+      if (answers_.empty()) return false;
+      answer = answers_.front();
+      answers_.pop_front();
+      return !answer.empty();
+    };
+    hooks_.fileName = [this](std::string_view mask, std::string& name) {
+      masks_.push_back(std::string(mask));
+      commandsAsking_.push_back(browser_->currentCommand());
+      if (names_.empty()) return false;
+      name = names_.front();
+      names_.pop_front();
+      return !name.empty();
+    };
+    hooks_.error = [this](std::string_view message) { errors_.emplace_back(message); };
+    hooks_.status = [this](const BrowserStatus& s) {
+      status_ = s;
+      statusName_ = s.fileName;
+    };
+    hooks_.print = [this](std::string_view block) {
+      printed_ += block;
+      return printFailure_;
+    };
+  }
+
+  void make(size_t memory = kEnoughMemory) {
+    browser_ = TextBrowser::Create(TheConsole(), kInterior,
+                                   {kSingleSideDoubleTopFrame, 0x13, 0x3F, std::nullopt, ""},
+                                   kColours, memory, hooks_);
+    ASSERT_TRUE(browser_);
+  }
+
+  void show(const std::string& text, const std::string& name = "shown.txt") {
+    std::ofstream(dir_ / name, std::ios::binary) << text;
+    make();
+    ASSERT_EQ(browser_->open(dir_ / name), 0);
+  }
+
+  // Runs the browser through the keys given so far and then Esc.
+  void run() {
+    term_.keys({kbEsc});
+    EXPECT_EQ(browser_->run(), BrowserCommand::Quit);
+  }
+
+  // Checks, when the browser next waits for a key, the rows of its
+  // interior (blanks at their ends, and rows left blank at the bottom, left
+  // off) and the cursor's line and column.
+  void expect(Lines rows, uint64_t line, uint64_t column) {
+    rows.resize(size_t(kInterior.height()));
+    term_.then([this, rows, line, column] {
+      EXPECT_EQ(shownRows(), rows);
+      EXPECT_EQ(status_.line, line);
+      EXPECT_EQ(status_.column, column);
+    });
+  }
+
+  Lines shownRows() const {
+    Lines rows;
+    for (int y = kInterior.y1; y <= kInterior.y2; ++y) {
+      std::string row = TheConsole().screen().rowText(y, kInterior.x1, kInterior.x2);
+      row.erase(row.find_last_not_of(' ') + 1);
+      rows.push_back(row);
+    }
+    return rows;
+  }
+
+  // The attributes of a row of the interior from its first column.
+  std::vector<uint8_t> attrs(int row, int count) const {
+    std::vector<uint8_t> a;
+    for (int x = kInterior.x1; x < kInterior.x1 + count; ++x)
+      a.push_back(TheConsole().screen().at(x, kInterior.y1 + row - 1).attr);
+    return a;
+  }
+
+  test_support::ScratchDir dir_;
+  HeadlessBackend term_;
+  ConsoleScope scope_;
+  BrowserHooks hooks_;
+  std::unique_ptr<TextBrowser> browser_;
+
+  std::deque<std::string> answers_, names_;
+  Lines prompts_, masks_, errors_;
+  std::vector<BrowserCommand> commandsAsking_;
+  BrowserStatus status_;
+  std::string statusName_;
+  std::string printed_;
+  std::string printFailure_;
+};
+
+TEST_F(Browser, ShowsLinesEndedByLfCrLfOrCrInItsFrame) {
+  show("one\r\ntwo\nthree\rfour");
+  expect({"one", "two", "three", "four", ""}, 1, 1);
+  term_.then([&] {
+    const Screen& screen = TheConsole().screen();
+    EXPECT_EQ(screen.rowText(1, 1, 22), "╒════════════════════╕");
+    EXPECT_EQ(screen.at(1, 2).ch, U'│');
+    EXPECT_EQ(screen.at(1, 2).attr, 0x13);
+    EXPECT_EQ(attrs(1, 4), (std::vector<uint8_t>(4, 0x1E)));
+    EXPECT_EQ(statusName_, dir_ / "shown.txt");
+    EXPECT_EQ(screen.cursor().x, kInterior.x1);
+    EXPECT_EQ(screen.cursor().y, kInterior.y1);
+  });
+  run();
+}
+
+TEST_F(Browser, ExpandsTabsAndScrollsLongLinesSideways) {
+  show("a\tb\n" + std::string(25, 'x') + "END\n");
+  expect({"a       b", std::string(20, 'x')}, 1, 1);
+  term_.keys({kbRight, kbRight});  // over "a", then over the tab
+  expect({"a       b", std::string(20, 'x')}, 1, 9);
+  term_.keys({kbDown, kbEnd});
+  expect({"", "xxxxxxxxxxxxxxxxEND"}, 2, 29);
+  term_.keys({kbHome});
+  expect({"a       b", std::string(20, 'x')}, 2, 1);
+  run();
+}
+
+TEST_F(Browser, PagingKeysMoveTheWindowAndTheCursor) {
+  show(Numbered(30));
+  const struct {
+    Key key;
+    const char* top;
+    uint64_t line;
+  } steps[] = {
+      {kbPgDn, "line 6", 6},     {kbDown, "line 6", 7},    {kbCtrlPgDn, "line 26", 30},
+      {kbUp, "line 26", 29},     {kbPgUp, "line 21", 24},  {kbCtrlPgUp, "line 1", 1},
+      {kbUp, "line 1", 1},       {Ctrl('C'), "line 6", 6}, {Ctrl('X'), "line 6", 7},
+      {Ctrl('Z'), "line 7", 7},  {Ctrl('W'), "line 6", 7}, {kbCtrlEnd, "line 6", 10},
+      {kbCtrlHome, "line 6", 6},
+  };
+  for (const auto& step : steps) {
+    term_.keys({step.key});
+    term_.then([this, step] {
+      EXPECT_EQ(shownRows().front(), step.top) << "after key " << step.key.code;
+      EXPECT_EQ(status_.line, step.line) << "after key " << step.key.code;
+    });
+  }
+  // Past the end the window still shows a full page.
+  term_.keys({kbCtrlPgDn, kbPgDn});
+  expect({"line 26", "line 27", "line 28", "line 29", "line 30"}, 30, 8);
+  run();
+}
+
+TEST_F(Browser, GoesToALineAndRefusesWhatIsNotAPositiveNumber) {
+  show(Numbered(30));
+  answers_ = {"0", "abc", "12", "", "999"};
+  term_.keys({Ctrl('J'), Ctrl('L')});
+  expect({"line 10", "line 11", "line 12", "line 13", "line 14"}, 12, 1);
+  term_.keys({Ctrl('J'), Ctrl('L')});  // cancelled by the empty answer
+  expect({"line 10", "line 11", "line 12", "line 13", "line 14"}, 12, 1);
+  term_.keys({Ctrl('J'), Ctrl('L')});
+  expect({"line 26", "line 27", "line 28", "line 29", "line 30"}, 30, 1);
+  run();
+  EXPECT_EQ(errors_, (Lines{"Invalid number", "Invalid number"}));
+  EXPECT_EQ(prompts_, Lines(5, "Line number: /6"));
+}
+
+TEST_F(Browser, SearchesWithTheOptionsAndRepeatsFromTheCursor) {
+  show("alpha\nFind me\nfind ME\nnothing\nfind me\n");
+  // Asked for the text (30 wide) and the options (5 wide), then shown found.
+  answers_ = {"find me", "g"};
+  term_.keys({Ctrl('Q'), Ctrl('F')});
+  term_.then([&] {
+    EXPECT_EQ(status_.line, 5u);
+    EXPECT_EQ(status_.column, 1u);
+    EXPECT_EQ(attrs(5, 8), (std::vector<uint8_t>{0x70, 0x70, 0x70, 0x70, 0x70, 0x70, 0x70, 0x1E}));
+  });
+  answers_.insert(answers_.end(), {"find me", "u"});  // from the cursor, ignoring case
+  term_.keys({Ctrl('Q'), Ctrl('F')});
+  term_.then([&] { EXPECT_EQ(errors_, Lines{"Search string not found"}); });
+  answers_.insert(answers_.end(), {"FIND ME", "GU"});
+  term_.keys({Ctrl('Q'), Ctrl('F')});
+  expect({"alpha", "Find me", "find ME", "nothing", "find me"}, 2, 1);
+  term_.keys({Ctrl('L')});
+  expect({"alpha", "Find me", "find ME", "nothing", "find me"}, 3, 1);
+  term_.keys({Ctrl('L')});
+  expect({"alpha", "Find me", "find ME", "nothing", "find me"}, 5, 1);
+  // Backwards over the whole file starts at its end; a repeat goes on back.
+  answers_.insert(answers_.end(), {"ind", "bg"});
+  term_.keys({Ctrl('Q'), Ctrl('F')});
+  expect({"alpha", "Find me", "find ME", "nothing", "find me"}, 5, 2);
+  term_.keys({Ctrl('L')});
+  expect({"alpha", "Find me", "find ME", "nothing", "find me"}, 3, 2);
+  run();
+  EXPECT_EQ(prompts_.front(), "Search for: /30");
+  EXPECT_EQ(prompts_[1], "Options: /5");
+}
+
+TEST_F(Browser, AnEmptySearchTextOrEmptyOptionsSearchNothing) {
+  show("x\nfind me\n");
+  answers_ = {"", "find me", ""};
+  term_.keys({Ctrl('Q'), Ctrl('F'), Ctrl('Q'), Ctrl('F')});
+  expect({"x", "find me"}, 1, 1);
+  run();
+  EXPECT_EQ(prompts_, (Lines{"Search for: /30", "Search for: /30", "Options: /5"}));
+  EXPECT_TRUE(errors_.empty());
+}
+
+TEST_F(Browser, KeysTheCallerAddsAndRemoves) {
+  show("x\nfind me\nfind me\n");
+  browser_->keys().bind(kbF6, BrowserCommand::Find);
+  browser_->keys().bind(kbCtrlF6, BrowserCommand::FindNext);
+  browser_->keys().unbind(BrowserCommand::NewFile);
+  answers_ = {"find", "x"};
+  term_.keys({kbF6, kbCtrlF6, Ctrl('K'), Ctrl('N')});
+  expect({"x", "find me", "find me"}, 3, 1);
+  run();
+  EXPECT_TRUE(masks_.empty());
+}
+
+TEST_F(Browser, WritesExactlyTheMarkedBlockToTheNamedFile) {
+  show(Numbered(6));
+  names_ = {"", dir_ / "block.txt"};
+  term_.keys({kbDown, kbF7, kbDown, kbDown, kbF8});
+  term_.then([&] {
+    EXPECT_EQ(attrs(2, 7), (std::vector<uint8_t>(7, 0x3E)));  // the text and its break
+    EXPECT_EQ(attrs(4, 1), (std::vector<uint8_t>{0x1E}));
+  });
+  browser_->keys().bind(kbAltW, BrowserCommand::WriteBlock);
+  term_.keys({kbAltW, Ctrl('K'), Ctrl('W')});
+  run();
+  EXPECT_EQ(ReadAll(dir_ / "block.txt"), "line 2\nline 3\n");
+  EXPECT_EQ(commandsAsking_, (std::vector<BrowserCommand>(2, BrowserCommand::WriteBlock)));
+  EXPECT_EQ(masks_, (Lines{"", ""}));
+  EXPECT_TRUE(errors_.empty());
+}
+
+TEST_F(Browser, BlockSequencesMarkAndTheBlockReplacesAnOldFile) {
+  show("one two three\n");
+  std::ofstream(dir_ / "old.txt") << "a much longer old content\n";
+  ::chmod((dir_ / "old.txt").c_str(), 0640);
+  names_ = {dir_ / "old.txt"};
+  term_.keys({kbRight, kbRight, kbRight, kbRight, Ctrl('K'), Ctrl('B')});
+  term_.keys({kbRight, kbRight, kbRight, Ctrl('K'), Typed('k')});
+  term_.keys({Ctrl('K'), Ctrl('W')});
+  run();
+  EXPECT_EQ(ReadAll(dir_ / "old.txt"), "two");
+  struct stat st;
+  ASSERT_EQ(::stat((dir_ / "old.txt").c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 0777, 0640u);
+}
+
+TEST_F(Browser, BlockCommandsReportWhatStopsThem) {
+  show(Numbered(3));
+  std::ofstream(dir_ / "locked.txt") << "keep\n";
+  ::chmod((dir_ / "locked.txt").c_str(), 0444);
+  names_ = {dir_ / "locked.txt", dir_ / "no/such/dir/x"};
+  printFailure_ = "No printer";
+  term_.keys({Ctrl('K'), Ctrl('W'), Ctrl('K'), Ctrl('P')});  // no block yet
+  term_.keys(
+      {kbF7, kbDown, kbF8, Ctrl('K'), Ctrl('W'), Ctrl('K'), Ctrl('W'), Ctrl('K'), Ctrl('P')});
+  run();
+  EXPECT_EQ(errors_, (Lines{"No block marked", "No block marked", "Unable to open file",
+                            "Unable to open file", "No printer"}));
+  EXPECT_EQ(ReadAll(dir_ / "locked.txt"), "keep\n");
+  EXPECT_EQ(printed_, "line 1\n");
+}
+
+TEST_F(Browser, PrintsTheBlockThroughItsHook) {
+  show("abc\ndef\n");
+  term_.keys({kbRight, kbF7, kbDown, kbF8, Ctrl('K'), Ctrl('P')});
+  run();
+  EXPECT_EQ(printed_, "bc\nd");
+  EXPECT_TRUE(errors_.empty());
+}
+
+TEST_F(Browser, MarkersAreSetShownAndGoneBackTo) {
+  show(Numbered(20));
+  term_.keys({kbDown, kbRight, Ctrl('K'), Typed('3'), kbCtrlPgDn});
+  term_.keys({Ctrl('Q'), Typed('3')});
+  term_.then([&] {
+    EXPECT_EQ(status_.line, 2u);
+    EXPECT_EQ(status_.column, 2u);
+    EXPECT_EQ(shownRows().front(), "line 1");
+    EXPECT_EQ(attrs(2, 3), (std::vector<uint8_t>{0x1E, 0x71, 0x1E}));
+  });
+  run();
+}
+
+TEST_F(Browser, OpensAnotherFileInTheSameWindow) {
+  show("first\n");
+  std::ofstream(dir_ / "second.txt") << "second\n";
+  names_ = {dir_ / "missing.txt", dir_ / "second.txt"};
+  term_.keys({Ctrl('K'), Ctrl('N')});
+  expect({"first"}, 1, 1);
+  term_.keys({Ctrl('K'), Ctrl('N')});
+  expect({"second"}, 1, 1);
+  run();
+  EXPECT_EQ(errors_, Lines{"Unable to open file"});
+  EXPECT_EQ(statusName_, dir_ / "second.txt");
+  EXPECT_EQ(commandsAsking_, (std::vector<BrowserCommand>(2, BrowserCommand::NewFile)));
+}
+
+TEST_F(Browser, PagesThroughAFileMuchLargerThanItsBuffer) {
+  const size_t twoPages = 2 * (TextBrowser::kPageSize + TextBrowser::kPageBookkeeping);
+  EXPECT_FALSE(TextBrowser::Create(TheConsole(), kInterior, {}, kColours, twoPages - 1, hooks_));
+  std::ofstream(dir_ / "big.txt") << Numbered(5000);  // about 50 KB
+  make(twoPages);
+  ASSERT_EQ(browser_->open(dir_ / "big.txt"), 0);
+  for (int page = 0; page < 999; ++page) term_.keys({kbPgDn});
+  expect({"line 4996", "line 4997", "line 4998", "line 4999", "line 5000"}, 4996, 1);
+  term_.keys({kbPgUp});
+  expect({"line 4991", "line 4992", "line 4993", "line 4994", "line 4995"}, 4991, 1);
+  run();
+}
+
+TEST_F(Browser, AnEmptyFileIsOneEmptyLine) {
+  show("");
+  answers_ = {"x", "g", "5"};
+  term_.keys({kbDown, kbCtrlPgDn, kbF7, kbF8, Ctrl('Q'), Ctrl('F'), Ctrl('J'), Ctrl('L')});
+  expect({}, 1, 1);
+  run();
+  EXPECT_EQ(errors_, Lines{"Search string not found"});
+}
+
+TEST_F(Browser, HelpGoesToTheHookAndClosingPutsTheScreenBack) {
+  TheConsole().screen().fill(TheConsole().screen().bounds(), U'.', 0x07);
+  const std::vector<Cell> before = TheConsole().screen().cells();
+  int helpIndex = -1;
+  hooks_.help = [&](ComponentKind kind, uint16_t index) {
+    EXPECT_EQ(kind, ComponentKind::Viewer);
+    helpIndex = index;
+  };
+  hooks_.helpIndex = 1001;
+  show("text\n");
+  term_.keys({kbF1});
+  run();
+  EXPECT_EQ(helpIndex, 1001);
+  browser_->close();
+  EXPECT_EQ(TheConsole().screen().cells(), before);
+}
+
+TEST_F(Browser, OpenReportsTheErrorNumberAndKeepsTheFileShown) {
+  show("kept\n");
+  EXPECT_EQ(browser_->open(dir_ / "missing"), ENOENT);
+  expect({"kept"}, 1, 1);
+  run();
+}
+
+}  // namespace
+}  // namespace toolkit

@@ -1,0 +1,502 @@
+#include "toolkit/text_browser.h"
+
+#include <algorithm>
+#include <charconv>
+
+#include "toolkit/block_file.h"
+#include "toolkit/line_breaks.h"
+#include "toolkit/line_layout.h"
+#include "toolkit/utf8.h"
+
+namespace toolkit {
+namespace {
+
+// How often the key loop looks whether the line count has finished.
+constexpr int kBusyPollMs = 50;
+
+// Keeps the first `count` characters of a UTF-8 text.
+void KeepCharacters(std::string& text, size_t count) {
+  size_t pos = 0;
+  for (size_t n = 0; n < count && pos < text.size(); ++n) DecodeUtf8(text, pos);
+  text.resize(pos);
+}
+
+// A line number as typed: digits, perhaps between blanks; 0 when it is not
+// a positive number.
+uint64_t ParseLineNumber(std::string_view answer) {
+  const size_t first = answer.find_first_not_of(' ');
+  if (first == std::string_view::npos) return 0;
+  answer = answer.substr(first, answer.find_last_not_of(' ') - first + 1);
+  uint64_t number = 0;
+  const auto [end, error] = std::from_chars(answer.data(), answer.data() + answer.size(), number);
+  if (error != std::errc() || end != answer.data() + answer.size()) return 0;
+  return number;
+}
+
+}  // namespace
+
+std::unique_ptr<TextBrowser> TextBrowser::Create(Console& console, const Rect& interior,
+                                                 WindowLook look, BrowserColours colours,
+                                                 size_t bufferBytes, BrowserHooks hooks) {
+  if (PagesFor(bufferBytes) < kMinimumPages || interior.empty()) return nullptr;
+  const Rect needed = look.frame ? FrameAround(interior) : interior;
+  const Rect screen = console.screen().bounds();
+  if (!screen.contains(needed.x1, needed.y1) || !screen.contains(needed.x2, needed.y2))
+    return nullptr;
+  return std::unique_ptr<TextBrowser>(
+      new TextBrowser(console, interior, std::move(look), colours, std::move(hooks)));
+}
+
+TextBrowser::TextBrowser(Console& console, const Rect& interior, WindowLook look,
+                         BrowserColours colours, BrowserHooks hooks)
+    : console_(console),
+      interior_(interior),
+      window_(interior, std::move(look)),
+      colours_(colours),
+      hooks_(std::move(hooks)),
+      savedCursor_(console.screen().cursor()) {
+  window_.open(console_.screen());
+  console_.screen().fill(interior_, U' ', colours_.text);
+}
+
+TextBrowser::~TextBrowser() {
+  close();
+}
+
+void TextBrowser::close() {
+  if (!window_.isOpen()) return;
+  window_.close(console_.screen());
+  Screen& screen = console_.screen();
+  screen.setCursor(savedCursor_.x, savedCursor_.y);
+  screen.showCursor(savedCursor_.visible);
+}
+
+template <typename Work>
+auto TextBrowser::working(Work work) {
+  busy_ = true;
+  showStatus();
+  console_.refresh();
+  auto result = work();
+  busy_ = false;
+  return result;
+}
+
+int TextBrowser::open(const std::string& path) {
+  os::FileMap file;
+  if (const int error = file.open(path)) return error;
+  index_.reset();  // it reads the old mapping
+  file_ = std::move(file);
+  index_ = std::make_unique<LineIndex>(file_);
+  name_ = path;
+  top_ = cursor_ = LinePos{};
+  column_ = leftColumn_ = 0;
+  blockBegin_.reset();
+  blockEnd_.reset();
+  blockHidden_ = false;
+  found_.reset();
+  markers_ = {};
+  return 0;
+}
+
+BrowserCommand TextBrowser::run() {
+  for (;;) {
+    draw();
+    const Key key = index_ && !index_->ready() ? console_.pollKey(kBusyPollMs) : console_.readKey();
+    if (key == kbNone) continue;
+    const BrowserCommand command =
+        keys_.isPrefix(key) ? keys_.lookup(key, console_.readKey()) : keys_.lookup(key);
+    if (command == BrowserCommand::None) continue;
+    current_ = command;
+    if (command == BrowserCommand::Quit) return command;
+    perform(command);
+    current_ = BrowserCommand::None;
+  }
+}
+
+// ---- Lines and positions ----
+
+std::optional<TextBrowser::LinePos> TextBrowser::nextLine(const LinePos& line) const {
+  const uint64_t next = ExtentOfLine(text(), line.start).nextStart;
+  if (next == kNoOffset) return std::nullopt;
+  return LinePos{next, line.number + 1};
+}
+
+std::optional<TextBrowser::LinePos> TextBrowser::previousLine(const LinePos& line) const {
+  const uint64_t start = StartOfPreviousLine(text(), line.start);
+  if (start == kNoOffset) return std::nullopt;
+  return LinePos{start, line.number - 1};
+}
+
+uint64_t TextBrowser::textEndOf(const LinePos& line) const {
+  return ExtentOfLine(text(), line.start).textEnd;
+}
+
+uint64_t TextBrowser::cursorOffset() const {
+  return OffsetOfColumn(text(), cursor_.start, textEndOf(cursor_), column_);
+}
+
+std::optional<TextBrowser::Range> TextBrowser::shownBlock() const {
+  if (blockHidden_ || !blockBegin_ || !blockEnd_ || *blockBegin_ >= *blockEnd_) return std::nullopt;
+  return Range{*blockBegin_, *blockEnd_};
+}
+
+// ---- Commands ----
+
+void TextBrowser::perform(BrowserCommand command) {
+  using C = BrowserCommand;
+  const int number = int(command);
+  if (number >= int(C::SetMarker0) && number < int(C::SetMarker0) + kMarkerCount) {
+    markers_[size_t(number - int(C::SetMarker0))] = cursorOffset();
+    return;
+  }
+  if (number >= int(C::GoToMarker0) && number < int(C::GoToMarker0) + kMarkerCount) {
+    if (const auto& marker = markers_[size_t(number - int(C::GoToMarker0))]) jumpTo(*marker);
+    return;
+  }
+  switch (command) {
+    case C::Help:
+      if (hooks_.help) hooks_.help(ComponentKind::Viewer, hooks_.helpIndex);
+      break;
+    case C::Up:
+      moveUp(1);
+      break;
+    case C::Down:
+      moveDown(1);
+      break;
+    case C::Left:
+      moveLeft();
+      break;
+    case C::Right:
+      moveRight();
+      break;
+    case C::LineStart:
+      column_ = 0;
+      break;
+    case C::LineEnd:
+      column_ = ColumnOfOffset(text(), cursor_.start, textEndOf(cursor_));
+      break;
+    case C::PageUp:
+      moveUp(rows());
+      break;
+    case C::PageDown:
+      moveDown(rows());
+      break;
+    case C::FileStart:
+      top_ = cursor_ = LinePos{};
+      column_ = 0;
+      break;
+    case C::FileEnd:
+      goToFileEnd();
+      break;
+    case C::WindowTop:
+      cursor_ = top_;
+      break;
+    case C::WindowBottom:
+      cursor_ = top_;
+      for (int row = 1; row < rows(); ++row)
+        if (const auto next = nextLine(cursor_)) cursor_ = *next;
+      keepCursorInView();
+      break;
+    case C::ScrollUp:
+      scrollText(true);
+      break;
+    case C::ScrollDown:
+      scrollText(false);
+      break;
+    case C::BlockBegin:
+      blockBegin_ = cursorOffset();
+      blockHidden_ = false;
+      break;
+    case C::BlockEnd:
+      blockEnd_ = cursorOffset();
+      blockHidden_ = false;
+      break;
+    case C::ToggleBlock:
+      blockHidden_ = !blockHidden_;
+      break;
+    case C::GoToBlockBegin:
+      if (blockBegin_) jumpTo(*blockBegin_);
+      break;
+    case C::GoToBlockEnd:
+      if (blockEnd_) jumpTo(*blockEnd_);
+      break;
+    case C::Find:
+      find();
+      break;
+    case C::FindNext:
+      if (searchText_.empty()) {
+        find();
+      } else {
+        search(false);
+      }
+      break;
+    case C::GoToLine:
+      goToLine();
+      break;
+    case C::WriteBlock:
+      writeBlock();
+      break;
+    case C::PrintBlock:
+      printBlock();
+      break;
+    case C::NewFile:
+      openAnotherFile();
+      break;
+    default:
+      break;
+  }
+  // Sideways, the window follows the cursor.
+  if (column_ < leftColumn_) leftColumn_ = column_;
+  if (column_ >= leftColumn_ + uint64_t(columns())) leftColumn_ = column_ - uint64_t(columns()) + 1;
+}
+
+void TextBrowser::moveDown(int lines) {
+  // A page moves the text and the cursor together, as far as the file goes.
+  for (int n = 0; n < lines; ++n) {
+    const auto next = nextLine(cursor_);
+    if (!next) break;
+    cursor_ = *next;
+    if (lines > 1)
+      if (const auto top = nextLine(top_)) top_ = *top;
+  }
+  fillWindow();
+  keepCursorInView();
+}
+
+void TextBrowser::moveUp(int lines) {
+  for (int n = 0; n < lines; ++n) {
+    const auto previous = previousLine(cursor_);
+    if (!previous) break;
+    cursor_ = *previous;
+    if (lines > 1)
+      if (const auto top = previousLine(top_)) top_ = *top;
+  }
+  keepCursorInView();
+}
+
+void TextBrowser::moveLeft() {
+  if (column_ == 0) return;
+  // Onto the start of the character shown just left of the cursor.
+  const uint64_t offset = OffsetOfColumn(text(), cursor_.start, textEndOf(cursor_), column_ - 1);
+  const uint64_t start = ColumnOfOffset(text(), cursor_.start, offset);
+  column_ = start < column_ ? start : column_ - 1;
+}
+
+void TextBrowser::moveRight() {
+  // Past the character under the cursor; beyond the text, a column at a time.
+  LineLayout layout(text(), cursor_.start, textEndOf(cursor_));
+  ShownChar ch;
+  while (layout.next(ch)) {
+    if (ch.column + uint64_t(ch.width) > column_) {
+      column_ = ch.column + uint64_t(ch.width);
+      return;
+    }
+  }
+  ++column_;
+}
+
+void TextBrowser::scrollText(bool towardsStart) {
+  const auto top = towardsStart ? previousLine(top_) : nextLine(top_);
+  if (!top) return;
+  top_ = *top;
+  // The cursor stays on its line while that line is in view.
+  if (cursor_.number < top_.number) cursor_ = top_;
+  if (cursor_.number >= top_.number + uint64_t(rows()))
+    if (const auto previous = previousLine(cursor_)) cursor_ = *previous;
+}
+
+void TextBrowser::goToFileEnd() {
+  const uint64_t lines = working([&] { return index_->lineCount(); });
+  cursor_ = {text().empty() ? 0 : StartOfLineAt(text(), text().size() - 1), lines};
+  column_ = ColumnOfOffset(text(), cursor_.start, textEndOf(cursor_));
+  top_ = cursor_;
+  fillWindow();
+}
+
+void TextBrowser::jumpTo(uint64_t offset) {
+  const uint64_t start = StartOfLineAt(text(), offset);
+  const uint64_t number = working([&] { return index_->lineOf(start); });
+  cursor_ = {start, number};
+  column_ = ColumnOfOffset(text(), start, std::min(offset, textEndOf(cursor_)));
+  if (cursor_.number >= top_.number && cursor_.number < top_.number + uint64_t(rows())) return;
+  // Out of view: the window is centred on the cursor's line.
+  top_ = cursor_;
+  for (int row = 0; row < rows() / 2; ++row)
+    if (const auto previous = previousLine(top_)) top_ = *previous;
+  fillWindow();
+}
+
+void TextBrowser::keepCursorInView() {
+  if (cursor_.number < top_.number) top_ = cursor_;
+  if (cursor_.number < top_.number + uint64_t(rows())) return;
+  top_ = cursor_;
+  for (int row = 1; row < rows(); ++row)
+    if (const auto previous = previousLine(top_)) top_ = *previous;
+}
+
+void TextBrowser::fillWindow() {
+  // Near the end of the file the window shows as many lines as it can.
+  int shown = 1;
+  for (LinePos line = top_; shown < rows(); ++shown) {
+    const auto next = nextLine(line);
+    if (!next) break;
+    line = *next;
+  }
+  for (; shown < rows(); ++shown) {
+    const auto previous = previousLine(top_);
+    if (!previous) break;
+    top_ = *previous;
+  }
+}
+
+// ---- Questions ----
+
+bool TextBrowser::ask(std::string_view prompt, int length, std::string& answer) {
+  answer.clear();
+  if (!hooks_.prompt || !hooks_.prompt(prompt, length, answer) || answer.empty()) return false;
+  // Only as much of the answer as there is room for is kept.
+  KeepCharacters(answer, size_t(length));
+  return true;
+}
+
+void TextBrowser::reportError(std::string_view message) const {
+  if (hooks_.error) hooks_.error(message);
+}
+
+void TextBrowser::find() {
+  std::string text, options;
+  if (!ask("Search for: ", 30, text) || !ask("Options: ", 5, options)) return;
+  searchText_ = text;
+  searchOptions_ = ParseSearchOptions(options);
+  search(searchOptions_.global);
+}
+
+void TextBrowser::search(bool fromWholeFile) {
+  const bool backwards = searchOptions_.backwards;
+  uint64_t from = cursorOffset();
+  if (fromWholeFile) {
+    from = backwards ? text().size() : 0;
+  } else if (!backwards && found_ && found_->begin == from) {
+    ++from;  // past the text found last, which the cursor is on
+  }
+  const TextPattern pattern(searchText_, searchOptions_.ignoreCase);
+  const auto hit = working([&] { return FindInFile(file_, pattern, backwards, from); });
+  if (!hit) {
+    reportError("Search string not found");
+    return;
+  }
+  found_ = Range{*hit, *hit + searchText_.size()};
+  jumpTo(*hit);
+}
+
+void TextBrowser::goToLine() {
+  for (std::string answer; ask("Line number: ", 6, answer);) {
+    if (const uint64_t line = ParseLineNumber(answer)) {
+      jumpTo(working([&] { return index_->startOfLine(line); }));
+      return;
+    }
+    reportError("Invalid number");
+  }
+}
+
+void TextBrowser::writeBlock() {
+  const auto block = shownBlock();
+  if (!block) {
+    reportError("No block marked");
+    return;
+  }
+  std::string name;
+  if (!hooks_.fileName || !hooks_.fileName("", name) || name.empty()) return;
+  const std::string failure = working([&] {
+    return WriteBlockToFile(name, text().substr(block->begin, block->end - block->begin));
+  });
+  file_.release(block->begin, block->end - block->begin);
+  if (!failure.empty()) reportError(failure);
+}
+
+void TextBrowser::printBlock() {
+  const auto block = shownBlock();
+  if (!block) {
+    reportError("No block marked");
+    return;
+  }
+  if (!hooks_.print) return;
+  const std::string failure =
+      working([&] { return hooks_.print(text().substr(block->begin, block->end - block->begin)); });
+  file_.release(block->begin, block->end - block->begin);
+  if (!failure.empty()) reportError(failure);
+}
+
+void TextBrowser::openAnotherFile() {
+  std::string name;
+  if (!hooks_.fileName || !hooks_.fileName("", name) || name.empty()) return;
+  if (open(name) != 0) reportError("Unable to open file");
+}
+
+// ---- Drawing ----
+
+bool TextBrowser::isMarked(uint64_t offset, const std::optional<Range>& block) const {
+  for (const auto& marker : markers_)
+    if (marker == offset) return true;
+  // The ends of a block are shown as markers while it is not shown itself.
+  return !block && (blockBegin_ == offset || blockEnd_ == offset);
+}
+
+uint8_t TextBrowser::attributeAt(uint64_t offset, const std::optional<Range>& block) const {
+  if (isMarked(offset, block)) return colours_.marker;
+  if (found_ && found_->contains(offset)) return colours_.found;
+  if (block && block->contains(offset)) return colours_.block;
+  return colours_.text;
+}
+
+void TextBrowser::draw() {
+  Screen& screen = console_.screen();
+  screen.fill(interior_, U' ', colours_.text);
+  const std::optional<Range> block = shownBlock();
+  const uint64_t right = leftColumn_ + uint64_t(columns());
+  auto xOf = [&](uint64_t column) { return interior_.x1 + int(column - leftColumn_); };
+
+  std::optional<LinePos> line = top_;
+  for (int y = interior_.y1; y <= interior_.y2 && line; ++y, line = nextLine(*line)) {
+    const uint64_t end = textEndOf(*line);
+    LineLayout layout(text(), line->start, end);
+    ShownChar ch;
+    bool cut = false;  // the line goes on past the window's right edge
+    while (layout.next(ch)) {
+      if (ch.column >= right) {
+        cut = true;
+        break;
+      }
+      if (ch.column + uint64_t(ch.width) <= leftColumn_) continue;
+      const uint8_t attr = attributeAt(ch.offset, block);
+      for (int k = 0; k < ch.width; ++k) {
+        const uint64_t column = ch.column + uint64_t(k);
+        if (column < leftColumn_ || column >= right) continue;
+        // A wide character cut by an edge of the window shows as a blank.
+        char32_t shown = ch.ch;
+        if (ch.width == 2 && ch.ch != U' ') {
+          const bool whole = ch.column >= leftColumn_ && ch.column + 1 < right;
+          shown = !whole ? U' ' : k == 0 ? ch.ch : kWideTail;
+        }
+        screen.put(xOf(column), y, shown, attr);
+      }
+    }
+    // The line's break takes the cell after its text when it is marked,
+    // found or in the block, so that an empty line of a block shows too.
+    const uint64_t breakColumn = layout.column();
+    if (!cut && breakColumn >= leftColumn_ && breakColumn < right) {
+      const uint8_t attr = attributeAt(end, block);
+      if (attr != colours_.text) screen.put(xOf(breakColumn), y, U' ', attr);
+    }
+  }
+  screen.setCursor(xOf(column_), interior_.y1 + int(cursor_.number - top_.number));
+  screen.showCursor(true);
+  showStatus();
+}
+
+void TextBrowser::showStatus() {
+  if (hooks_.status)
+    hooks_.status({name_, busy_ || (index_ && !index_->ready()), cursor_.number, column_ + 1});
+}
+
+}  // namespace toolkit

@@ -1,0 +1,174 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "os/file_map.h"
+#include "toolkit/console.h"
+#include "toolkit/geometry.h"
+#include "toolkit/key_map.h"
+#include "toolkit/line_index.h"
+#include "toolkit/text_browser_keys.h"
+#include "toolkit/text_search.h"
+#include "toolkit/window.h"
+
+namespace toolkit {
+
+struct BrowserColours {
+  uint8_t text = 0x07;
+  uint8_t block = 0x70;   // the marked block
+  uint8_t found = 0x70;   // the text a search found
+  uint8_t marker = 0x70;  // position markers, and the ends of a block not shown
+};
+
+// What the status line shows; the browser's caller draws it.
+struct BrowserStatus {
+  std::string_view fileName;  // as it was opened
+  bool busy = false;          // reading: lines are being counted or a search runs
+  uint64_t line = 1;          // the cursor's line, from 1
+  uint64_t column = 1;        // the cursor's column, from 1
+};
+
+struct BrowserHooks {
+  // Asks for a line of text: the prompt and the room for the answer; true
+  // with a non-empty answer, false to cancel.
+  std::function<bool(std::string_view prompt, int length, std::string& answer)> prompt;
+  // Asks for a file name, offering a mask ("" for all files).
+  std::function<bool(std::string_view mask, std::string& name)> fileName;
+  std::function<void(std::string_view message)> error;
+  std::function<void(const BrowserStatus& status)> status;
+  // Prints a block; returns the failure's message, or an empty text.
+  std::function<std::string(std::string_view block)> print;
+  KeyMap::HelpHook help;
+  uint16_t helpIndex = kNoHelpIndex;
+};
+
+// A read-only window over a text file of any size. The file is mapped,
+// never loaded: the first screen needs only the lines it shows, and the
+// line numbers come from an index counted in the background (the status
+// is busy meanwhile; a jump that needs a line number waits for it).
+//
+// A cursor moves over the text; the window follows it, sideways too. The
+// block runs from the block-begin mark up to (not including) the block-end
+// mark. Searches, block writing and printing, file names and line numbers
+// are asked and reported through the hooks; the keys are in keys().
+class TextBrowser {
+ public:
+  // The memory rule of the browser's file buffer: pages of 4096 bytes, each
+  // with 10 bytes of bookkeeping, and at least two of them.
+  static constexpr size_t kPageSize = 4096;
+  static constexpr size_t kPageBookkeeping = 10;
+  static constexpr size_t kMinimumPages = 2;
+  static constexpr size_t PagesFor(size_t bufferBytes) {
+    return bufferBytes / (kPageSize + kPageBookkeeping);
+  }
+
+  // Opens the browser's window with its interior at `interior`; nullptr
+  // when the buffer holds fewer than two pages or the window does not fit
+  // the screen.
+  static std::unique_ptr<TextBrowser> Create(Console& console, const Rect& interior,
+                                             WindowLook look, BrowserColours colours,
+                                             size_t bufferBytes, BrowserHooks hooks);
+  ~TextBrowser();
+  TextBrowser(const TextBrowser&) = delete;
+  TextBrowser& operator=(const TextBrowser&) = delete;
+
+  BrowserKeys& keys() { return keys_; }
+
+  // Shows the file at path from its start, in place of the file shown
+  // before. Returns 0, or the system's error number (the old file stays).
+  int open(const std::string& path);
+  const std::string& fileName() const { return name_; }
+
+  // Handles keys until a command ends the browser (Quit); returns it.
+  BrowserCommand run();
+  // The command being carried out, so hooks can tell why they were called.
+  BrowserCommand currentCommand() const { return current_; }
+
+  // Puts back what the window covered; the browser shows nothing after.
+  void close();
+
+ private:
+  struct LinePos {
+    uint64_t start = 0;
+    uint64_t number = 1;
+  };
+  struct Range {
+    uint64_t begin = 0, end = 0;
+    bool contains(uint64_t offset) const { return offset >= begin && offset < end; }
+  };
+
+  TextBrowser(Console& console, const Rect& interior, WindowLook look, BrowserColours colours,
+              BrowserHooks hooks);
+
+  std::string_view text() const { return file_.bytes(); }
+  int rows() const { return interior_.height(); }
+  int columns() const { return interior_.width(); }
+
+  std::optional<LinePos> nextLine(const LinePos& line) const;
+  std::optional<LinePos> previousLine(const LinePos& line) const;
+  uint64_t textEndOf(const LinePos& line) const;
+  uint64_t cursorOffset() const;
+  std::optional<Range> shownBlock() const;
+
+  void perform(BrowserCommand command);
+  void moveDown(int lines);
+  void moveUp(int lines);
+  void moveLeft();
+  void moveRight();
+  void scrollText(bool towardsStart);
+  void goToFileEnd();
+  void jumpTo(uint64_t offset);
+  void keepCursorInView();
+  void fillWindow();
+
+  void find();
+  void search(bool fromWholeFile);
+  void goToLine();
+  void writeBlock();
+  void printBlock();
+  void openAnotherFile();
+
+  bool ask(std::string_view prompt, int length, std::string& answer);
+  void reportError(std::string_view message) const;
+  // Shows the status as busy while `work` runs.
+  template <typename Work>
+  auto working(Work work);
+
+  void draw();
+  uint8_t attributeAt(uint64_t offset, const std::optional<Range>& block) const;
+  bool isMarked(uint64_t offset, const std::optional<Range>& block) const;
+  void showStatus();
+
+  Console& console_;
+  Rect interior_;
+  Window window_;
+  BrowserColours colours_;
+  BrowserHooks hooks_;
+  BrowserKeys keys_ = DefaultBrowserKeys();
+  Cursor savedCursor_;
+
+  os::FileMap file_;
+  std::unique_ptr<LineIndex> index_;  // counts file_'s lines; made after it, dropped before it
+  std::string name_;
+
+  LinePos top_, cursor_;
+  uint64_t column_ = 0;      // the cursor's column, from 0
+  uint64_t leftColumn_ = 0;  // the first column shown
+  std::optional<uint64_t> blockBegin_, blockEnd_;
+  bool blockHidden_ = false;
+  std::optional<Range> found_;
+  std::array<std::optional<uint64_t>, kMarkerCount> markers_;
+
+  std::string searchText_;
+  SearchOptions searchOptions_;
+  bool busy_ = false;
+  BrowserCommand current_ = BrowserCommand::None;
+};
+
+}  // namespace toolkit
