@@ -1,0 +1,141 @@
+// Times JEVO from its start to its first drawn menu (with the welcome
+// banner's delay taken out) beside a bare ncurses program that draws one
+// 80 x 25 colour screen, both on a pty of 80 x 25 in the same run:
+//
+//   startup_bench [ROUNDS]
+//
+// A start is timed from just before the fork to the moment the program's
+// marker text has come out of the pty: the menu's help line for JEVO, the
+// last row for the reference. JEVO passes when its median is within five
+// times the reference's and under 10 ms; the exit code is 0 then, else 1.
+
+#include <poll.h>
+#include <pty.h>
+#include <sys/wait.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "config/config_files.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+struct Program {
+  const char* name;
+  const char* path;
+  std::string marker;  // text that shows the first screen is out
+  std::string quit;    // the bytes that end it
+};
+
+// Starts a program on a new pty of 80 x 25, waits for its marker, ends it;
+// returns the milliseconds to the marker, or -1 when it never came.
+double TimeStart(const Program& program, const std::string& dir) {
+  winsize size{};
+  size.ws_col = 80;
+  size.ws_row = 25;
+  int master = -1;
+  const Clock::time_point start = Clock::now();
+  const pid_t pid = forkpty(&master, nullptr, nullptr, &size);
+  if (pid < 0) return -1;
+  if (pid == 0) {
+    if (chdir(dir.c_str()) != 0) _exit(126);
+    setenv("TERM", "xterm-256color", 1);
+    setenv("LC_ALL", "C.UTF-8", 1);
+    execl(program.path, program.path, static_cast<char*>(nullptr));
+    _exit(127);
+  }
+  std::string seen;
+  double ms = -1;
+  char buffer[65536];
+  for (;;) {
+    pollfd p{master, POLLIN, 0};
+    if (poll(&p, 1, 5000) <= 0) break;
+    const ssize_t n = read(master, buffer, sizeof buffer);
+    if (n <= 0) break;
+    seen.append(buffer, size_t(n));
+    if (seen.find(program.marker) != std::string::npos) {
+      ms = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+      break;
+    }
+  }
+  if (ms >= 0 && write(master, program.quit.data(), program.quit.size()) < 0) ms = -1;
+  // Drain until the program has gone, so its pty closes cleanly.
+  for (;;) {
+    pollfd p{master, POLLIN, 0};
+    if (poll(&p, 1, 2000) <= 0 || read(master, buffer, sizeof buffer) <= 0) break;
+  }
+  int status = 0;
+  waitpid(pid, &status, 0);
+  close(master);
+  return ms;
+}
+
+double Median(std::vector<double> v) {
+  std::sort(v.begin(), v.end());
+  return v[v.size() / 2];
+}
+
+// A directory with a defaults file and the two configurations JEVO needs.
+std::string MakeConfiguredDirectory() {
+  std::string dir = (std::filesystem::temp_directory_path() / "jevo-startup-bench-XXXXXX").string();
+  if (!mkdtemp(dir.data())) return "";
+  std::filesystem::current_path(dir);
+  config::Defaults().setProgramDir(dir + "/");
+  for (auto [name, kind] :
+       {std::pair{"zip.zfg", config::tkArchive}, std::pair{"unzip.ufg", config::tkUnarchive}}) {
+    config::ToolConfig tool;
+    tool.setProgramName("zip");
+    config::CreateToolConfig(name, tool);
+    config::Defaults().setDefaultPath(kind, dir + "/" + name);
+  }
+  config::CreateDefaults();
+  return dir;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const int rounds = argc > 1 ? std::max(1, std::atoi(argv[1])) : 30;
+  const std::string dir = MakeConfiguredDirectory();
+  if (dir.empty()) {
+    std::fprintf(stderr, "cannot make a working directory\n");
+    return 1;
+  }
+  const Program reference{"bare ncurses screen", REFERENCE_PROGRAM, "Reference screen drawn", "q"};
+  const Program jevo{"JEVO to its first menu", JEVO_PROGRAM, "Archive File Menu and More", "\x1bx"};
+  std::vector<double> times[2];
+  // Warm the caches, then interleave the two so both see the same machine.
+  for (int i = 0; i < 3; ++i) TimeStart(reference, dir), TimeStart(jevo, dir);
+  for (int i = 0; i < rounds; ++i) {
+    for (int which = 0; which < 2; ++which) {
+      const double ms = TimeStart(which == 0 ? reference : jevo, dir);
+      if (ms < 0) {
+        std::fprintf(stderr, "%s: no first screen\n", which == 0 ? reference.name : jevo.name);
+        return 1;
+      }
+      times[which].push_back(ms);
+    }
+  }
+  std::filesystem::current_path("/");
+  std::filesystem::remove_all(dir);
+
+  const double ref = Median(times[0]), mine = Median(times[1]);
+  std::printf("%-26s median %6.2f ms  fastest %6.2f ms  (%d runs)\n", reference.name, ref,
+              *std::min_element(times[0].begin(), times[0].end()), rounds);
+  std::printf("%-26s median %6.2f ms  fastest %6.2f ms  (%d runs)\n", jevo.name, mine,
+              *std::min_element(times[1].begin(), times[1].end()), rounds);
+  const double ratio = mine / ref;
+  const bool ok = ratio <= 5.0 && mine < 10.0;
+  std::printf("JEVO / reference: %.2f (limit 5, and under 10 ms): %s\n", ratio,
+              ok ? "ok" : "TOO SLOW");
+  return ok ? 0 : 1;
+}
