@@ -35,10 +35,6 @@ toolkit::Console& ShellConsole() {
   return toolkit::TheConsole();
 }
 
-bool ShellConsoleIsOpen() {
-  return TheTerminal().console.has_value();
-}
-
 void CloseShellConsole() {
   Terminal& t = TheTerminal();
   if (!t.console) return;

@@ -25,7 +25,6 @@ class TerminalSession {
 
 // The program's console, opened on first use.
 toolkit::Console& ShellConsole();
-bool ShellConsoleIsOpen();
 // Releases the console and puts the terminal back as it was found.
 void CloseShellConsole();
 

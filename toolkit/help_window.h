@@ -17,7 +17,6 @@ class HelpWindow {
  public:
   HelpWindow(int row, int x1, int x2, ColourPair textColour);
 
-  int row() const { return row_; }
   int width() const { return x2_ - x1_ + 1; }
   bool isOnScreen() const { return console_ != nullptr; }
 

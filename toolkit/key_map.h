@@ -66,7 +66,6 @@ class KeyMap {
   Command lookup(Key key) const;
 
   void setHelpHook(HelpHook hook) { helpHook_ = std::move(hook); }
-  bool hasHelpHook() const { return bool(helpHook_); }
   // Calls the help hook, if there is one.
   void requestHelp(ComponentKind kind, uint16_t index) const;
 

@@ -39,8 +39,6 @@ class Menu {
   explicit Menu(std::unique_ptr<MenuPane> top);
 
   MenuPane& top() { return *top_; }
-  // The errors of the top pane and everything added below it.
-  const std::shared_ptr<MenuErrors>& errors() const { return errors_; }
   void setErrorHook(std::function<void(std::string_view message)> hook);
   // 0, or the code of the first error in building the menu.
   uint16_t errorStatus() const { return errors_->status; }
