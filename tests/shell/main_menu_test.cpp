@@ -123,15 +123,29 @@ TEST_F(ShellTest, TheBarEntriesShowTheirHelpTexts) {
   EXPECT_EQ(Start(), 0);
 }
 
-TEST_F(ShellTest, TheSelectLettersChooseTheirEntries) {
-  // "l" of "Run Pklite" is its letter, not its "P"; neither "P" nor "R"
-  // chooses anything in that sub-menu.
-  term.keys({toolkit::Typed('a'), toolkit::Typed('p'), toolkit::Typed('r'), toolkit::Typed('L')});
-  term.then([&] { EXPECT_EQ(row(25), Padded("Run Pklite Program")); });
-  term.keys({kbEsc, toolkit::Typed('s'), toolkit::Typed('u')});
-  term.then([&] { EXPECT_EQ(row(25), Padded("Select UnJV Default Configuration")); });
-  term.keys({kbAltX});
-  EXPECT_EQ(Start(), 0);
+// Typing a letter chooses its entry (the toolkit's menu tests show that);
+// here each entry's letter must find that entry in its own sub-menu.
+TEST(MainMenuLetters, EachEntrysSelectLetterFindsItInItsSubMenu) {
+  toolkit::HeadlessBackend term;
+  toolkit::ConsoleScope scope(term);
+  ASSERT_EQ(shell::BuildMainMenu(), toolkit::kMenuOk);
+  toolkit::MenuPane& bar = shell::MainMenu().top();
+  for (const SubMenu& m : kSubMenus) {
+    const toolkit::MenuPane& sub = *bar.subMenu(size_t(m.barIndex));
+    ASSERT_EQ(sub.itemCount(), m.entries.size());
+    for (size_t e = 0; e < m.entries.size(); ++e) {
+      const Entry& entry = m.entries[e];
+      const char32_t letter = char32_t(entry.text[size_t(entry.letter - 1)]);
+      EXPECT_EQ(sub.findSelectLetter(letter), e) << entry.text;
+    }
+  }
+  // "Run Pklite" is chosen by its "l", and nothing in its sub-menu by "P" or "R".
+  const toolkit::MenuPane& accessories = *bar.subMenu(3);
+  EXPECT_EQ(accessories.findSelectLetter(U'L'), 4u);
+  EXPECT_EQ(accessories.findSelectLetter(U'P'), std::nullopt);
+  EXPECT_EQ(accessories.findSelectLetter(U'R'), std::nullopt);
+  EXPECT_EQ(bar.findSelectLetter(U'a'), 3u);
+  shell::ReleaseMenuAndHelpLine();
 }
 
 TEST_F(ShellTest, F1OnTheSetupBarEntryShowsTheMainMenuScreenAndAnyKeyClosesIt) {

@@ -8,6 +8,8 @@
 #include "dialogs/boxes.h"
 #include "dialogs/child_environment.h"
 #include "os/environment.h"
+#include "shell/commands.h"
+#include "shell/shell_state.h"
 #include "shell_fixture.h"
 
 namespace shell_test {
@@ -192,17 +194,18 @@ TEST_F(ShellTest, EXitEscOnTheBarAndAltXEndWithAnEmptyPlainScreenAndTheCursor) {
   }
 }
 
-TEST_F(ShellTest, AnEntryWithoutACommandDoesNothingAndTheMenuComesBack) {
-  term.keys({kbDown});
-  toolkit::Screen before(80, 25);
-  term.then([&] { before = screen(); });
-  term.keys({kbEnter});  // "Select Files"
-  term.then([&] {
-    EXPECT_EQ(screen().cells(), before.cells());
-    EXPECT_EQ(row(25, 1, 27), "Select Files to be Archived");
-  });
-  term.keys({kbAltX});
-  EXPECT_EQ(Start(), 0);
+TEST(ShellCommands, ANumberNoEntryCarriesOutDoesNothing) {
+  toolkit::HeadlessBackend term;
+  toolkit::ConsoleScope scope(term);
+  shell::ResetState();
+  toolkit::TheConsole().screen().fill({1, 1, 80, 25}, U'.', 0x17);
+  const toolkit::Screen before = toolkit::TheConsole().screen();
+  // The bar entries' numbers only open sub-menus; the others are no entry's.
+  for (uint16_t number : {0, 1, 2, 40, 3, 999, 0xFFFF}) shell::RunShellCommand(number);
+  EXPECT_EQ(toolkit::TheConsole().screen().cells(), before.cells());
+  EXPECT_FALSE(shell::State().ExitRequested);
+  EXPECT_TRUE(term.scriptDone());
+  EXPECT_EQ(term.presentCount(), 0);
 }
 
 }  // namespace
