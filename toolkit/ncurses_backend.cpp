@@ -275,7 +275,9 @@ Key NcursesBackend::waitKey(int timeoutMs) {
 }
 
 Key NcursesBackend::pendingKey() {
-  if (keys_.empty()) readInput(0);
+  // Keys held back while the terminal is too small still have their bytes
+  // read, so that the input descriptor does not stay readable.
+  if (keys_.empty() || !terminalFits()) readInput(0);
   if (keys_.empty() || !terminalFits()) return kbNone;
   const Key k = keys_.front();
   keys_.pop_front();
