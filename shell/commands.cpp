@@ -2,6 +2,7 @@
 
 #include <map>
 
+#include "shell/file_viewer.h"
 #include "shell/shell_state.h"
 
 namespace shell {
@@ -14,7 +15,8 @@ void RequestExit() {
 // Each menu entry's command number and what it does.
 const std::map<uint16_t, void (*)()>& Commands() {
   static const std::map<uint16_t, void (*)()> commands = {
-      {11, &RequestExit},  // "eXit      <Alt-X>"
+      {11, &RequestExit},   // "eXit      <Alt-X>"
+      {41, &ViewTextFile},  // "View Text File"
   };
   return commands;
 }

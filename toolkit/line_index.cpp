@@ -10,8 +10,15 @@ namespace toolkit {
 static_assert(kScanChunkSize % LineIndex::kCheckpointSpacing == 0,
               "a scan chunk holds whole checkpoint intervals");
 
-LineIndex::LineIndex(const os::FileMap& file)
-    : file_(file), counter_([this](std::stop_token stop) { count(stop); }) {}
+LineIndex::LineIndex(const os::FileMap& file) : file_(file) {
+  // One chunk takes well under a millisecond: such a file is counted at
+  // once, and is never shown as busy.
+  if (file.size() <= kScanChunkSize) {
+    count({});
+  } else {
+    counter_ = std::jthread([this](std::stop_token stop) { count(stop); });
+  }
+}
 
 LineIndex::~LineIndex() {
   counter_.request_stop();

@@ -13,10 +13,10 @@ namespace toolkit {
 
 // The line numbers of a mapped file, kept sparse: the number of line
 // breaks before every checkpoint (one per 64 KiB), so the index of a file
-// of any size stays small. It is counted in the background on a few
-// threads as soon as it is made; the questions below wait for the count to
-// be complete. Lines are counted as CountLineBreaks does; an empty text is
-// one empty line.
+// of any size stays small. A file larger than one scan chunk is counted in
+// the background on a few threads as soon as the index is made, a smaller
+// one at once; the questions below wait for the count to be complete. Lines are counted as
+// CountLineBreaks does; an empty text is one empty line.
 class LineIndex {
  public:
   static constexpr uint64_t kCheckpointSpacing = 64 * 1024;
@@ -47,7 +47,7 @@ class LineIndex {
   std::atomic<bool> ready_{false};
   mutable std::mutex mutex_;
   mutable std::condition_variable done_;
-  std::jthread counter_;  // last, so it starts once everything else is set up
+  std::jthread counter_;  // last: stopped and joined before the rest goes
 };
 
 }  // namespace toolkit

@@ -1,0 +1,254 @@
+// Program tests of "View Text File" on the headless terminal.
+#include "shell/file_viewer.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+#include <string>
+
+#include "config/config_files.h"
+#include "tests/dialogs/scratch_dir.h"
+#include "toolkit/console.h"
+#include "toolkit/headless_backend.h"
+
+namespace shell {
+namespace {
+
+using toolkit::Ctrl;
+using toolkit::kbEnter;
+using toolkit::kbEsc;
+using toolkit::TheConsole;
+
+constexpr const char* kHelpLine =
+    "F3:New  F6:Srch  ^F6:Rept  F7:BlkB  F8:BlkE  AltW:WrtBlk  AltP:PrtBlk  Esc:Quit";
+
+std::string ReadAll(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// "View Text File" in a program directory of its own holding a few text
+// files, on an 80 x 25 headless screen.
+class ViewTextFileTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    config::Defaults().clear();
+    config::Defaults().setProgramDir(dir / "");
+    std::ofstream(dir / "three.txt") << "first line\nsecond line\nthird line\n";
+    std::ofstream(dir / "other.txt") << "another file\n";
+  }
+  void TearDown() override { EXPECT_TRUE(term.scriptDone()) << "keys left over"; }
+
+  // Picks a file in the file dialog by typing its name.
+  void choose(const std::string& name) {
+    term.type(name);
+    term.keys({kbEnter});
+  }
+
+  // Answers the next prompt of the viewer.
+  void answer(const std::string& text) {
+    term.type(text);
+    term.keys({kbEnter});
+  }
+
+  static const toolkit::Screen& screen() { return TheConsole().screen(); }
+  static std::string row(int y, int x1 = 1, int x2 = 80) { return screen().rowText(y, x1, x2); }
+  static uint8_t attr(int x, int y) { return screen().at(x, y).attr; }
+  // Whether a text stands anywhere on the screen.
+  static bool shows(const std::string& text) {
+    for (int y = 1; y <= 25; ++y)
+      if (row(y).find(text) != std::string::npos) return true;
+    return false;
+  }
+
+  test_support::ScratchDir dir;
+  toolkit::HeadlessBackend term{80, 25};
+  toolkit::ConsoleScope scope{term};
+};
+
+TEST_F(ViewTextFileTest, ShowsTheFileInItsFrameWithStatusAndHelpLines) {
+  choose("three.txt");
+  term.then([&] {
+    EXPECT_EQ(row(3, 2, 12), "first line ");
+    EXPECT_EQ(row(5, 2, 11), "third line");
+    EXPECT_EQ(attr(2, 3), 0x1E);
+    EXPECT_EQ(attr(40, 10), 0x1E);
+    EXPECT_EQ(screen().at(1, 2).ch, U'╒');
+    EXPECT_EQ(screen().at(80, 24).ch, U'╛');
+    EXPECT_EQ(screen().at(1, 12).ch, U'│');
+    EXPECT_EQ(attr(1, 2), 0x13);
+    // The status line: name, "Line" and its number, "Col" and its number.
+    EXPECT_EQ(row(1), "  three.txt" + std::string(47, ' ') + "Line 1" + std::string(7, ' ') +
+                          "Col 1" + std::string(4, ' '));
+    EXPECT_EQ(attr(1, 1), 0x70);
+    EXPECT_EQ(attr(80, 1), 0x70);
+    EXPECT_EQ(row(25, 1, 79), kHelpLine);
+  });
+  term.keys({toolkit::kbDown, toolkit::kbEnd});
+  term.then([&] { EXPECT_EQ(row(1, 59, 80), "Line 2       Col 12   "); });
+  term.keys({kbEsc});
+  ViewTextFile();
+  EXPECT_EQ(row(1), std::string(80, ' '));
+  EXPECT_EQ(attr(1, 1), 0x30);
+  EXPECT_EQ(row(25), std::string(80, ' '));
+  EXPECT_EQ(Viewer(), nullptr);
+}
+
+TEST_F(ViewTextFileTest, EscInTheFileDialogOpensNoViewerAndShowsNoMessage) {
+  const auto before = screen().cells();
+  term.keys({kbEsc});
+  ViewTextFile();  // a message would wait for a key the script does not give
+  EXPECT_EQ(Viewer(), nullptr);
+  EXPECT_EQ(row(25, 1, 79), kHelpLine);
+  const auto after = screen().cells();
+  EXPECT_TRUE(std::equal(before.begin(), before.begin() + 24 * 80, after.begin()));
+}
+
+TEST_F(ViewTextFileTest, SearchShowsTheFoundTextAndRepeatsFromThere) {
+  std::ofstream(dir / "words.txt") << "one x\ntwo x\nthree x\n";
+  choose("words.txt");
+  term.keys({toolkit::kbF6});
+  term.then([&] {
+    EXPECT_EQ(row(11, 18, 29), "Search for: ");
+    EXPECT_EQ(screen().at(16, 9).ch, U'╒');
+  });
+  answer("x");
+  term.then([&] {
+    // "Options: " with its letters, and their legend on the bottom line.
+    EXPECT_EQ(row(11, 28, 45), "Options: <B/U/G>: ");
+    EXPECT_EQ(row(25, 1, 39), " B: BackWards  U:Ignore Case  G:Global ");
+  });
+  answer("g");
+  term.then([&] {
+    EXPECT_EQ(attr(6, 3), 0x70);  // the x of "one x"
+    EXPECT_EQ(attr(5, 3), 0x1E);
+    EXPECT_EQ(row(1, 59, 66), "Line 1  ");
+    EXPECT_EQ(row(25, 1, 79), kHelpLine);
+  });
+  term.keys({toolkit::kbCtrlF6});
+  term.then([&] {
+    EXPECT_EQ(row(1, 59, 66), "Line 2  ");
+    EXPECT_EQ(attr(6, 4), 0x70);
+  });
+  term.keys({toolkit::kbF6});
+  answer("x");
+  answer("gb");  // from the end, backwards
+  term.then([&] { EXPECT_EQ(row(1, 59, 66), "Line 3  "); });
+  term.keys({kbEsc});
+  ViewTextFile();
+}
+
+TEST_F(ViewTextFileTest, AnEmptySearchTextOrEmptyOptionsSearchNothing) {
+  choose("three.txt");
+  term.keys({toolkit::kbF6, kbEnter});
+  term.then([&] {
+    EXPECT_EQ(row(25, 1, 79), kHelpLine);
+    EXPECT_FALSE(shows("Options:"));
+  });
+  term.keys({toolkit::kbF6});
+  answer("third");
+  term.keys({kbEnter});  // no options
+  term.then([&] {
+    EXPECT_EQ(row(1, 59, 66), "Line 1  ");
+    EXPECT_EQ(attr(2, 5), 0x1E);
+  });
+  term.keys({kbEsc});
+  ViewTextFile();
+}
+
+TEST_F(ViewTextFileTest, GoToLineRefusesZeroAndLettersAndAsksAgain) {
+  choose("three.txt");
+  term.keys({Ctrl('J'), Ctrl('L')});
+  term.then([&] { EXPECT_EQ(row(11, 30, 42), "Line number: "); });
+  answer("0");
+  term.then([&] {
+    EXPECT_TRUE(shows("INVALID NUMBER"));
+    EXPECT_TRUE(shows(" ERROR "));
+  });
+  term.keys({kbEnter});
+  term.then([&] { EXPECT_EQ(row(11, 30, 42), "Line number: "); });
+  answer("abc");
+  term.then([&] { EXPECT_TRUE(shows("INVALID NUMBER")); });
+  term.keys({kbEnter});
+  answer("3");
+  term.then([&] { EXPECT_EQ(row(1, 59, 66), "Line 3  "); });
+  term.keys({kbEsc});
+  ViewTextFile();
+}
+
+TEST_F(ViewTextFileTest, AltWWritesExactlyTheMarkedBlockAndNothingWithoutAName) {
+  choose("three.txt");
+  term.keys({toolkit::kbDown, toolkit::kbF7, toolkit::kbDown, toolkit::kbF8, toolkit::kbAltW});
+  term.then([&] {
+    EXPECT_EQ(row(25, 1, 35), " Type in Filename to write to disk ");
+    EXPECT_EQ(attr(2, 4), 0x3E);  // "second line" is the block
+  });
+  term.keys({kbEnter});  // no name: nothing is written, no list is shown
+  term.then([&] {
+    EXPECT_FALSE(shows("╔"));
+    EXPECT_EQ(row(25, 1, 79), kHelpLine);
+  });
+  term.keys({toolkit::kbAltW});
+  answer(dir / "block.txt");
+  term.keys({kbEsc});
+  ViewTextFile();
+  EXPECT_EQ(ReadAll(dir / "block.txt"), "second line\n");
+}
+
+TEST_F(ViewTextFileTest, F3OpensATypedNameOrPicksFromTheFileList) {
+  choose("three.txt");
+  term.keys({toolkit::kbF3});
+  term.then([&] {
+    EXPECT_EQ(row(25, 1, 50), " Type in Filename.  Enter : File Directory listing");
+    EXPECT_EQ(row(11, 14, 23), "Filename: ");
+  });
+  term.keys({kbEnter});  // nothing typed: the list of the current directory
+  term.then([&] {
+    EXPECT_EQ(screen().at(19, 4).ch, U'╔');
+    EXPECT_EQ(screen().at(61, 16).ch, U'╝');
+    EXPECT_TRUE(shows("other.txt"));
+  });
+  term.keys({kbEsc});  // keeps the current file
+  term.then([&] {
+    EXPECT_EQ(row(3, 2, 11), "first line");
+    EXPECT_EQ(row(25, 1, 79), kHelpLine);
+  });
+  term.keys({toolkit::kbF3});
+  answer(dir / "other.txt");
+  term.then([&] {
+    EXPECT_EQ(row(3, 2, 13), "another file");
+    EXPECT_EQ(row(1, 1, 12), "  other.txt ");
+  });
+  term.keys({kbEsc});
+  ViewTextFile();
+}
+
+TEST_F(ViewTextFileTest, AltPPipesTheBlockToThePrintSpooler) {
+  dir.dir("bin");
+  std::ofstream(dir / "bin/lpr") << "#!/bin/sh\ncat > \"$0.out\"\n";
+  ::chmod((dir / "bin/lpr").c_str(), 0755);
+  const std::string oldPath = std::getenv("PATH");
+  ::setenv("PATH", (dir / "bin:" + oldPath).c_str(), 1);
+  choose("three.txt");
+  term.keys({toolkit::kbF7, toolkit::kbDown, toolkit::kbF8, toolkit::kbAltP, kbEsc});
+  ViewTextFile();
+  ::setenv("PATH", oldPath.c_str(), 1);
+  EXPECT_EQ(ReadAll(dir / "bin/lpr.out"), "first line\n");
+}
+
+TEST_F(ViewTextFileTest, AFileThatCannotBeOpenedIsReportedWithItsErrorNumber) {
+  term.then([&] {
+    EXPECT_TRUE(shows("FAILED TO OPEN FILE. ERROR: 2"));
+    EXPECT_TRUE(shows(" ERROR "));
+  });
+  term.keys({kbEnter});
+  ViewFile(dir / "missing.txt");
+  EXPECT_EQ(Viewer(), nullptr);
+}
+
+}  // namespace
+}  // namespace shell
