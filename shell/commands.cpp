@@ -2,7 +2,10 @@
 
 #include <map>
 
+#include "shell/change_directory.h"
+#include "shell/directory_utilities.h"
 #include "shell/file_viewer.h"
+#include "shell/select_files.h"
 #include "shell/shell_state.h"
 
 namespace shell {
@@ -15,8 +18,11 @@ void RequestExit() {
 // Each menu entry's command number and what it does.
 const std::map<uint16_t, void (*)()>& Commands() {
   static const std::map<uint16_t, void (*)()> commands = {
-      {11, &RequestExit},   // "eXit      <Alt-X>"
-      {41, &ViewTextFile},  // "View Text File"
+      {4, [] { SelectFiles("*.*"); }},          // "Select Files"
+      {9, &ChangeDirectory},                    // "Change Dir"
+      {11, &RequestExit},                       // "eXit      <Alt-X>"
+      {16, [] { DirectoryUtilities("*.*"); }},  // "File Utilities"
+      {41, &ViewTextFile},                      // "View Text File"
   };
   return commands;
 }

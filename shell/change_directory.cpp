@@ -1,0 +1,76 @@
+#include "shell/change_directory.h"
+
+#include "dialogs/boxes.h"
+#include "dialogs/colours.h"
+#include "dialogs/prompts.h"
+#include "dialogs/screen_lines.h"
+#include "help/help.h"
+#include "os/drives.h"
+#include "toolkit/console.h"
+#include "toolkit/dir_tree.h"
+
+namespace shell {
+namespace {
+
+constexpr toolkit::Command kChangeDrive = toolkit::UserCommand(1);
+constexpr uint16_t kTreeHelpTopic = 5005;
+
+// Points the tree at a drive, or empties it with the bell when the drive
+// does not exist.
+void ShowDrive(toolkit::DirTreeView& tree, char drive) {
+  const std::optional<os::Drive> found = os::FindDrive(drive);
+  if (!found) {
+    toolkit::TheConsole().bell();
+    tree.clear();
+    return;
+  }
+  tree.setRoot(found->mountPoint, os::DriveCurrentDirectory(drive));
+}
+
+}  // namespace
+
+bool DirectoryTree(char drive, std::string& path) {
+  dialogs::WriteTopLine("\x01 Change Directory: Enter to Select\x01");
+  dialogs::WriteBottomLine("\x01 Ctrl-C: Change Drive \x01");
+  toolkit::DirTreeView tree(
+      {50, 3, 75, 22}, {dialogs::BlueColours(), toolkit::kSingleSideDoubleTopFrame, false, ""});
+  tree.keyMap().bind(toolkit::kbCtrlC, kChangeDrive);
+  tree.keyMap().setHelpHook(help::HelpRequestHandler);
+  tree.setHelpIndex(kTreeHelpTopic);
+  ShowDrive(tree, drive);
+
+  path.clear();
+  for (bool done = false; !done;) {
+    const toolkit::PickReport report = tree.process();
+    switch (report.kind) {
+      case toolkit::PickReport::Kind::Select:
+        path = tree.focusedPath();
+        done = true;
+        break;
+      case toolkit::PickReport::Kind::Cancel:
+        done = true;
+        break;
+      case toolkit::PickReport::Kind::Command:
+        if (report.command != kChangeDrive) break;
+        if (const char asked = dialogs::AskDrive("Enter New Drive: "); asked != drive) {
+          drive = asked;
+          ShowDrive(tree, drive);
+        }
+        break;
+    }
+  }
+  tree.erase();
+  dialogs::ClearTopLine();
+  return !path.empty();
+}
+
+void ChangeDirectory() {
+  std::string path;
+  if (!DirectoryTree(os::CurrentDriveLetter(), path)) {
+    dialogs::MessageBox("Error Selecting Directory", "Error");
+    return;
+  }
+  if (!os::ChangeDirectory(path)) dialogs::MessageBox("Directory Not Found", "Error");
+}
+
+}  // namespace shell

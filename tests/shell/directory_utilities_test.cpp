@@ -1,0 +1,214 @@
+#include "shell/directory_utilities.h"
+
+#include <sys/stat.h>
+
+#include <fstream>
+#include <sstream>
+
+#include "screen_fixture.h"
+
+namespace shell_test {
+namespace {
+
+using namespace toolkit;
+
+constexpr const char* kTopLine =
+    " Directory Utilities: <Space>: Mark File  F3:Select All  F4:Clear All";
+constexpr const char* kBottomLine =
+    " Alt-C: Copy   Alt-D: Delete  Alt-M:Move  Ctrl-D: Chg Dir Tree  Esc: Done ";
+
+std::string Contents(const std::string& path) {
+  std::ifstream in(path);
+  std::stringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+// The list holds ../ dest/ it's "q".txt naïve.txt one.txt two words.txt
+// x\xff.bin and the drives; hidden and system files are not listed. "dest"
+// already holds a "two words.txt" of its own.
+class UtilitiesTest : public ScreenTest {
+ protected:
+  void SetUp() override {
+    ScreenTest::SetUp();
+    MakeDir("dest");
+    MakeFile("dest/two words.txt", "old");
+    for (const char* f : {"it's \"q\".txt", "naïve.txt", "one.txt", "two words.txt", "x\xff.bin"})
+      MakeFile(f, std::string("data of ") + f);
+    MakeFile(".hidden");
+    ASSERT_EQ(::mkfifo(at("pipe").c_str(), 0644), 0);
+  }
+  // The name column of the list row of entry i.
+  std::string entryRow(int i) { return row(4 + i, 10, 40); }
+  // Marks entries by their places in the list (1-based after "../").
+  void Mark(std::initializer_list<int> entries) {
+    term.keys({kbHome});
+    int at = 0;
+    for (int e : entries) {
+      for (; at < e; ++at) term.keys({kbDown});
+      term.keys({kbSpace});
+    }
+  }
+  void ExpectNoMarks() {
+    term.then([&] {
+      for (int i = 0; i < 8; ++i) EXPECT_NE(entryRow(i)[0], '<') << entryRow(i);
+    });
+  }
+  void Answer(const std::string& text) {
+    term.type(text);
+    term.keys({kbEnter});
+  }
+  void Run() {
+    term.keys({kbEsc});
+    shell::DirectoryUtilities("*.*");
+    EXPECT_TRUE(term.scriptDone());
+  }
+};
+
+TEST_F(UtilitiesTest, ShowsTheListWithItsLinesFrameAndHeader) {
+  term.then([&] {
+    EXPECT_EQ(row(1, 1, 69), kTopLine);
+    EXPECT_EQ(row(25, 1, 74), kBottomLine);
+    EXPECT_EQ(screen().at(9, 3).ch, U'╔');
+    EXPECT_EQ(screen().at(71, 16).ch, U'╝');
+    EXPECT_NE(row(3, 10, 70).find(" " + root() + "/*.* "), std::string::npos) << row(3);
+    EXPECT_EQ(entryRow(0), " ../                           ");
+    EXPECT_EQ(entryRow(1), " dest/                         ");
+    EXPECT_EQ(entryRow(5), " two words.txt                 ");
+    EXPECT_EQ(entryRow(7), " [-C-]                         ");
+    EXPECT_EQ(screen().at(12, 6).attr, 0x70);  // a file, grey set
+  });
+  Run();
+}
+
+TEST_F(UtilitiesTest, CopiesMarkedFilesAskingBeforeOverwriting) {
+  Mark({4, 5});
+  term.keys({kbEnter, kbEnter});  // Enter toggles the mark as Space does
+  term.keys({kbAltC});
+  term.then([&] { EXPECT_TRUE(Shows(" Copy to Dir: ")) << Everything(); });
+  Answer("dest");
+  term.then([&] {
+    EXPECT_TRUE(Shows("File Exists, Overwrite? <Y/N>:")) << Everything();
+    EXPECT_TRUE(Shows("│    COPYIN│")) << Everything();  // the notice, under the question
+  });
+  Answer("y");
+  ExpectNoMarks();
+  Run();
+  EXPECT_EQ(Contents(at("dest/one.txt")), "data of one.txt");
+  EXPECT_EQ(Contents(at("dest/two words.txt")), "data of two words.txt");
+  EXPECT_TRUE(Exists(at("one.txt")));
+}
+
+TEST_F(UtilitiesTest, CopyAnsweredNoKeepsTheExistingFile) {
+  Mark({5});
+  term.keys({kbAltC});
+  Answer(root() + "//dest");  // a doubled separator is cleaned away
+  Answer("n");
+  ExpectNoMarks();
+  Run();
+  EXPECT_EQ(Contents(at("dest/two words.txt")), "old");
+}
+
+TEST_F(UtilitiesTest, MovesMarkedFilesAndKeepsAFileWhoseCopyWasRefused) {
+  Mark({2, 4, 5, 6});
+  term.keys({kbAltM});
+  term.then([&] { EXPECT_TRUE(Shows(" Move to Dir: ")) << Everything(); });
+  Answer("dest");
+  Answer("n");  // "two words.txt" exists there
+  ExpectMessage("COPY ERROR: FILE NOT DELETED", "File Error");
+  ExpectNoMarks();
+  Run();
+  for (const char* moved : {"it's \"q\".txt", "one.txt", "x\xff.bin"}) {
+    EXPECT_FALSE(Exists(at(moved))) << moved;
+    EXPECT_EQ(Contents(at(std::string("dest/") + moved)), std::string("data of ") + moved);
+  }
+  EXPECT_EQ(Contents(at("two words.txt")), "data of two words.txt");
+  EXPECT_EQ(Contents(at("dest/two words.txt")), "old");
+}
+
+TEST_F(UtilitiesTest, AnInvalidDestinationMovesAndCopiesNothing) {
+  struct Case {
+    Key key;
+    const char* title;
+  };
+  for (const Case& c : {Case{kbAltC, " Selection Error "}, Case{kbAltM, "Selection Error"}}) {
+    Mark({4});
+    term.keys({c.key});
+    Answer("missing");
+    ExpectMessage("NOT A VALID DIRECTORY", c.title);
+    ExpectNoMarks();
+    Mark({4});
+    term.keys({c.key, kbEsc});  // an empty answer names no directory either
+    ExpectMessage("NOT A VALID DIRECTORY", c.title);
+    Run();
+    EXPECT_TRUE(Exists(at("one.txt")));
+    EXPECT_FALSE(Exists(at("missing")));
+  }
+}
+
+TEST_F(UtilitiesTest, DeletesAfterYesAndNothingAfterEsc) {
+  Mark({2, 3});
+  term.keys({kbAltD});
+  term.then([&] { EXPECT_TRUE(Shows(" Deleting File(s), Continue? <Y/N>:")) << Everything(); });
+  term.keys({kbEsc});
+  ExpectNoMarks();
+  Mark({2, 3, 6});
+  term.keys({kbAltD});
+  Answer("Y");
+  ExpectNoMarks();
+  term.then([&] { EXPECT_EQ(entryRow(2), " one.txt                       "); });
+  Run();
+  EXPECT_FALSE(Exists(at("it's \"q\".txt")));
+  EXPECT_FALSE(Exists(at("naïve.txt")));
+  EXPECT_FALSE(Exists(at("x\xff.bin")));
+  EXPECT_TRUE(Exists(at("one.txt")));
+}
+
+TEST_F(UtilitiesTest, MarkAllAndClearAll) {
+  term.keys({kbF3});
+  term.then([&] {
+    EXPECT_EQ(entryRow(1)[0], ' ');  // a directory takes no mark
+    for (int i = 2; i <= 6; ++i) EXPECT_EQ(entryRow(i)[0], '<') << i;
+  });
+  term.keys({kbF4});
+  ExpectNoMarks();
+  Run();
+}
+
+TEST_F(UtilitiesTest, KeepsLongNamesWhole) {
+  MakeDir("a-directory-name-longer-than-eight");
+  MakeFile("a-file-name-longer-than-eight.characters", "long");
+  term.keys({kbF3, kbAltC});
+  Answer("a-directory-name-longer-than-eight");
+  Run();
+  EXPECT_EQ(
+      Contents(at("a-directory-name-longer-than-eight/a-file-name-longer-than-eight.characters")),
+      "long");
+  EXPECT_EQ(shell::CleanDestination("/a//b///c/"), "/a/b/c/");
+  EXPECT_EQ(shell::CleanDestination("rel//x"), "rel/x");
+}
+
+TEST_F(UtilitiesTest, CtrlDMovesTheListAsideAndListsEverythingAfter) {
+  term.keys({kbCtrlD});
+  term.then([&] {
+    EXPECT_EQ(row(1, 1, 34), " Change Directory: Enter to Select");
+    EXPECT_EQ(screen().at(1, 2).ch, U'╔');
+    EXPECT_EQ(screen().at(46, 21).ch, U'╝');
+    EXPECT_EQ(screen().at(49, 2).ch, U'╒');
+  });
+  term.keys({kbEsc});
+  ExpectMessage("ERROR SELECTING DIRECTORY", "Error");
+  term.then([&] {
+    EXPECT_EQ(screen().at(9, 3).ch, U'╔');
+    EXPECT_EQ(screen().at(71, 16).ch, U'╝');
+    EXPECT_EQ(row(1, 1, 69), kTopLine);
+    EXPECT_EQ(row(25, 1, 74), kBottomLine);
+    EXPECT_TRUE(Shows(" .hidden ")) << Everything();
+    EXPECT_TRUE(Shows(" pipe ")) << Everything();
+  });
+  Run();
+  EXPECT_EQ(os::CurrentDirectory(), root());
+}
+
+}  // namespace
+}  // namespace shell_test

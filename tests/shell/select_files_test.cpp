@@ -1,0 +1,200 @@
+#include "shell/select_files.h"
+
+#include "screen_fixture.h"
+
+namespace shell_test {
+namespace {
+
+using namespace toolkit;
+
+constexpr const char* kTopLine =
+    "Select Files to Archive: Press <Space> to Mark a File   CTRL-D:Chg Directory";
+constexpr const char* kBottomLine =
+    " F2:SELECT Marked Files  F3:Select ALL  F4:CLR All  F5:Start Over  Esc:Done ";
+
+// The list holds ../ other/ a.txt b c.txt it's "q".txt naïve.txt x\xff.bin
+// and the drives, in that order; "other" holds inner.txt.
+class SelectFilesTest : public ScreenTest {
+ protected:
+  void SetUp() override {
+    ScreenTest::SetUp();
+    MakeDir("other");
+    MakeFile("other/inner.txt");
+    for (const char* f : {"a.txt", "b c.txt", "it's \"q\".txt", "naïve.txt", "x\xff.bin"})
+      MakeFile(f);
+  }
+  std::vector<std::string>& selected() { return shell::State().SelectedFiles; }
+  // The name column of the directory list's row for entry i.
+  std::string entryRow(int i) { return row(4 + i, 2, 24); }
+  std::string selectionRow(int i) { return row(4 + i, 41, 79); }
+  void Run() {
+    term.keys({kbEsc});
+    shell::SelectFiles("*.*");
+    EXPECT_TRUE(term.scriptDone());
+  }
+};
+
+TEST_F(SelectFilesTest, ShowsBothListsWithTheirLines) {
+  term.then([&] {
+    EXPECT_EQ(row(1, 1, 76), kTopLine);
+    EXPECT_EQ(row(25, 1, 76), kBottomLine);
+    EXPECT_EQ(screen().at(1, 3).ch, U'╒');
+    EXPECT_EQ(screen().at(39, 23).ch, U'╛');
+    EXPECT_EQ(screen().at(40, 3).ch, U'╒');
+    EXPECT_EQ(screen().at(80, 23).ch, U'╛');
+    EXPECT_EQ(row(3, 41, 79), "════════ File Selections Made ═════════");
+    EXPECT_EQ(entryRow(0), " ../                   ");
+    EXPECT_EQ(entryRow(2), " a.txt                 ");
+    EXPECT_EQ(entryRow(7), " [-C-]                 ");
+    EXPECT_EQ(screen().at(2, 4).attr, 0x3F);   // focused entry, blue set
+    EXPECT_EQ(screen().at(3, 6).attr, 0x1E);   // a file
+    EXPECT_EQ(screen().at(41, 4).attr, 0x70);  // the selections, grey set
+    EXPECT_EQ(selectionRow(0), std::string(39, ' '));
+  });
+  Run();
+}
+
+TEST_F(SelectFilesTest, F2AddsMarkedFilesInListOrderWithTheirSpelling) {
+  // Mark x\xff.bin, then b c.txt, then it's "q".txt.
+  term.keys({kbDown, kbDown, kbDown, kbDown, kbDown, kbDown, kbSpace});
+  term.keys({kbHome, kbDown, kbDown, kbDown, kbSpace, kbDown, kbEnter});
+  term.then([&] { EXPECT_EQ(entryRow(3), "<b c.txt>              "); });
+  term.keys({kbF2});
+  term.then([&] {
+    EXPECT_EQ(selectionRow(0), at("b c.txt") + std::string(39 - at("b c.txt").size(), ' '));
+    EXPECT_TRUE(selectionRow(2).starts_with(at("x\uFFFD.bin"))) << selectionRow(2);
+    EXPECT_EQ(entryRow(3), " b c.txt               ");  // the marks are gone
+  });
+  Run();
+  EXPECT_EQ(selected(),
+            (std::vector<std::string>{at("b c.txt"), at("it's \"q\".txt"), at("x\xff.bin")}));
+}
+
+TEST_F(SelectFilesTest, AFileAddedTwiceStandsTwice) {
+  term.keys({kbDown, kbDown, kbSpace, kbF2, kbSpace, kbF2});
+  Run();
+  EXPECT_EQ(selected(), (std::vector<std::string>{at("a.txt"), at("a.txt")}));
+}
+
+TEST_F(SelectFilesTest, F2WithNothingMarkedAddsNothing) {
+  term.keys({kbF2});
+  term.then([&] { EXPECT_EQ(selectionRow(0), std::string(39, ' ')); });
+  Run();
+  EXPECT_TRUE(selected().empty());
+}
+
+TEST_F(SelectFilesTest, F5EmptiesTheSelectionsAndKeepsTheMarksF4DoesTheOpposite) {
+  term.keys({kbDown, kbDown, kbSpace, kbF2, kbDown, kbSpace, kbF5});
+  term.then([&] {
+    EXPECT_EQ(selectionRow(0), std::string(39, ' '));
+    EXPECT_EQ(entryRow(3), "<b c.txt>              ");
+  });
+  term.keys({kbF2, kbF4});
+  term.then([&] {
+    EXPECT_TRUE(selectionRow(0).starts_with(at("b c.txt")));
+    EXPECT_EQ(entryRow(3), " b c.txt               ");
+  });
+  term.keys({kbF3, kbF4, kbF2});
+  Run();
+  EXPECT_EQ(selected(), std::vector<std::string>{at("b c.txt")});
+}
+
+TEST_F(SelectFilesTest, F3MarksEveryFileAndNoDirectory) {
+  term.keys({kbF3});
+  term.then([&] {
+    EXPECT_EQ(entryRow(1), " other/                ");
+    EXPECT_EQ(entryRow(2), "<a.txt>                ");
+    EXPECT_EQ(entryRow(6)[0], '<');
+  });
+  term.keys({kbF2});
+  Run();
+  EXPECT_EQ(selected().size(), 5u);
+}
+
+TEST_F(SelectFilesTest, FilesOfAnotherDirectoryKeepTheirOwnPath) {
+  term.keys({kbDown, kbDown, kbSpace, kbF2});
+  term.keys({kbCtrlD});
+  term.then([&] {
+    EXPECT_EQ(row(1, 1, 34), " Change Directory: Enter to Select");
+    EXPECT_EQ(screen().at(49, 2).ch, U'╒');  // the tree where the selections stood
+  });
+  term.keys({kbDown, kbEnter});  // "other", below the current directory
+  term.then([&] {
+    EXPECT_EQ(row(1, 1, 76), kTopLine);
+    EXPECT_EQ(row(25, 1, 76), kBottomLine);
+    EXPECT_TRUE(selectionRow(0).starts_with(at("a.txt")));
+    EXPECT_EQ(entryRow(1), " inner.txt             ");
+  });
+  term.keys({kbDown, kbSpace, kbF2});
+  Run();
+  EXPECT_EQ(selected(), (std::vector<std::string>{at("a.txt"), at("other/inner.txt")}));
+  EXPECT_EQ(os::CurrentDirectory(), at("other"));
+}
+
+TEST_F(SelectFilesTest, OpeningAgainStartsEmptyAndEscKeepsTheSelections) {
+  term.keys({kbDown, kbDown, kbSpace, kbF2});
+  Run();
+  ASSERT_EQ(selected().size(), 1u);
+  term.then([&] { EXPECT_EQ(selectionRow(0), std::string(39, ' ')); });
+  Run();
+  EXPECT_TRUE(selected().empty());
+}
+
+TEST_F(SelectFilesTest, RefusesFilesPastTheLimitWithAMessage) {
+  for (int i = 0; i < 160; ++i) MakeFile("f" + std::to_string(1000 + i));
+  term.keys({kbF3, kbF2});
+  ExpectMessage("LIST FULL: 150 FILES AT MOST, 15 NOT ADDED", " ERROR ");
+  term.keys({kbF3, kbF2});
+  ExpectMessage("LIST FULL: 150 FILES AT MOST, 165 NOT ADDED", " ERROR ");
+  Run();
+  ASSERT_EQ(selected().size(), shell::kMaxSelectedFiles);
+  EXPECT_EQ(selected().front(), at("a.txt"));
+  EXPECT_EQ(selected().back(), at("f1147"));
+}
+
+TEST_F(SelectFilesTest, F9AsksTheArchiveNameAndComesBack) {
+  shell::State().ArchiveName = "old";
+  term.keys({kbF9});
+  term.then([&] {
+    EXPECT_TRUE(Shows("═Filename═")) << Everything();
+    EXPECT_TRUE(Shows("Filename to Create: old")) << Everything();
+    EXPECT_EQ(row(1), std::string(80, ' '));
+  });
+  term.keys({kbBack, kbBack, kbBack});
+  term.type("MyArc");
+  term.keys({kbEnter});
+  term.then([&] {
+    EXPECT_EQ(row(1, 1, 76), kTopLine);
+    EXPECT_EQ(row(25, 1, 76), kBottomLine);
+  });
+  Run();
+  EXPECT_EQ(shell::State().ArchiveName, "MyArc");
+}
+
+TEST_F(SelectFilesTest, TabScrollsTheSelectionsUntilEsc) {
+  term.keys({kbDown, kbDown, kbSpace, kbF2, kbTab});
+  term.then([&] {
+    EXPECT_EQ(row(25, 1, 32), " Esc: Return to Directory List  ");
+    EXPECT_EQ(row(25, 33, 80), std::string(48, ' '));
+    EXPECT_EQ(screen().at(41, 4).attr, 0x0F);  // the selections' highlight
+  });
+  term.keys({kbSpace, kbF2, kbDown, kbEsc});  // only scrolling here
+  term.then([&] {
+    EXPECT_EQ(row(25, 1, 76), kBottomLine);
+    EXPECT_EQ(screen().at(41, 4).attr, 0x70);
+  });
+  Run();
+  EXPECT_EQ(selected().size(), 1u);
+}
+
+TEST_F(SelectFilesTest, F1ShowsTheHelpOfTheListInFocus) {
+  term.keys({kbF1});
+  term.then([&] { EXPECT_TRUE(Shows("SELECT FILES to ARCHIVE")) << Everything(); });
+  term.keys({kbEsc, kbTab, kbF1});
+  term.then([&] { EXPECT_TRUE(Shows("List of Selected files")) << Everything(); });
+  term.keys({kbEsc, kbEsc});
+  Run();
+}
+
+}  // namespace
+}  // namespace shell_test
