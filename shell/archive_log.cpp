@@ -1,0 +1,131 @@
+#include "shell/archive_log.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <array>
+#include <cerrno>
+#include <cstdint>
+#include <cstdio>
+
+#include "config/config_files.h"
+#include "dialogs/boxes.h"
+#include "dialogs/text.h"
+#include "os/files.h"
+#include "os/runtime_error.h"
+#include "shell/shell_state.h"
+
+namespace shell {
+namespace {
+
+constexpr std::string_view kLineEnd = "\r\n";
+constexpr uint8_t kEndOfFileMark = 0x1A;
+// How far from its end a log is searched for an end-of-file mark.
+constexpr size_t kMarkSearchLength = 128;
+
+// Dates are local time.
+std::tm Today() {
+  const std::time_t now = std::time(nullptr);
+  std::tm local{};
+  ::localtime_r(&now, &local);
+  return local;
+}
+
+void ReportOpenFailure() {
+  dialogs::MessageBox("Error Opening Log file...", " FILE ERROR ");
+}
+
+// A failed read, write or close of an open log ends the program.
+[[noreturn]] void FailIo(bool writing) {
+  os::RunTimeError(os::IoErrorNumber(errno, writing));
+}
+
+void WriteAt(int fd, std::string_view text, off_t offset) {
+  while (!text.empty()) {
+    const ssize_t written = ::pwrite(fd, text.data(), text.size(), offset);
+    if (written < 0) {
+      if (errno == EINTR) continue;
+      FailIo(true);
+    }
+    text.remove_prefix(size_t(written));
+    offset += written;
+  }
+}
+
+void WriteAndClose(os::FileHandle& file, off_t offset, std::string_view archivePath) {
+  WriteAt(file.fd(), ArchiveLogEntry(LogDate(Today()), archivePath, State().SelectedFiles), offset);
+  if (!file.close()) FailIo(true);
+}
+
+// Where new text goes in an open log: its end, or the first end-of-file
+// mark among its last bytes, where the log is then cut.
+off_t AppendOffset(int fd) {
+  struct stat st;
+  if (::fstat(fd, &st) != 0) FailIo(false);
+  const size_t tailLength = std::min<size_t>(kMarkSearchLength, size_t(st.st_size));
+  const off_t tailStart = st.st_size - off_t(tailLength);
+  std::array<uint8_t, kMarkSearchLength> tail;
+  const long read = os::ReadFully(fd, std::span(tail.data(), tailLength), tailStart);
+  if (read < 0) FailIo(false);
+  const auto mark = std::find(tail.begin(), tail.begin() + read, kEndOfFileMark);
+  if (mark == tail.begin() + read) return st.st_size;
+  const off_t cut = tailStart + (mark - tail.begin());
+  if (::ftruncate(fd, cut) != 0) FailIo(true);
+  return cut;
+}
+
+}  // namespace
+
+std::string LogDate(const std::tm& date) {
+  static constexpr std::array<const char*, 7> kWeekdays = {"SUN", "MON", "TUE", "WED",
+                                                           "THU", "FRI", "SAT"};
+  static constexpr std::array<const char*, 12> kMonths = {"JAN", "FEB", "MAR", "APR", "MAY", "JUN",
+                                                          "JUL", "AUG", "SEP", "OCT", "NOV", "DEC"};
+  char text[32];
+  std::snprintf(text, sizeof text, "%s %s %02d %04d", kWeekdays[size_t(date.tm_wday) % 7],
+                kMonths[size_t(date.tm_mon) % 12], date.tm_mday, date.tm_year + 1900);
+  return text;
+}
+
+std::string ArchiveLogEntry(std::string_view date, std::string_view archivePath,
+                            const std::vector<std::string>& files) {
+  std::string entry = "Process Date: " + std::string(date) + std::string(kLineEnd);
+  entry += "File: " + dialogs::UpperCase(archivePath) + " Contains the following files:";
+  entry += kLineEnd;
+  for (const std::string& file : files) {
+    entry += file;
+    entry += kLineEnd;
+  }
+  return entry;
+}
+
+std::string ArchiveLogPath() {
+  const config::DefaultsRecord& defaults = config::Defaults();
+  return defaults.programDir() + defaults.logFileName();
+}
+
+bool AppendArchiveLog(std::string_view archivePath) {
+  const std::string path = ArchiveLogPath();
+  if (!os::FileExists(path)) return false;
+  os::FileHandle file = os::OpenReadWrite(path);
+  if (!file) {
+    ReportOpenFailure();
+    return true;
+  }
+  WriteAndClose(file, AppendOffset(file.fd()), archivePath);
+  return true;
+}
+
+void CreateArchiveLog(std::string_view archivePath) {
+  const std::string path = ArchiveLogPath();
+  os::FileHandle file(::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666));
+  if (!file) {
+    ReportOpenFailure();
+    return;
+  }
+  WriteAndClose(file, 0, archivePath);
+}
+
+}  // namespace shell

@@ -1,0 +1,13 @@
+#pragma once
+
+#include <string>
+
+namespace shell {
+
+// The archive-name prompt: "Filename to Create: " with an eight-character
+// field holding `name` for editing, in a box titled "Filename". Only Enter
+// leaves (Esc puts the value back and asks again); an empty name is taken.
+// The name keeps the spelling typed.
+void AskArchiveName(std::string& name);
+
+}  // namespace shell

@@ -1,0 +1,47 @@
+#include "shell/command_lines.h"
+
+#include "os/shell_quote.h"
+
+namespace shell {
+namespace {
+
+// The program as the configuration names it: its path joined to its name.
+std::string Program(const config::ToolConfig& tool) {
+  return tool.programPath() + tool.programName();
+}
+
+}  // namespace
+
+std::string ArchiveCommand(const config::ToolConfig& tool, std::string_view archiveName,
+                           std::string_view file) {
+  return Program(tool) + " " + tool.options() + " " + tool.targetDir() +
+         os::ShellQuote(archiveName) + " " + os::ShellQuote(file);
+}
+
+std::string ArchiveToTargetCommand(const config::ToolConfig& tool, std::string_view archive) {
+  return Program(tool) + " " + tool.options() + " " + os::ShellQuote(archive) + " " +
+         tool.targetDir();
+}
+
+std::string ExtractCommand(const config::ToolConfig& tool, std::string_view archive,
+                           std::string_view extractName) {
+  return ArchiveToTargetCommand(tool, archive) + " " + os::ShellQuote(extractName);
+}
+
+std::string ScanCommand(const config::ToolConfig& tool) {
+  return Program(tool) + " " + tool.targetDir() + " " + tool.options();
+}
+
+std::string CleanCommand(const config::ToolConfig& tool, std::string_view file,
+                         std::string_view virusName) {
+  const std::string subject = file.empty() ? tool.targetDir() : os::ShellQuote(file);
+  return Program(tool) + " " + subject + " " + os::ShellQuote(virusName) + " " + tool.options();
+}
+
+std::string ExeCompressionCommand(const config::ToolConfig& tool, std::string_view file,
+                                  std::string_view newName) {
+  return Program(tool) + " " + tool.options() + " " + os::ShellQuote(file) + " " +
+         os::ShellQuote(newName);
+}
+
+}  // namespace shell

@@ -1,0 +1,37 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "config/records.h"
+
+namespace shell {
+
+// The command lines of the tool runs, joined from a configuration's fields.
+// Texts the user wrote as command text (program path and name, options,
+// target) go in as written; every argument that names a file, and the virus
+// name, goes in as one word of the command interpreter's language, so a name
+// holding blanks, quotes or ";" stays one argument and runs nothing. An
+// empty argument adds nothing, so the blanks around it stay. Nothing is cut.
+
+// Adds one file to the archive: program, options, target directory joined to
+// the archive name, the file.
+std::string ArchiveCommand(const config::ToolConfig& tool, std::string_view archiveName,
+                           std::string_view file);
+// Works on a whole archive: program, options, the archive, then the target
+// standing alone at the end. The de-archive and self-extracting runs.
+std::string ArchiveToTargetCommand(const config::ToolConfig& tool, std::string_view archive);
+// De-archives one name: the whole-archive line, a blank and the name.
+std::string ExtractCommand(const config::ToolConfig& tool, std::string_view archive,
+                           std::string_view extractName);
+// Scans the target with the options after it.
+std::string ScanCommand(const config::ToolConfig& tool);
+// Cleans the file of the virus; with no file, the configuration's target
+// (as written) in its place.
+std::string CleanCommand(const config::ToolConfig& tool, std::string_view file,
+                         std::string_view virusName);
+// Compresses the executable, under the new name when one is given.
+std::string ExeCompressionCommand(const config::ToolConfig& tool, std::string_view file,
+                                  std::string_view newName);
+
+}  // namespace shell

@@ -1,0 +1,48 @@
+#include "shell/name_prompt.h"
+
+#include "dialogs/boxes.h"
+#include "dialogs/colours.h"
+#include "dialogs/prompts.h"
+#include "help/help.h"
+#include "toolkit/console.h"
+
+namespace shell {
+namespace {
+
+constexpr int kBoxLeft = 20, kBoxTop = 6, kBoxRight = 60, kBoxBottom = 8;
+constexpr int kPromptColumn = 22, kPromptRow = 7;
+
+// Opens the box before the editor is made, so the box is what it draws on.
+toolkit::FieldSpec OpenNameBox(std::string_view title, std::string_view prompt, size_t length,
+                               uint16_t helpTopic) {
+  dialogs::OpenBox(kBoxLeft, kBoxTop, kBoxRight, kBoxBottom, dialogs::PlainColours(), title,
+                   dialogs::BoxStyle::Framed);
+  toolkit::FieldSpec spec;
+  spec.x = kPromptColumn;
+  spec.y = kPromptRow;
+  spec.prompt = std::string(prompt);
+  spec.width = int(length);
+  spec.maxLength = length;
+  spec.colours = dialogs::FieldColoursOf(dialogs::BlueColours());
+  spec.helpIndex = helpTopic;
+  return spec;
+}
+
+}  // namespace
+
+NamePrompt::NamePrompt(std::string_view title, std::string_view prompt, size_t length,
+                       uint16_t helpTopic, std::string_view text)
+    : editor_(OpenNameBox(title, prompt, length, helpTopic), text) {
+  editor_.setHelpHook(
+      [](int topic) { help::HelpRequestHandler(toolkit::ComponentKind::Prompt, uint16_t(topic)); });
+}
+
+NamePrompt::~NamePrompt() {
+  dialogs::CloseBox();
+}
+
+toolkit::EditEnd NamePrompt::run() {
+  return editor_.run(toolkit::TheConsole()).end;
+}
+
+}  // namespace shell

@@ -1,0 +1,32 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string_view>
+
+#include "toolkit/line_editor.h"
+
+namespace shell {
+
+// The one-line name prompts of the archive runs: while it lives, a framed
+// box in the plain colours over the interior columns 20 to 60, rows 6 to 8,
+// with its title, and an editor whose prompt stands at row 7, column 22,
+// followed by a field of `length` characters in the blue colours. F1 in
+// the field shows the help screen of `helpTopic`.
+class NamePrompt {
+ public:
+  NamePrompt(std::string_view title, std::string_view prompt, size_t length, uint16_t helpTopic,
+             std::string_view text);
+  ~NamePrompt();
+  NamePrompt(const NamePrompt&) = delete;
+  NamePrompt& operator=(const NamePrompt&) = delete;
+
+  toolkit::LineEditor& editor() { return editor_; }
+  // Edits until Enter, Esc or a command key.
+  toolkit::EditEnd run();
+
+ private:
+  toolkit::LineEditor editor_;
+};
+
+}  // namespace shell

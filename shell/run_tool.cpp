@@ -1,0 +1,41 @@
+#include "shell/run_tool.h"
+
+#include <vector>
+
+#include "dialogs/screen_lines.h"
+#include "shell/accessory_runs.h"
+#include "shell/archive_runs.h"
+#include "toolkit/console.h"
+
+namespace shell {
+
+void WithRunFrame(const std::function<void()>& work) {
+  dialogs::ClearBottomLine();
+  toolkit::Screen& screen = toolkit::TheConsole().screen();
+  const toolkit::Rect whole = screen.bounds();
+  const std::vector<toolkit::Cell> saved = screen.save(whole);
+  work();
+  screen.restore(whole, saved);
+  dialogs::ClearTopLine();
+}
+
+void RunTool(RunKind kind) {
+  WithRunFrame([kind] {
+    switch (kind) {
+      case RunKind::Archive:
+        return RunArchive();
+      case RunKind::Unarchive:
+        return RunUnarchive();
+      case RunKind::SelfExtracting:
+        return RunSelfExtracting();
+      case RunKind::Scan:
+        return RunScan();
+      case RunKind::Clean:
+        return RunClean();
+      case RunKind::ExeCompression:
+        return RunExeCompression();
+    }
+  });
+}
+
+}  // namespace shell

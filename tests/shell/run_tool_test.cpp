@@ -1,0 +1,349 @@
+#include "shell/run_tool.h"
+
+#include <cstdio>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "run_fixture.h"
+#include "shell/archive_log.h"
+
+namespace shell_test {
+namespace {
+
+using toolkit::kbEnter;
+using toolkit::kbEsc;
+using toolkit::kbTab;
+
+// Menu command numbers of the runs.
+constexpr uint16_t kStartJv = 8, kStartUnJevo = 23, kSelectFileName = 19, kFilesToDeArchive = 20,
+                   kNameArchive = 5, kMakeExe = 42, kVirusScan = 43, kRunClean = 44,
+                   kRunPklite = 103;
+
+constexpr const char* kPausePrompt = " Press Any Key to Continue... ";
+
+// What a command prints on standard output, for looking into archives.
+std::string Output(const std::string& command) {
+  std::string text;
+  std::unique_ptr<FILE, int (*)(FILE*)> pipe(::popen(command.c_str(), "r"), ::pclose);
+  char buffer[4096];
+  while (size_t n = std::fread(buffer, 1, sizeof buffer, pipe.get())) text.append(buffer, n);
+  return text;
+}
+
+// Archive runs: the archiver's target directory is arc/.
+class ArchiveRunTest : public RunTest {
+ protected:
+  void SetUp() override {
+    RunTest::SetUp();
+    tool(config::tkArchive).setTargetDir(path("arc") + "/");
+    std::filesystem::create_directory(path("arc"));
+  }
+  std::string stub() const { return path("bin/tool"); }
+};
+
+TEST_F(ArchiveRunTest, EachSelectedFileIsAddedToTheArchiveInItsOwnRun) {
+  state().SelectedFiles = {makeFile("A"), makeFile("B")};
+  state().ArchiveName = "T";
+  run(kStartJv);
+  EXPECT_EQ(toolRuns(),
+            (std::vector<Lines>{{path("arc/T"), path("A")}, {path("arc/T"), path("B")}}));
+  // The empty options leave two blanks in a row.
+  EXPECT_EQ(commandLines(), (Lines{stub() + "  " + path("arc/T") + " " + path("A"),
+                                   stub() + "  " + path("arc/T") + " " + path("B")}));
+  EXPECT_TRUE(state().SelectedFiles.empty());
+  EXPECT_TRUE(state().ArchiveName.empty());
+}
+
+TEST_F(ArchiveRunTest, TheOptionsStandBetweenProgramAndArchive) {
+  tool(config::tkArchive).setOptions("-a -b");
+  state().SelectedFiles = {makeFile("A")};
+  state().ArchiveName = "T";
+  run(kStartJv);
+  EXPECT_EQ(commandLines(), (Lines{stub() + " -a -b " + path("arc/T") + " " + path("A")}));
+}
+
+TEST_F(ArchiveRunTest, WithoutANameTheNamePromptIsAskedAndAnEmptyAnswerLeavesTheTargetAlone) {
+  state().SelectedFiles = {makeFile("A")};
+  term.then([&] {
+    EXPECT_EQ(row(1), helpLine(" Select file name for Archive..."));
+    EXPECT_EQ(row(25), helpLine("Enter Filename and Press Enter"));
+    EXPECT_NE(row(5).find("Filename"), std::string::npos);  // the box's title
+    EXPECT_EQ(row(7, 22, 41), "Filename to Create: ");
+  });
+  // Esc puts the name back and asks again; only Enter leaves.
+  term.keys({kbEsc, kbEnter});
+  run(kStartJv);
+  EXPECT_EQ(toolRuns(), (std::vector<Lines>{{path("arc") + "/", path("A")}}));
+  EXPECT_EQ(commandLines(), (Lines{stub() + "  " + path("arc") + "/ " + path("A")}));
+}
+
+TEST_F(ArchiveRunTest, ANameTypedAtThePromptNamesTheArchive) {
+  state().SelectedFiles = {makeFile("A")};
+  term.type("Backup");
+  term.keys({kbEnter});
+  run(kStartJv);
+  EXPECT_EQ(toolRuns(), (std::vector<Lines>{{path("arc/Backup"), path("A")}}));
+}
+
+TEST_F(ArchiveRunTest, NameArchiveEditsTheCurrentName) {
+  state().ArchiveName = "OLD";
+  term.then([&] { EXPECT_EQ(row(7, 22, 44), "Filename to Create: OLD"); });
+  term.keys({toolkit::kbBack, toolkit::kbBack, toolkit::kbBack});
+  term.type("new12345X");  // eight characters at most
+  term.keys({kbEnter});
+  run(kNameArchive);
+  EXPECT_EQ(state().ArchiveName, "new12345");
+}
+
+TEST_F(ArchiveRunTest, NoSelectedFilesRunsNothingAndEmptiesNothing) {
+  state().ArchiveName = "T";
+  term.then([&] { EXPECT_TRUE(messageBox("NO FILES SELECTED TO PROCESS", " ERROR")); });
+  term.keys({kbEnter});
+  run(kStartJv);
+  EXPECT_FALSE(std::filesystem::exists(path("commands.log")));
+  EXPECT_EQ(state().ArchiveName, "T");
+}
+
+TEST_F(ArchiveRunTest, TheScreenComesBackWithTheHelpLinesCleared) {
+  toolkit::TheConsole().screen().fill({1, 1, 80, 25}, U'.', 0x17);
+  const toolkit::Screen before = screen();
+  state().SelectedFiles = {makeFile("A")};
+  state().ArchiveName = "T";
+  run(kStartJv);
+  for (int y = 2; y <= 24; ++y) EXPECT_EQ(row(y), before.rowText(y, 1, 80)) << "row " << y;
+  EXPECT_EQ(row(1), helpLine(""));
+  EXPECT_EQ(row(25), helpLine(""));
+}
+
+TEST_F(ArchiveRunTest, TheArchiveRunLeavesTheChildrensPathAsItWas) {
+  const std::string before = childPath();
+  state().SelectedFiles = {makeFile("A")};
+  state().ArchiveName = "T";
+  run(kStartJv);
+  EXPECT_EQ(childPath(), before);
+}
+
+// Names with the interpreter's special characters reach the tool whole and
+// run nothing.
+TEST_F(ArchiveRunTest, FileAndArchiveNamesReachTheToolAsOneArgumentEach) {
+  const std::vector<std::string> names = {
+      "x;touch PWNED", "a b'c", "$(touch PWNED)", "`touch PWNED`", "*", "x|touch PWNED", "x>PWNED"};
+  for (const std::string& name : names) state().SelectedFiles.push_back(makeFile(name));
+  state().ArchiveName = "a;>PWNED";
+  run(kStartJv);
+  std::vector<Lines> expected;
+  for (const std::string& name : names) expected.push_back({path("arc/a;>PWNED"), path(name)});
+  EXPECT_EQ(toolRuns(), expected);
+  EXPECT_FALSE(std::filesystem::exists(path("PWNED")));
+  EXPECT_FALSE(std::filesystem::exists(path("arc/PWNED")));
+}
+
+TEST_F(ArchiveRunTest, TheRealZipPutsBothFilesIntoTheArchive) {
+  if (!HasProgram("/usr/bin/zip") || !HasProgram("/usr/bin/unzip"))
+    GTEST_SKIP() << "zip and unzip are not installed";
+  config::ToolConfig& zip = tool(config::tkArchive);
+  zip.setProgramPath("/usr/bin/");
+  zip.setProgramName("zip");
+  zip.setOptions("-j");
+  state().SelectedFiles = {makeFile("docs/first.txt", "one\n"),
+                           makeFile("my docs/sec ond.txt", "two\n")};
+  state().ArchiveName = "T";
+  run(kStartJv);
+  EXPECT_EQ(Output("unzip -Z1 " + path("arc/T.zip")), "first.txt\nsec ond.txt\n");
+}
+
+// The log: a run with KeepLog set writes one entry for the archive.
+class ArchiveLogRunTest : public ArchiveRunTest {
+ protected:
+  std::string entry(const std::string& archive, const Lines& files) const {
+    return shell::ArchiveLogEntry(date_, dir() + "/" + archive, files);
+  }
+  void archive(const std::string& name, const Lines& files) {
+    state().SelectedFiles = files;
+    state().ArchiveName = name;
+    run(kStartJv);
+  }
+  // Today's date as the log writes it; a test that crosses midnight may
+  // see the next one.
+  static std::string Today() {
+    const std::time_t now = std::time(nullptr);
+    std::tm local{};
+    ::localtime_r(&now, &local);
+    return shell::LogDate(local);
+  }
+  std::string date_ = Today();
+};
+
+TEST_F(ArchiveLogRunTest, TheFirstEntryCreatesTheLogAndLaterOnesFollowIt) {
+  defaults().setKeepLog(true);
+  const Lines first = {makeFile("A"), makeFile("Mixed Case.txt")};
+  const Lines second = {makeFile("B")};
+  archive("T", first);
+  archive("second", second);
+  const std::string log = ReadText(path("JEVO.LOG"));
+  if (log.find(date_) == std::string::npos) date_ = Today();
+  EXPECT_EQ(log, entry("T", first) + entry("second", second));
+}
+
+TEST_F(ArchiveLogRunTest, TheTopLineNamesTheLogWhileItIsWritten) {
+  defaults().setKeepLog(true);
+  makeFile("JEVO.LOG", "old\r\n", 0444);  // cannot be opened for appending
+  term.then([&] {
+    EXPECT_EQ(row(1), helpLine(" Writing Log File Listing: JEVO.LOG--Please Wait..."));
+    EXPECT_TRUE(messageBox("ERROR OPENING LOG FILE...", " FILE ERROR "));
+  });
+  term.keys({kbEnter});
+  archive("T", {makeFile("A")});
+  // No new log is made in its place, and the run ends normally.
+  EXPECT_EQ(ReadText(path("JEVO.LOG")), "old\r\n");
+  EXPECT_TRUE(state().SelectedFiles.empty());
+}
+
+TEST_F(ArchiveLogRunTest, WithoutKeepLogNoLogIsWritten) {
+  archive("T", {makeFile("A")});
+  EXPECT_FALSE(std::filesystem::exists(path("JEVO.LOG")));
+}
+
+// De-archive runs of the archive in ArchiveName, into the target written in
+// the de-archiver's configuration.
+class UnarchiveRunTest : public RunTest {
+ protected:
+  void SetUp() override {
+    RunTest::SetUp();
+    tool(config::tkUnarchive).setOptions("-o");
+    tool(config::tkUnarchive).setTargetDir("-d " + path("out") + "/");
+  }
+};
+
+TEST_F(UnarchiveRunTest, WithoutNamesTheWholeArchiveIsDeArchivedAndTheRunPauses) {
+  state().ArchiveName = makeFile("my arc.zip");
+  term.then([&] {
+    EXPECT_EQ(row(1), helpLine("Un Archive Program Running Please Wait..."));
+    EXPECT_EQ(row(25), helpLine(" File DeCompression in Progress...File:" + path("my arc.zip")));
+    EXPECT_NE(row(3).find("TOOL"), std::string::npos);  // the box's title
+    EXPECT_TRUE(screenShows(kPausePrompt));
+  });
+  term.keys({kbEnter});
+  run(kStartUnJevo);
+  EXPECT_EQ(toolRuns(), (std::vector<Lines>{{"-o", path("my arc.zip"), "-d", path("out") + "/"}}));
+  EXPECT_EQ(commandLines(),
+            Lines{path("bin/tool") + " -o '" + path("my arc.zip") + "' -d " + path("out") + "/"});
+  EXPECT_TRUE(state().ArchiveName.empty());
+}
+
+TEST_F(UnarchiveRunTest, EachExtractNameHasARunOfItsOwnWithoutAPause) {
+  state().ArchiveName = makeFile("arc.zip");
+  state().ExtractNames = {"one.txt", "two words.txt", "x;touch PWNED"};
+  run(kStartUnJevo);  // a pause would wait for a key the script does not give
+  const Lines base = {"-o", path("arc.zip"), "-d", path("out") + "/"};
+  std::vector<Lines> expected;
+  for (const char* name : {"one.txt", "two words.txt", "x;touch PWNED"}) {
+    expected.push_back(base);
+    expected.back().push_back(name);
+  }
+  EXPECT_EQ(toolRuns(), expected);
+  EXPECT_FALSE(std::filesystem::exists(path("PWNED")));
+  EXPECT_TRUE(state().ExtractNames.empty());
+  EXPECT_TRUE(state().ArchiveName.empty());
+}
+
+TEST_F(UnarchiveRunTest, TheChildrensPathBecomesTheProgramAndDeArchiverDirectories) {
+  tool(config::tkUnarchive).setProgramPath("/opt/unpack/");
+  tool(config::tkUnarchive).setProgramName("true");
+  // Set also when there is nothing to de-archive, and kept afterwards.
+  term.then([&] { EXPECT_TRUE(messageBox("NO ARCHIVE FILE SELECTED TO PROCESS", " Error")); });
+  term.keys({kbEnter});
+  run(kStartUnJevo);
+  EXPECT_EQ(childPath(), dir() + "/:/opt/unpack/:" + os::StandardUtilityPath());
+  EXPECT_FALSE(std::filesystem::exists(path("commands.log")));
+}
+
+TEST_F(UnarchiveRunTest, TheRealUnzipExtractsEverythingOrTheNamedFiles) {
+  if (!HasProgram("/usr/bin/zip") || !HasProgram("/usr/bin/unzip"))
+    GTEST_SKIP() << "zip and unzip are not installed";
+  config::ToolConfig& unzip = tool(config::tkUnarchive);
+  unzip.setProgramPath("/usr/bin/");
+  unzip.setProgramName("unzip");
+  for (const char* name : {"a.txt", "b.txt", "c.txt", "d.txt"}) makeFile(std::string("in/") + name);
+  ASSERT_EQ(std::system(("cd " + path("in") + " && zip -q " + path("all.zip") + " *.txt").c_str()),
+            0);
+
+  state().ArchiveName = path("all.zip");
+  term.then([&] { EXPECT_TRUE(screenShows(kPausePrompt)); });
+  term.keys({kbEnter});
+  run(kStartUnJevo);
+  EXPECT_EQ(ListDir(path("out")), (Lines{"a.txt", "b.txt", "c.txt", "d.txt"}));
+
+  unzip.setTargetDir("-d " + path("some") + "/");
+  state().ArchiveName = path("all.zip");
+  state().ExtractNames = {"a.txt", "c.txt", "d.txt"};
+  run(kStartUnJevo);
+  EXPECT_EQ(ListDir(path("some")), (Lines{"a.txt", "c.txt", "d.txt"}));
+}
+
+TEST_F(RunTest, SelectFileNameChoosesAnArchiveInTheArchiversTargetDirectory) {
+  tool(config::tkArchive).setTargetDir(path("arc") + "/");
+  for (const char* name : {"arc/b.zip", "arc/a.ZIP", "arc/c.txt"}) makeFile(name);
+  state().ArchiveName = "T";
+  term.keys({kbEnter});  // the offered extension, "zip"
+  term.then([&] {
+    EXPECT_EQ(row(1), helpLine("Selecting File to DeCompress"));
+    EXPECT_NE(row(4).find("Select Archived file"), std::string::npos);
+    EXPECT_EQ(row(11, 18, 32), "a.ZIP          ");
+    EXPECT_EQ(row(12, 18, 32), "b.zip          ");
+    EXPECT_EQ(row(13, 18, 32), "               ");
+  });
+  term.keys({kbTab, kbEnter});
+  run(kSelectFileName);
+  EXPECT_EQ(state().ArchiveName, path("arc/a.ZIP"));
+  EXPECT_EQ(row(1), helpLine(""));
+}
+
+TEST_F(RunTest, SelectFileNameWithoutAChoiceLeavesNoArchive) {
+  state().ArchiveName = "T";
+  term.keys({kbEnter, kbEsc});
+  term.then([&] { EXPECT_TRUE(messageBox("NO FILE SELECTED..", "MESSAGE")); });
+  term.keys({kbEnter});
+  run(kSelectFileName);
+  EXPECT_TRUE(state().ArchiveName.empty());
+}
+
+TEST_F(RunTest, FilesToDeArchiveTakesTheBareNamesTypedUntilEsc) {
+  state().ExtractNames = {"old"};
+  term.then([&] {
+    EXPECT_EQ(row(1), helpLine(" File Selection : Type in FileName with Extension"));
+    EXPECT_EQ(screen().at(2, 1).attr, 0x30);
+    EXPECT_EQ(row(25),
+              helpLine(" Enter: Select Entered File Name    ^Y:Clear Field    Esc: Quit "));
+    EXPECT_NE(row(5).find("Enter Files to UnJV"), std::string::npos);
+    EXPECT_EQ(row(7, 22, 38), "Enter File Name: ");
+  });
+  for (const char* typed : {"sub/file.txt", "", "dir/", "Two Word.TXTX"}) {
+    term.type(typed);
+    term.keys({kbEnter});
+  }
+  // The field takes twelve characters; it starts empty again after each name.
+  term.then([&] { EXPECT_EQ(row(7, 22, 50), "Enter File Name:             "); });
+  term.keys({kbEsc});
+  run(kFilesToDeArchive);
+  EXPECT_EQ(state().ExtractNames, (Lines{"file.txt", "Two Word.TXT"}));
+  EXPECT_EQ(row(1), helpLine(""));
+  EXPECT_EQ(row(25), helpLine(""));
+}
+
+TEST_F(RunTest, FilesToDeArchiveRefusesNamesPastTheListsEnd) {
+  for (int i = 0; i < 151; ++i) {
+    term.type("f" + std::to_string(i));
+    term.keys({kbEnter});
+  }
+  term.then([&] { EXPECT_TRUE(messageBox("LIST FULL: 150 NAMES AT MOST, NOT ADDED", " ERROR ")); });
+  term.keys({kbEnter, kbEsc});
+  run(kFilesToDeArchive);
+  ASSERT_EQ(state().ExtractNames.size(), 150u);
+  EXPECT_EQ(state().ExtractNames.back(), "f149");
+}
+
+}  // namespace
+}  // namespace shell_test
