@@ -43,6 +43,7 @@ void DirTreeView::loadIfDue() {
   currentEntry_ = tree_.find(current_);
   list_.setCount(tree_.size());
   list_.setFocused(currentEntry_.value_or(0));
+  list_.centerFocus();
 }
 
 void DirTreeView::draw() {

@@ -14,8 +14,8 @@ namespace toolkit {
 // with the lines ├ └ │ ─ before its name and ┬ where subdirectories follow.
 // The tree is read when the view is next drawn after setRoot; the entry of
 // the drive's current directory is shown marked and the highlight starts on
-// it. Enter is reported as Select (also on an empty tree), Esc as Cancel,
-// the owner's keys as Command.
+// it, in the middle of the window where the tree allows. Enter is reported as Select (also on an
+// empty tree), Esc as Cancel, the owner's keys as Command.
 class DirTreeView {
  public:
   DirTreeView(const Rect& interior, ComponentLook look);

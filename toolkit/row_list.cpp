@@ -22,6 +22,12 @@ void RowList::setFocused(size_t i) {
   if (isOnScreen()) redraw();
 }
 
+void RowList::centerFocus() {
+  first_ = focused_ > rows() / 2 ? focused_ - rows() / 2 : 0;
+  scrollToFocus();
+  if (isOnScreen()) redraw();
+}
+
 void RowList::scrollToFocus() {
   const size_t page = std::max<size_t>(rows(), 1);
   if (focused_ < first_) first_ = focused_;

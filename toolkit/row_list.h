@@ -43,6 +43,9 @@ class RowList {
   // Focuses entry i, clamped to the list, scrolling as needed.
   void setFocused(size_t i);
   size_t firstShown() const { return first_; }
+  // Scrolls so that the focused entry stands in the middle row, as far as
+  // the entries allow.
+  void centerFocus();
 
   // A new title on the frame, drawn at once when the list is on the screen.
   void setTitle(std::string title);

@@ -97,6 +97,19 @@ TEST_F(DirTreeTest, StartsOnTheCurrentDirectoryShownMarked) {
   EXPECT_EQ(view.focusedPath().rfind(at("r/l/"), 0), 0u);
 }
 
+TEST_F(DirTreeTest, ACurrentDirectoryFarDownStartsInTheMiddleRow) {
+  for (int i = 0; i < 40; ++i) MakeDir("d" + std::to_string(i));
+  const std::string current = os::DirectoryTree::Read(root()).fullPath(25);
+  view.setRoot(root(), current);
+  term.then([&] {
+    EXPECT_EQ(view.focused(), 25u);
+    EXPECT_EQ(screen().at(50, 13).attr, 0x3E);  // row 11 of 20, focused and marked
+    const std::string name = current.substr(current.rfind('/') + 1);
+    EXPECT_EQ(row(13), "├──" + name + std::string(23 - name.size(), ' '));
+  });
+  run({kbEsc});
+}
+
 TEST_F(DirTreeTest, MovesWithArrowsPagesHomeAndEndAndHandsOnOwnersKeys) {
   for (int i = 0; i < 30; ++i) MakeDir("d" + std::to_string(i));
   view.setRoot(root(), root());
