@@ -3,6 +3,7 @@
 #include <map>
 
 #include "shell/accessory_runs.h"
+#include "shell/archive_listing.h"
 #include "shell/archive_name.h"
 #include "shell/change_directory.h"
 #include "shell/default_config.h"
@@ -28,6 +29,7 @@ const std::map<uint16_t, void (*)()>& Commands() {
       {9, &ChangeDirectory},                                   // "Change Dir"
       {11, &RequestExit},                                      // "eXit      <Alt-X>"
       {16, [] { DirectoryUtilities("*.*"); }},                 // "File Utilities"
+      {24, &ViewArchiveList},                                  // "View/Edit Archive List"
       {41, &ViewTextFile},                                     // "View Text File"
       {5, [] { AskArchiveName(State().ArchiveName); }},        // "Name Archive "
       {7, [] { ChangeCurrentConfig(config::tkArchive); }},     // "Change Default" (JEvo)

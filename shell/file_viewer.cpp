@@ -85,7 +85,7 @@ toolkit::TextBrowser* Viewer() {
   return TheViewer().get();
 }
 
-bool CreateViewer() {
+bool CreateViewer(bool statusLine) {
   toolkit::Console& console = TheConsole();
   const toolkit::ColourSet& blue = dialogs::BlueColours();
   toolkit::WindowLook look;
@@ -99,7 +99,7 @@ bool CreateViewer() {
   hooks.prompt = &ViewerPrompt;
   hooks.fileName = &ViewerFileName;
   hooks.error = &ReportMenuError;
-  hooks.status = &DrawStatus;
+  if (statusLine) hooks.status = &DrawStatus;
   hooks.print = &os::PrintText;
   hooks.help = &help::HelpRequestHandler;
   hooks.helpIndex = kViewerHelpTopic;
@@ -111,7 +111,7 @@ bool CreateViewer() {
 }
 
 bool OpenTextViewer() {
-  if (!CreateViewer()) {
+  if (!CreateViewer(true)) {
     dialogs::MessageBox("UnAble to Open FileViewer", " ERROR ");
     return false;
   }

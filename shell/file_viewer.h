@@ -20,10 +20,11 @@ void ViewFile(const std::string& name);
 // The viewer, while one exists (from its creation to CloseViewer).
 toolkit::TextBrowser* Viewer();
 // Creates the viewer of both viewing commands: its window over the screen
-// but the top and bottom lines, its colours, buffer, status line, prompts,
-// error report, printing and help. False, with nothing shown, when it
-// cannot be created.
-bool CreateViewer();
+// but the top and bottom lines, its colours, buffer, prompts, error report,
+// printing and help, and with `statusLine` the status line on row 1 (else
+// row 1 keeps what the caller wrote there). False, with nothing shown, when
+// it cannot be created.
+bool CreateViewer(bool statusLine);
 // Creates the viewer of "View Text File" with its keys; false after
 // "UnAble to Open FileViewer" when it cannot be created.
 bool OpenTextViewer();

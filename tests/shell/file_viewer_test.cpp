@@ -1,4 +1,5 @@
-// Program tests of "View Text File" on the headless terminal.
+// Program tests of "View Text File" and "View/Edit Archive List" on the
+// headless terminal.
 #include "shell/file_viewer.h"
 
 #include <gtest/gtest.h>
@@ -11,6 +12,8 @@
 #include <string>
 
 #include "config/config_files.h"
+#include "shell/archive_listing.h"
+#include "shell/shell_state.h"
 #include "tests/dialogs/scratch_dir.h"
 #include "toolkit/console.h"
 #include "toolkit/headless_backend.h"
@@ -248,6 +251,113 @@ TEST_F(ViewTextFileTest, AFileThatCannotBeOpenedIsReportedWithItsErrorNumber) {
   term.keys({kbEnter});
   ViewFile(dir / "missing.txt");
   EXPECT_EQ(Viewer(), nullptr);
+}
+
+// "View/Edit Archive List" with the real unzip as the viewer tool.
+class ArchiveListTest : public ViewTextFileTest {
+ protected:
+  void SetUp() override {
+    ViewTextFileTest::SetUp();
+    config::Defaults().setDefaultExt("ZIP");
+    config::ToolConfig& tool = config::LoadedConfigs()[config::tkViewer];
+    tool.clear();
+    tool.setProgramName("unzip");
+    tool.setOptions("-l");
+    tool.setTargetDir(dir / "");
+    ASSERT_EQ(std::system(("cd '" + dir.path() + "' && zip -q 'my files.zip' three.txt").c_str()),
+              0);
+  }
+  void TearDown() override {
+    ViewTextFileTest::TearDown();
+    EXPECT_TRUE(State().ArchiveName.empty());
+  }
+
+  // Takes the offered extension and picks the archive. Keys that follow
+  // before a check would go to the tool while it runs.
+  void chooseArchive() {
+    term.keys({kbEnter});
+    choose("my files.zip");
+  }
+};
+
+constexpr const char* kListingHelpLine =
+    " ESC: Quit    F7:Begin Blk     F8:End Blk    ALTW:Write Blk    ALTP:Print Blk ";
+
+TEST_F(ArchiveListTest, ShowsTheToolsListingAndLeavesNoScratchFile) {
+  chooseArchive();
+  term.then([&] {
+    const std::string archive = dir / "my files.zip";
+    EXPECT_EQ(row(1, 1, 25 + int(archive.size())), "Archive Listing of File: " + archive);
+    EXPECT_EQ(row(3, 2, 11 + int(archive.size())), "Archive:  " + archive);
+    EXPECT_TRUE(shows("three.txt"));
+    EXPECT_EQ(attr(2, 3), 0x1E);
+    EXPECT_EQ(row(25, 1, 78), kListingHelpLine);
+    EXPECT_TRUE(std::ifstream(dir / "List.JV$").good());
+  });
+  term.keys({toolkit::kbF3});  // switched off here
+  term.then([&] { EXPECT_FALSE(shows("Filename:")); });
+  term.keys({kbEsc});
+  ViewArchiveList();
+  EXPECT_FALSE(std::ifstream(dir / "List.JV$").good());
+  EXPECT_EQ(row(1), std::string(80, ' '));
+  EXPECT_EQ(row(25), std::string(80, ' '));
+}
+
+TEST_F(ArchiveListTest, ThePrintAndWriteKeysWorkOnTheListing) {
+  chooseArchive();
+  // Keys before this check would go to the tool while it runs.
+  term.then([&] { EXPECT_TRUE(shows("three.txt")); });
+  term.keys({toolkit::kbF7, toolkit::kbDown, toolkit::kbF8, toolkit::kbAltW});
+  answer(dir / "first.txt");
+  term.keys({kbEsc});
+  ViewArchiveList();
+  EXPECT_EQ(ReadAll(dir / "first.txt"), "Archive:  " + (dir / "my files.zip") + "\n");
+}
+
+TEST_F(ArchiveListTest, TheArchiveReachesTheToolAsOneArgument) {
+  // A stub tool that lists its arguments, one per line in brackets.
+  dir.dir("bin");
+  std::ofstream(dir / "bin/args") << "#!/bin/sh\nfor a in \"$@\"; do echo \"[$a]\"; done\n";
+  ::chmod((dir / "bin/args").c_str(), 0755);
+  config::ToolConfig& tool = config::LoadedConfigs()[config::tkViewer];
+  tool.setProgramPath(dir / "bin/");
+  tool.setProgramName("args");
+  tool.setOptions("-v  -t");
+  std::ofstream(dir / "x;touch PWNED.zip") << "";
+  term.keys({kbEnter});
+  choose("x;touch PWNED.zip");
+  term.then([&] {
+    EXPECT_EQ(row(3, 2, 5), "[-v]");
+    EXPECT_EQ(row(4, 2, 5), "[-t]");
+    EXPECT_EQ(row(5, 2, 3 + int((dir / "x;touch PWNED.zip").size())),
+              "[" + (dir / "x;touch PWNED.zip") + "]");
+    EXPECT_EQ(row(6, 2, 10), "         ");
+  });
+  term.keys({kbEsc});
+  ViewArchiveList();
+  EXPECT_FALSE(std::ifstream(dir / "PWNED.zip").good());
+  EXPECT_FALSE(std::ifstream(dir / "List.JV$").good());
+}
+
+TEST_F(ArchiveListTest, NoArchiveChosenShowsAMessageAndRunsNothing) {
+  term.keys({kbEnter, kbEsc});
+  term.then([&] {
+    EXPECT_TRUE(shows("NO FILE WAS SELECTED.."));
+    EXPECT_TRUE(shows("MESSAGE"));
+  });
+  term.keys({kbEnter});
+  ViewArchiveList();
+  EXPECT_FALSE(std::ifstream(dir / "List.JV$").good());
+}
+
+TEST_F(ArchiveListTest, AListingFileThatCannotBeOpenedIsReportedAndItsDeletionTried) {
+  dir.dir("List.JV$");  // the redirection cannot create it, the viewer cannot open it
+  chooseArchive();
+  term.then([&] { EXPECT_TRUE(shows("FAILED TO OPEN LISTING FILE. ERROR: 21")); });
+  term.keys({kbEnter});
+  term.then([&] { EXPECT_TRUE(shows("ERROR CAN'T OPEN FILE...")); });
+  term.keys({kbEnter});
+  ViewArchiveList();
 }
 
 }  // namespace
