@@ -18,4 +18,5 @@ ensure_packages() {
 # What building the programs needs.
 BUILD_PACKAGES=(cmake ninja-build g++ pkg-config libncurses-dev)
 # What the tests need on top of that.
-TEST_PACKAGES=(libgtest-dev libgmock-dev libvterm-dev tmux util-linux zip unzip clamav)
+TEST_PACKAGES=(libgtest-dev libgmock-dev libvterm-dev tmux util-linux zip unzip clamav clang
+  libclang-rt-14-dev)
