@@ -10,6 +10,7 @@
 #include "os/files.h"
 #include "shell/archive_name.h"
 #include "shell/change_directory.h"
+#include "shell/run_tool.h"
 #include "shell/shell_state.h"
 #include "toolkit/console.h"
 #include "toolkit/dir_list.h"
@@ -130,10 +131,13 @@ class SelectionScreen {
                           " ERROR ");
   }
 
+  // The archive run right away; it empties SelectedFiles when it is done.
   void archive() {
     dialogs::ClearTopLine();
     dialogs::ClearBottomLine();  // the prompt writes its own line there
     AskArchiveName(State().ArchiveName);
+    RunTool(RunKind::Archive);
+    selections_.redraw();
     WriteLines();
   }
 

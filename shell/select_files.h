@@ -14,7 +14,8 @@ inline constexpr size_t kMaxSelectedFiles = 150;
 // far. SelectedFiles starts empty; F2 adds the marked files' full paths in
 // list order (past kMaxSelectedFiles the rest are refused with a message),
 // F3 marks all, F4 clears the marks, F5 empties SelectedFiles, F9 asks the
-// archive name, Tab scrolls the selections, Ctrl-D changes the directory,
+// archive name and archives the selected files at once, Tab scrolls the
+// selections, Ctrl-D changes the directory,
 // Esc ends the screen and leaves SelectedFiles as it is.
 void SelectFiles(std::string_view mask);
 

@@ -1,5 +1,6 @@
 #include "shell/select_files.h"
 
+#include "run_fixture.h"
 #include "screen_fixture.h"
 
 namespace shell_test {
@@ -152,25 +153,6 @@ TEST_F(SelectFilesTest, RefusesFilesPastTheLimitWithAMessage) {
   EXPECT_EQ(selected().back(), at("f1147"));
 }
 
-TEST_F(SelectFilesTest, F9AsksTheArchiveNameAndComesBack) {
-  shell::State().ArchiveName = "old";
-  term.keys({kbF9});
-  term.then([&] {
-    EXPECT_TRUE(Shows("═Filename═")) << Everything();
-    EXPECT_TRUE(Shows("Filename to Create: old")) << Everything();
-    EXPECT_EQ(row(1), std::string(80, ' '));
-  });
-  term.keys({kbBack, kbBack, kbBack});
-  term.type("MyArc");
-  term.keys({kbEnter});
-  term.then([&] {
-    EXPECT_EQ(row(1, 1, 76), kTopLine);
-    EXPECT_EQ(row(25, 1, 76), kBottomLine);
-  });
-  Run();
-  EXPECT_EQ(shell::State().ArchiveName, "MyArc");
-}
-
 TEST_F(SelectFilesTest, TabScrollsTheSelectionsUntilEsc) {
   term.keys({kbDown, kbDown, kbSpace, kbF2, kbTab});
   term.then([&] {
@@ -194,6 +176,48 @@ TEST_F(SelectFilesTest, F1ShowsTheHelpOfTheListInFocus) {
   term.then([&] { EXPECT_TRUE(Shows("List of Selected files")) << Everything(); });
   term.keys({kbEsc, kbEsc});
   Run();
+}
+
+// F9 with the stub archiver of the run tests, in their directory made
+// current: ../ bin/ a b.txt and the drives.
+class SelectAndArchiveTest : public RunTest {
+ protected:
+  void SetUp() override {
+    RunTest::SetUp();
+    oldDir_ = os::CurrentDirectory();
+    ASSERT_EQ(::chdir(dir().c_str()), 0);
+    makeFile("a b.txt");
+  }
+  void TearDown() override {
+    ASSERT_EQ(::chdir(oldDir_.c_str()), 0);
+    RunTest::TearDown();
+  }
+  std::string oldDir_;
+};
+
+TEST_F(SelectAndArchiveTest, F9AsksTheArchiveNameAndArchivesAtOnce) {
+  state().ArchiveName = "old";
+  term.keys({kbDown, kbDown, kbSpace, kbF2, kbF9});
+  term.then([&] {
+    EXPECT_TRUE(screenShows("═Filename═"));
+    EXPECT_TRUE(screenShows("Filename to Create: old"));
+    EXPECT_EQ(row(1), std::string(80, ' '));
+  });
+  term.keys({kbBack, kbBack, kbBack});
+  term.type("T");
+  term.keys({kbEnter});
+  term.then([&] {
+    EXPECT_EQ(row(1, 1, 76), kTopLine);
+    EXPECT_EQ(row(25, 1, 76), kBottomLine);
+    EXPECT_EQ(row(4, 41, 79), std::string(39, ' '));  // the run emptied the selections
+  });
+  term.keys({kbEsc});
+  shell::SelectFiles("*.*");
+  const auto runs = toolRuns();
+  ASSERT_EQ(runs.size(), 1u);
+  EXPECT_EQ(runs[0], (Lines{"T", path("a b.txt")}));
+  EXPECT_TRUE(state().SelectedFiles.empty());
+  EXPECT_TRUE(state().ArchiveName.empty());
 }
 
 }  // namespace
