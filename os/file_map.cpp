@@ -1,11 +1,15 @@
 #include "os/file_map.h"
 
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <array>
+#include <atomic>
 #include <cerrno>
+#include <mutex>
 #include <utility>
 
 namespace os {
@@ -14,6 +18,67 @@ namespace {
 uint64_t PageSize() {
   static const uint64_t size = uint64_t(::sysconf(_SC_PAGESIZE));
   return size;
+}
+
+// A mapped file that another program shortens leaves pages that raise
+// SIGBUS when touched. Inside a mapping of ours such a page is replaced by
+// one of zeros, so the text reads as ending in NUL bytes instead of ending
+// this program with the terminal still in raw mode. The mappings are kept
+// in plain atomics for the handler to read.
+struct MappedRange {
+  std::atomic<uintptr_t> begin{0}, end{0};
+};
+constexpr size_t kMaxGuardedMaps = 64;
+std::array<MappedRange, kMaxGuardedMaps> guarded;
+std::mutex guardedMutex;  // for changes to the list; the handler only reads
+struct sigaction previousBusAction {};
+uintptr_t pageSizeForHandler = 0;
+
+void OnBusError(int sig, siginfo_t* info, void* context) {
+  const auto address = reinterpret_cast<uintptr_t>(info->si_addr);
+  for (const MappedRange& range : guarded) {
+    if (address < range.begin.load() || address >= range.end.load()) continue;
+    void* page = reinterpret_cast<void*>(address & ~(pageSizeForHandler - 1));
+    if (::mmap(page, pageSizeForHandler, PROT_READ, MAP_PRIVATE | MAP_ANONYMOUS | MAP_FIXED, -1,
+               0) != MAP_FAILED)
+      return;  // the read is tried again and finds zeros
+  }
+  // Not one of ours: whatever was there before deals with it.
+  if (previousBusAction.sa_flags & SA_SIGINFO) {
+    previousBusAction.sa_sigaction(sig, info, context);
+  } else if (previousBusAction.sa_handler != SIG_DFL && previousBusAction.sa_handler != SIG_IGN) {
+    previousBusAction.sa_handler(sig);
+  } else {
+    ::signal(SIGBUS, SIG_DFL);  // the fault comes again and ends the program
+  }
+}
+
+void Guard(const char* data, uint64_t size) {
+  std::lock_guard lock(guardedMutex);
+  static const bool installed = [] {
+    pageSizeForHandler = uintptr_t(PageSize());
+    struct sigaction ours {};
+    ours.sa_sigaction = OnBusError;
+    ours.sa_flags = SA_SIGINFO | SA_RESTART;
+    sigemptyset(&ours.sa_mask);
+    return ::sigaction(SIGBUS, &ours, &previousBusAction) == 0;
+  }();
+  if (!installed) return;
+  for (MappedRange& range : guarded) {
+    if (range.begin.load() != 0) continue;
+    range.end = reinterpret_cast<uintptr_t>(data) + size;
+    range.begin = reinterpret_cast<uintptr_t>(data);
+    return;
+  }
+}
+
+void Unguard(const char* data) {
+  std::lock_guard lock(guardedMutex);
+  for (MappedRange& range : guarded) {
+    if (range.begin.load() != reinterpret_cast<uintptr_t>(data)) continue;
+    range.begin = 0;
+    range.end = 0;
+  }
 }
 
 }  // namespace
@@ -59,11 +124,15 @@ int FileMap::open(const std::string& path) {
   fd_ = fd;
   data_ = static_cast<const char*>(data);
   size_ = uint64_t(st.st_size);
+  if (data_) Guard(data_, size_);
   return 0;
 }
 
 void FileMap::close() {
-  if (data_) ::munmap(const_cast<char*>(data_), size_t(size_));
+  if (data_) {
+    Unguard(data_);
+    ::munmap(const_cast<char*>(data_), size_t(size_));
+  }
   if (fd_ >= 0) ::close(fd_);
   fd_ = -1;
   data_ = nullptr;

@@ -10,7 +10,9 @@ namespace os {
 // A regular file mapped read-only into memory, so that files of any size
 // can be read without loading them: a page comes in from the page cache
 // when it is first touched, and release() lets pages go again, which keeps
-// a scan through a large file from holding all of it resident.
+// a scan through a large file from holding all of it resident. Should
+// another program shorten the file meanwhile, the bytes that are gone read
+// as zeros.
 class FileMap {
  public:
   FileMap() = default;

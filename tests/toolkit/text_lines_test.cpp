@@ -1,6 +1,7 @@
 // Line breaks, the sparse line index and the layout of a line, as the text
 // browser uses them.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <fstream>
 #include <random>
@@ -152,6 +153,18 @@ TEST(FileMap, RefusesWhatIsNotARegularFile) {
   EXPECT_EQ(file.open(dir / "missing"), ENOENT);
   EXPECT_EQ(file.open("/dev/null"), EACCES);
   EXPECT_FALSE(file.isOpen());
+}
+
+TEST(FileMap, BytesCutOffByAnotherProgramReadAsZeros) {
+  test_support::ScratchDir dir;
+  const size_t page = size_t(::sysconf(_SC_PAGESIZE));
+  WriteText(dir / "log", std::string(3 * page, 'a'));
+  os::FileMap file;
+  ASSERT_EQ(file.open(dir / "log"), 0);
+  ASSERT_EQ(::truncate((dir / "log").c_str(), off_t(page)), 0);
+  EXPECT_EQ(file.bytes()[10], 'a');
+  EXPECT_EQ(file.bytes()[2 * page + 5], '\0');
+  EXPECT_EQ(CountLineBreaks(file.bytes(), -1), 0u);
 }
 
 struct Shown {
