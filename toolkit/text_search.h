@@ -39,9 +39,9 @@ class TextPattern {
   // The same for the last start in [from, to).
   uint64_t findLast(std::string_view bytes, uint64_t from, uint64_t to) const;
 
+ private:
   bool matchesAt(const char* p) const;
 
- private:
   std::string text_;
   bool ignoreCase_;
   // The filter: text_[first] and text_[second], each compared after OR-ing

@@ -101,6 +101,33 @@ TEST_F(ViewTextFileTest, ShowsTheFileInItsFrameWithStatusAndHelpLines) {
   EXPECT_EQ(Viewer(), nullptr);
 }
 
+TEST_F(ViewTextFileTest, F1ShowsTheViewersHelpScreen) {
+  choose("three.txt");
+  term.keys({toolkit::kbF1});
+  term.then([&] { EXPECT_TRUE(shows("VIEW TEXT FILE")); });
+  term.keys({kbEnter});
+  term.then([&] { EXPECT_EQ(row(3, 2, 11), "first line"); });
+  term.keys({kbEsc});
+  ViewTextFile();
+}
+
+TEST(ViewTextFileOnMonochrome, TheStatusLineAndTextTakeTheMonochromeValues) {
+  test_support::ScratchDir dir;
+  config::Defaults().clear();
+  config::Defaults().setProgramDir(dir / "");
+  std::ofstream(dir / "a.txt") << "text\n";
+  toolkit::HeadlessBackend term(80, 25, true);
+  toolkit::ConsoleScope scope(term);
+  term.type("a.txt");
+  term.keys({kbEnter});
+  term.then([&] {
+    EXPECT_EQ(TheConsole().screen().at(3, 1).attr, 0x0F);
+    EXPECT_EQ(TheConsole().screen().at(2, 3).attr, 0x0F);
+  });
+  term.keys({kbEsc});
+  ViewTextFile();
+}
+
 TEST_F(ViewTextFileTest, EscInTheFileDialogOpensNoViewerAndShowsNoMessage) {
   const auto before = screen().cells();
   term.keys({kbEsc});
