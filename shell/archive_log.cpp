@@ -9,6 +9,7 @@
 #include <cerrno>
 #include <cstdint>
 #include <cstdio>
+#include <string>
 
 #include "config/config_files.h"
 #include "dialogs/boxes.h"
@@ -42,26 +43,33 @@ void ReportOpenFailure() {
   os::RunTimeError(os::IoErrorNumber(errno, writing));
 }
 
-void WriteAt(int fd, std::string_view text, off_t offset) {
+// False (errno set) when a write fails.
+bool WriteAt(int fd, std::string_view text, off_t offset) {
   while (!text.empty()) {
     const ssize_t written = ::pwrite(fd, text.data(), text.size(), offset);
     if (written < 0) {
       if (errno == EINTR) continue;
-      FailIo(true);
+      return false;
     }
     text.remove_prefix(size_t(written));
     offset += written;
   }
+  return true;
 }
 
-void WriteAndClose(os::FileHandle& file, off_t offset, std::string_view archivePath) {
-  WriteAt(file.fd(), ArchiveLogEntry(LogDate(Today()), archivePath, State().SelectedFiles), offset);
-  if (!file.close()) FailIo(true);
+std::string TodaysEntry(std::string_view archivePath) {
+  return ArchiveLogEntry(LogDate(Today()), archivePath, State().SelectedFiles);
 }
 
-// Where new text goes in an open log: its end, or the first end-of-file
-// mark among its last bytes, where the log is then cut.
-off_t AppendOffset(int fd) {
+// An open log: where its old text ends (its end, or the first end-of-file
+// mark among its last bytes) and the bytes from there on.
+struct OldText {
+  off_t end = 0;
+  off_t size = 0;
+  std::string after;
+};
+
+OldText ReadOldText(int fd) {
   struct stat st;
   if (::fstat(fd, &st) != 0) FailIo(false);
   const size_t tailLength = std::min<size_t>(kMarkSearchLength, size_t(st.st_size));
@@ -70,10 +78,7 @@ off_t AppendOffset(int fd) {
   const long read = os::ReadFully(fd, std::span(tail.data(), tailLength), tailStart);
   if (read < 0) FailIo(false);
   const auto mark = std::find(tail.begin(), tail.begin() + read, kEndOfFileMark);
-  if (mark == tail.begin() + read) return st.st_size;
-  const off_t cut = tailStart + (mark - tail.begin());
-  if (::ftruncate(fd, cut) != 0) FailIo(true);
-  return cut;
+  return {tailStart + (mark - tail.begin()), st.st_size, std::string(mark, tail.begin() + read)};
 }
 
 }  // namespace
@@ -114,7 +119,19 @@ bool AppendArchiveLog(std::string_view archivePath) {
     ReportOpenFailure();
     return true;
   }
-  WriteAndClose(file, AppendOffset(file.fd()), archivePath);
+  const OldText old = ReadOldText(file.fd());
+  const std::string entry = TodaysEntry(archivePath);
+  // The entry is written over what followed the old text, and only then is
+  // the log cut after it: an entry that cannot be written whole is undone,
+  // the old bytes and length put back, so the log stays as it was.
+  if (!WriteAt(file.fd(), entry, old.end)) {
+    const int error = errno;
+    (void)::ftruncate(file.fd(), old.size);
+    (void)WriteAt(file.fd(), old.after, old.end);
+    errno = error;
+    FailIo(true);
+  }
+  if (::ftruncate(file.fd(), old.end + off_t(entry.size())) != 0 || !file.close()) FailIo(true);
   return true;
 }
 
@@ -125,7 +142,13 @@ void CreateArchiveLog(std::string_view archivePath) {
     ReportOpenFailure();
     return;
   }
-  WriteAndClose(file, 0, archivePath);
+  if (!WriteAt(file.fd(), TodaysEntry(archivePath), 0) || !file.close()) {
+    // A log cut short is no log: the partial one is taken away.
+    const int error = errno;
+    ::unlink(os::ResolveSymlinks(path).c_str());
+    errno = error;
+    FailIo(true);
+  }
 }
 
 }  // namespace shell
