@@ -4,8 +4,6 @@
 // (tests/config has the defaults file stopped by a file size limit, saves
 // over read-only files and a configuration created under a size limit.)
 
-#include <signal.h>
-#include <sys/resource.h>
 #include <sys/stat.h>
 
 #include <string>
@@ -19,13 +17,6 @@ namespace hardening {
 namespace {
 
 using ::testing::ExitedWithCode;
-
-// Writes past this size fail with EFBIG (SIGXFSZ ignored).
-void LimitFileSize(rlim_t bytes) {
-  ::signal(SIGXFSZ, SIG_IGN);
-  const rlimit limit{bytes, bytes};
-  ::setrlimit(RLIMIT_FSIZE, &limit);
-}
 
 config::ToolConfig SampleConfig() {
   config::ToolConfig config;
