@@ -17,6 +17,10 @@ ensure_packages() {
 
 # What building the programs needs.
 BUILD_PACKAGES=(cmake ninja-build g++ pkg-config libncurses-dev)
+# The archivers and file tools the sample configurations run.
+TOOL_PACKAGES=(zip unzip p7zip-full jlha-utils arj arc clamav gzip)
 # What the tests need on top of that.
 TEST_PACKAGES=(libgtest-dev libgmock-dev libvterm-dev tmux util-linux zip unzip clamav clang
   libclang-rt-14-dev)
+# The end-to-end tests run the sample tools.
+TEST_PACKAGES+=("${TOOL_PACKAGES[@]}")

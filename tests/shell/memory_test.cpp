@@ -15,6 +15,17 @@ namespace {
 
 using os::MemoryFigures;
 
+// AddressSanitizer maps terabytes of shadow memory at start, so no address
+// space limit leaves a sanitized program room to run.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kUnderAddressSanitizer = true;
+#else
+constexpr bool kUnderAddressSanitizer = false;
+#endif
+#define SKIP_UNDER_ADDRESS_SANITIZER() \
+  if (kUnderAddressSanitizer)          \
+  GTEST_SKIP() << "address space limits cannot apply under AddressSanitizer"
+
 TEST(FreeMemory, IsTheLeastOfWhatIsAvailableAndTheRoomUnderEachLimit) {
   struct Case {
     const char* what;
@@ -34,6 +45,7 @@ TEST(FreeMemory, IsTheLeastOfWhatIsAvailableAndTheRoomUnderEachLimit) {
 }
 
 TEST(FreeMemory, OfThisProcessFollowsItsAddressSpaceLimit) {
+  SKIP_UNDER_ADDRESS_SANITIZER();
   rlimit saved{};
   ASSERT_EQ(getrlimit(RLIMIT_AS, &saved), 0);
   ASSERT_TRUE(os::CurrentMemoryFigures().systemAvailable.has_value());
@@ -100,6 +112,7 @@ ProgramRun RunJevoWithAddressSpace(rlim_t limit, const std::string& dir) {
 // down: too little and the program cannot even load; enough and it starts
 // (and here, in an empty directory, ends with its configuration line).
 TEST(CheckFreeMemory, TheProgramEndsWithItsLineUnderAnAddressSpaceLimit) {
+  SKIP_UNDER_ADDRESS_SANITIZER();
   std::string dir = (std::filesystem::temp_directory_path() / "memory-test-XXXXXX").string();
   ASSERT_NE(mkdtemp(dir.data()), nullptr);
   const std::string started = "Archive Configuration not Found! Run JVCFG ...\n";
