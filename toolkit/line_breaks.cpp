@@ -59,34 +59,73 @@ uint64_t EndOfBreakBefore(std::string_view text, uint64_t limit) {
   return 0;
 }
 
-}  // namespace
+// The LFs of the bytes, and whether there is a CR among them at all; one
+// pass, one load per 32 bytes. Each lane counts up to 255 before the lanes
+// are summed.
+struct LfCount {
+  uint64_t lfs = 0;
+  bool anyCr = false;
+};
 
-__attribute__((target_clones("avx2", "default"))) uint64_t CountLineBreaks(std::string_view bytes,
-                                                                           int next) {
+__attribute__((target_clones("avx2", "default"))) LfCount CountLfs(std::string_view bytes) {
+  const char* p = bytes.data();
+  const size_t n = bytes.size();
+  LfCount result;
+  size_t i = 0;
+  const Bytes32 lf = Bytes32{} + '\n', cr = Bytes32{} + '\r';
+  Bytes32 crs{};
+  while (i + 32 <= n) {
+    Bytes32 lfs{};
+    const size_t rounds = std::min<size_t>((n - i) / 32, 255);
+    for (size_t r = 0; r < rounds; ++r, i += 32) {
+      Bytes32 here;
+      Load(here, p + i);
+      lfs -= Bytes32(here == lf);
+      crs |= Bytes32(here == cr);
+    }
+    for (int lane = 0; lane < 32; ++lane) result.lfs += lfs[lane];
+  }
+  for (int lane = 0; lane < 32; ++lane) result.anyCr = result.anyCr || crs[lane];
+  for (; i < n; ++i) {
+    result.lfs += p[i] == '\n';
+    result.anyCr = result.anyCr || p[i] == '\r';
+  }
+  return result;
+}
+
+// The CRs that no LF follows; `next` is the byte after the bytes, or -1.
+__attribute__((target_clones("avx2", "default"))) uint64_t CountLoneCrs(std::string_view bytes,
+                                                                        int next) {
   const char* p = bytes.data();
   const size_t n = bytes.size();
   uint64_t count = 0;
   size_t i = 0;
   const Bytes32 lf = Bytes32{} + '\n', cr = Bytes32{} + '\r';
-  // Each lane counts up to 255 before the lanes are summed. The second load
-  // is one byte ahead, to tell a lone CR from the CR of a CR LF.
+  // The second load is one byte ahead, to tell a lone CR from a CR LF.
   while (i + 33 <= n) {
-    Bytes32 lfs{}, loneCrs{};
+    Bytes32 loneCrs{};
     const size_t rounds = std::min<size_t>((n - i - 1) / 32, 255);
     for (size_t r = 0; r < rounds; ++r, i += 32) {
       Bytes32 here, ahead;
       Load(here, p + i);
       Load(ahead, p + i + 1);
-      lfs -= Bytes32(here == lf);
       loneCrs -= Bytes32((here == cr) & (ahead != lf));
     }
-    for (int lane = 0; lane < 32; ++lane) count += uint64_t(lfs[lane]) + loneCrs[lane];
+    for (int lane = 0; lane < 32; ++lane) count += loneCrs[lane];
   }
   for (; i < n; ++i) {
     const int after = i + 1 < n ? static_cast<unsigned char>(p[i + 1]) : next;
-    count += p[i] == '\n' || (p[i] == '\r' && after != '\n');
+    count += p[i] == '\r' && after != '\n';
   }
   return count;
+}
+
+}  // namespace
+
+uint64_t CountLineBreaks(std::string_view bytes, int next) {
+  // Most texts have no CR at all: then one pass counts their lines.
+  const LfCount counted = CountLfs(bytes);
+  return counted.lfs + (counted.anyCr ? CountLoneCrs(bytes, next) : 0);
 }
 
 LineExtent ExtentOfLine(std::string_view text, uint64_t start) {

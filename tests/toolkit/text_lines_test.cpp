@@ -77,22 +77,24 @@ INSTANTIATE_TEST_SUITE_P(
         LinesCase{"Mixed", "one\r\ntwo\nthree\rfour", {0, 5, 9, 15}}),
     [](const auto& info) { return std::string(info.param.name); });
 
-// The vector loop counts 32 bytes at a time, up to 255 rounds per lane;
-// a CR LF may straddle two blocks of 32.
-TEST(LineBreaks, CountOfALongMixedTextMatchesAByteByByteCount) {
-  std::mt19937 random(7);
-  const char alphabet[] = {'a', 'b', '\n', '\r', '\t', ' '};
-  std::string text(300000, 'x');
-  for (char& c : text) c = alphabet[random() % sizeof alphabet];
-  for (size_t cut : {size_t(0), size_t(31), size_t(33), size_t(8191), text.size()}) {
-    const std::string part = text.substr(0, cut);
-    const int next = cut < text.size() ? static_cast<unsigned char>(text[cut]) : -1;
-    uint64_t expected = 0;
-    for (size_t i = 0; i < part.size(); ++i) {
-      const int after = i + 1 < part.size() ? static_cast<unsigned char>(part[i + 1]) : next;
-      expected += part[i] == '\n' || (part[i] == '\r' && after != '\n');
+// The vector loops count 32 bytes at a time, up to 255 rounds per lane; a
+// CR LF may straddle two blocks of 32; a text without CR takes one pass.
+TEST(LineBreaks, CountOfALongTextMatchesAByteByByteCount) {
+  for (const std::string alphabet : {"ab\n\r\t ", "ab\n\t "}) {
+    std::mt19937 random(7);
+    std::string text(300000, 'x');
+    for (char& c : text) c = alphabet[random() % alphabet.size()];
+    for (size_t cut : {size_t(0), size_t(31), size_t(33), size_t(8191), text.size()}) {
+      const std::string part = text.substr(0, cut);
+      const int next = cut < text.size() ? static_cast<unsigned char>(text[cut]) : -1;
+      uint64_t expected = 0;
+      for (size_t i = 0; i < part.size(); ++i) {
+        const int after = i + 1 < part.size() ? static_cast<unsigned char>(part[i + 1]) : next;
+        expected += part[i] == '\n' || (part[i] == '\r' && after != '\n');
+      }
+      EXPECT_EQ(CountLineBreaks(part, next), expected)
+          << "first " << cut << " bytes, " << alphabet.size() << " kinds of byte";
     }
-    EXPECT_EQ(CountLineBreaks(part, next), expected) << "first " << cut << " bytes";
   }
 }
 
