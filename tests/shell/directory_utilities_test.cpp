@@ -126,6 +126,17 @@ TEST_F(UtilitiesTest, MovesMarkedFilesAndKeepsAFileWhoseCopyWasRefused) {
   EXPECT_EQ(Contents(at("dest/two words.txt")), "old");
 }
 
+TEST_F(UtilitiesTest, AMoveIntoItsOwnDirectoryKeepsTheFile) {
+  Mark({4});
+  term.keys({kbAltM});
+  Answer(".");
+  Answer("y");  // "File Exists, Overwrite?": it is the file itself
+  ExpectMessage("ERROR COPYING FILE...", " FILE ERROR ");
+  ExpectMessage("COPY ERROR: FILE NOT DELETED", "File Error");
+  Run();
+  EXPECT_EQ(Contents(at("one.txt")), "data of one.txt");
+}
+
 TEST_F(UtilitiesTest, AnInvalidDestinationMovesAndCopiesNothing) {
   struct Case {
     Key key;
