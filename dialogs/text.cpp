@@ -3,21 +3,10 @@
 #include <locale.h>
 #include <wctype.h>
 
+#include "os/utf8_locale.h"
 #include "toolkit/utf8.h"
 
 namespace dialogs {
-namespace {
-
-// Case mapping uses a UTF-8 locale of its own, whatever the program's is.
-locale_t CaseLocale() {
-  static const locale_t loc = [] {
-    locale_t l = newlocale(LC_CTYPE_MASK, "C.UTF-8", locale_t(0));
-    return l ? l : newlocale(LC_CTYPE_MASK, "C", locale_t(0));
-  }();
-  return loc;
-}
-
-}  // namespace
 
 std::string UpperCase(std::string_view text) {
   std::string out;
@@ -30,7 +19,7 @@ std::string UpperCase(std::string_view text) {
       out += text[start];  // keep a stray byte as it was
       continue;
     }
-    toolkit::AppendUtf8(out, char32_t(towupper_l(wint_t(ch), CaseLocale())));
+    toolkit::AppendUtf8(out, char32_t(towupper_l(wint_t(ch), os::Utf8Locale())));
   }
   return out;
 }

@@ -10,19 +10,10 @@
 
 #include "os/files.h"
 #include "os/paths.h"
+#include "os/utf8_locale.h"
 
 namespace os {
 namespace {
-
-// Case folding and decoding use a UTF-8 locale of their own, whatever the
-// program's locale is.
-locale_t Utf8Locale() {
-  static const locale_t loc = [] {
-    locale_t l = newlocale(LC_CTYPE_MASK, "C.UTF-8", locale_t(0));
-    return l ? l : newlocale(LC_CTYPE_MASK, "C", locale_t(0));
-  }();
-  return loc;
-}
 
 // Stray bytes become private code points of their own, so that they match
 // only themselves and never a real character.

@@ -3,6 +3,8 @@
 #include <locale.h>
 #include <wchar.h>
 
+#include "os/utf8_locale.h"
+
 namespace toolkit {
 
 char32_t DecodeUtf8(std::string_view s, size_t& pos) {
@@ -72,10 +74,9 @@ size_t Utf8Length(std::string_view s) {
 int CharWidth(char32_t ch) {
   if (ch < 0x300) return 1;
   // Widths as a UTF-8 terminal counts them, whatever the program's locale.
-  static const locale_t utf8 = newlocale(LC_CTYPE_MASK, "C.UTF-8", locale_t(0));
-  const locale_t previous = utf8 ? uselocale(utf8) : locale_t(0);
+  const locale_t previous = uselocale(os::Utf8Locale());
   const int w = ::wcwidth(static_cast<wchar_t>(ch));
-  if (utf8) uselocale(previous);
+  uselocale(previous);
   return w < 0 ? 1 : w;
 }
 
