@@ -85,14 +85,18 @@ std::string AskExtension(std::string_view defaultExtension) {
   return "." + extension;
 }
 
-std::string AskString(std::string_view prompt, int width, AnswerCase answerCase) {
+std::string AskLine(std::string_view prompt, int width) {
   toolkit::FieldSpec spec = OpenPromptBox(prompt, kStringExtra + width);
   spec.width = width;
   spec.maxLength = kStringCapacity;
   LineEditor editor(spec, "");
-  editor.run(TheConsole());
+  const bool entered = editor.run(TheConsole()).end == EditEnd::Enter;
   CloseBox();
-  const std::string answer = Trim(editor.text());
+  return entered ? editor.text() : std::string();
+}
+
+std::string AskString(std::string_view prompt, int width, AnswerCase answerCase) {
+  const std::string answer = Trim(AskLine(prompt, width));
   return answerCase == AnswerCase::Upper ? UpperCase(answer) : answer;
 }
 

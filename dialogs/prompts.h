@@ -24,8 +24,11 @@ enum class AnswerCase { Upper, AsTyped };
 
 // Asks for a line of text after the prompt in a centred grey box, with a
 // field `width` cells wide that takes up to 80 characters. Enter gives the
-// typed text, Esc an empty one; either way without leading and trailing
-// blanks and control characters, and in capitals unless asked otherwise.
+// text exactly as typed, blanks included; Esc an empty one.
+std::string AskLine(std::string_view prompt, int width);
+
+// AskLine, with the answer freed of leading and trailing blanks and control
+// characters, and in capitals unless asked otherwise.
 std::string AskString(std::string_view prompt, int width,
                       AnswerCase answerCase = AnswerCase::Upper);
 

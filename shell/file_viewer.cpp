@@ -18,8 +18,6 @@
 #include "shell/main_menu.h"
 #include "toolkit/console.h"
 #include "toolkit/dir_list.h"
-#include "toolkit/line_editor.h"
-#include "toolkit/utf8.h"
 
 namespace shell {
 namespace {
@@ -42,8 +40,6 @@ constexpr toolkit::ColourPair kStatusColours{0x70, 0x0F};
 constexpr uint8_t kFoundAttr = 0x70;
 
 // Prompt box rows and the room around its prompt and field.
-constexpr int kPromptTop = 10, kPromptBottom = 12, kPromptExtra = 4;
-constexpr size_t kPromptCapacity = 80;
 constexpr int kFileNameLength = 40;
 // The file list of a new file: interior columns 20 to 60, rows 5 to 15.
 constexpr toolkit::Rect kFileListInterior{20, 5, 60, 15};
@@ -155,7 +151,6 @@ void ViewTextFile() {
 }
 
 bool ViewerPrompt(std::string_view prompt, int length, std::string& answer) {
-  answer.clear();
   std::string shown(prompt);
   dialogs::ClearBottomLine();
   const std::string upper = dialogs::UpperCase(prompt);
@@ -167,21 +162,9 @@ bool ViewerPrompt(std::string_view prompt, int length, std::string& answer) {
   }
   if (IsBlockWrite()) dialogs::WriteBottomLine(" Type in Filename to write to disk ");
 
-  // The centred box of AskString, whose answer is trimmed; here every
-  // blank of the answer counts (a search for " the ").
-  const dialogs::Columns cols =
-      dialogs::CenteredColumns(int(toolkit::Utf8Length(shown)), kPromptExtra + length);
-  dialogs::OpenBox(cols.x1, kPromptTop, cols.x2, kPromptBottom, dialogs::GreyColours(), "",
-                   dialogs::BoxStyle::Framed);
-  toolkit::FieldSpec spec;
-  spec.placeInside(dialogs::TopBoxInterior(), 2, 2);
-  spec.prompt = shown;
-  spec.width = length;
-  spec.maxLength = kPromptCapacity;
-  spec.colours = dialogs::FieldColoursOf(dialogs::GreyColours());
-  toolkit::LineEditor editor(spec, "");
-  if (editor.run(TheConsole()).end == toolkit::EditEnd::Enter) answer = editor.text();
-  dialogs::CloseBox();
+  // Every blank of the answer counts here (a search for " the "), so the
+  // answer is taken untrimmed.
+  answer = dialogs::AskLine(shown, length);
   RestoreHelpLine();
   return !answer.empty();
 }
