@@ -151,4 +151,8 @@ void HideNotice() {
   CloseBox();
 }
 
+void ReportMenuError(std::string_view message) {
+  MessageBox(message, " ERROR ");
+}
+
 }  // namespace dialogs

@@ -37,4 +37,8 @@ void MessageBox(std::string_view message, std::string_view title);
 void ShowNotice(std::string_view message, std::string_view title);
 void HideNotice();
 
+// The error hook of menus, viewers and entry screens in both programs: the
+// toolkit's message in a message box titled " ERROR ".
+void ReportMenuError(std::string_view message);
+
 }  // namespace dialogs

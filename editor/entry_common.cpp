@@ -17,10 +17,6 @@ const toolkit::KeyMap& EntryKeys() {
   return keys;
 }
 
-void ReportMenuError(std::string_view message) {
-  dialogs::MessageBox(message, " ERROR ");
-}
-
 std::string WithFinalSlash(std::string_view path) {
   std::string result(path);
   if (!result.empty() && result.back() != '/' && result.back() != ':') result += '/';

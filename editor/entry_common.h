@@ -15,10 +15,6 @@ inline constexpr toolkit::Command kMakeDefaultCommand = toolkit::UserCommand(2);
 // F9, and the help procedure on F1.
 const toolkit::KeyMap& EntryKeys();
 
-// The error hook of the menu and of the entry screens: the toolkit's
-// message in a message box titled " ERROR ".
-void ReportMenuError(std::string_view message);
-
 // A directory typed into a field gets the "/" a name is joined to, unless
 // it is empty or already ends in "/" or ":" (a bare drive stays as typed).
 std::string WithFinalSlash(std::string_view path);

@@ -85,7 +85,7 @@ int RunJvcfg() {
     std::printf("Error initializing menu: %u\n", unsigned(status));
     return 1;
   }
-  menu->setErrorHook(&ReportMenuError);
+  menu->setErrorHook(&dialogs::ReportMenuError);
   toolkit::Console& console = toolkit::TheConsole();
   toolkit::HelpWindow helpLine(25, 1, console.width(), kHelpLineColour);
   menu->setCurrentItemHook(

@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "config/config_files.h"
+#include "dialogs/boxes.h"
 #include "dialogs/colours.h"
 #include "dialogs/screen_lines.h"
 #include "editor/entry_common.h"
@@ -83,7 +84,7 @@ void BuildScreen(toolkit::EntryScreen& screen) {
                   Bind(&DefaultsRecord::logFileName, &DefaultsRecord::setLogFileName));
   screen.setPreEdit(&ShowPrompt);
   screen.setPostEdit(&AfterField);
-  screen.setErrorHook(&ReportMenuError);
+  screen.setErrorHook(&dialogs::ReportMenuError);
 }
 
 }  // namespace

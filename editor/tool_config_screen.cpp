@@ -155,7 +155,7 @@ void BuildScreen(toolkit::EntryScreen& screen) {
                     i == kConfigName);
   screen.setPreEdit(&ShowPrompt);
   screen.setPostEdit(&AfterField);
-  screen.setErrorHook(&ReportMenuError);
+  screen.setErrorHook(&dialogs::ReportMenuError);
 }
 
 void SaveConfigFile() {

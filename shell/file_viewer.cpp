@@ -15,7 +15,6 @@
 #include "os/memory.h"
 #include "os/paths.h"
 #include "os/printer.h"
-#include "shell/main_menu.h"
 #include "toolkit/console.h"
 #include "toolkit/dir_list.h"
 
@@ -94,7 +93,7 @@ bool CreateViewer(bool statusLine) {
   toolkit::BrowserHooks hooks;
   hooks.prompt = &ViewerPrompt;
   hooks.fileName = &ViewerFileName;
-  hooks.error = &ReportMenuError;
+  hooks.error = &dialogs::ReportMenuError;
   if (statusLine) hooks.status = &DrawStatus;
   hooks.print = &os::PrintText;
   hooks.help = &help::HelpRequestHandler;

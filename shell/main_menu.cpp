@@ -104,7 +104,7 @@ uint16_t BuildMainMenu() {
   menu = std::make_unique<toolkit::Menu>(
       std::make_unique<toolkit::MenuBar>(kBarRow, kBarLeft, kBarRight, barLook));
   // Installed first, so that an entry that cannot be added is reported.
-  menu->setErrorHook(&ReportMenuError);
+  menu->setErrorHook(&dialogs::ReportMenuError);
   toolkit::MenuPane& bar = menu->top();
   for (const BarEntry& entry : MenuTable()) {
     bar.addItem(entry.item);
@@ -139,10 +139,6 @@ void ReleaseMenuAndHelpLine() {
 
 void ShowItemHelp(const toolkit::MenuItem* item) {
   if (helpLine) helpLine->show(item ? item->helpText : "");
-}
-
-void ReportMenuError(std::string_view message) {
-  dialogs::MessageBox(message, " ERROR ");
 }
 
 }  // namespace shell

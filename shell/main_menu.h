@@ -24,7 +24,5 @@ void ReleaseMenuAndHelpLine();
 
 // The menu's current-item hook: the entry's help text in the help line.
 void ShowItemHelp(const toolkit::MenuItem* item);
-// The error hook of menus, viewers and entry screens.
-void ReportMenuError(std::string_view message);
 
 }  // namespace shell
