@@ -39,14 +39,33 @@ void OnWinch(int) {
   errno = saved;
 }
 
-// A terminating signal while the screen is up: put the terminal's modes and
-// colours back with async-signal-safe calls only, then die of the signal.
-void OnTerminate(int sig) {
+// Puts the terminal's modes and colours back from a signal handler, with
+// async-signal-safe calls only.
+void RestoreTerminalFromSignal() {
   if (haveOriginalModes) tcsetattr(STDIN_FILENO, TCSANOW, &originalModes);
   static const char kReset[] = "\x1b[0m\x1b[?25h\x1b[?1049l\r\n";
   [[maybe_unused]] ssize_t n = write(STDOUT_FILENO, kReset, sizeof kReset - 1);
+}
+
+// A terminating signal while the screen is up: the terminal back, then die
+// of the signal.
+void OnTerminate(int sig) {
+  RestoreTerminalFromSignal();
   signal(sig, SIG_DFL);
   raise(sig);
+}
+
+// A crash: the terminal back, then the signal goes to whatever handled it
+// before (a sanitizer's report, or the default core dump). A fault the
+// processor raised happens again on return, now under that handler; a
+// signal that was sent is sent again.
+constexpr int kCrashSignals[] = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT};
+struct sigaction previousCrashActions[NSIG];
+
+void OnCrash(int sig, siginfo_t* info, void*) {
+  RestoreTerminalFromSignal();
+  sigaction(sig, &previousCrashActions[sig], nullptr);
+  if (info->si_code <= 0) raise(sig);
 }
 
 void TerminalSize(int& cols, int& rows) {
@@ -109,6 +128,11 @@ NcursesBackend::NcursesBackend(int minWidth, int minHeight) {
   term.sa_handler = OnTerminate;
   sigemptyset(&term.sa_mask);
   for (int sig : {SIGTERM, SIGHUP, SIGINT, SIGQUIT}) sigaction(sig, &term, nullptr);
+  struct sigaction crash {};
+  crash.sa_sigaction = OnCrash;
+  crash.sa_flags = SA_SIGINFO;
+  sigemptyset(&crash.sa_mask);
+  for (int sig : kCrashSignals) sigaction(sig, &crash, &previousCrashActions[sig]);
 }
 
 NcursesBackend::~NcursesBackend() {

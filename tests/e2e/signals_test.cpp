@@ -1,0 +1,448 @@
+// JEVO and JVCFG on a real terminal under signals, resizes, job control and
+// children that never end or flood their window: each leaves the terminal
+// as it found it (cooked modes, cursor shown, colours reset) or comes back
+// to a repainted screen.
+
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/resource.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "config/config_files.h"
+#include "tests/e2e/terminal.h"
+
+namespace e2e {
+namespace {
+
+namespace fs = std::filesystem;
+
+// The two programs, and a text each shows once its first screen is drawn
+// whole (the help line on row 25, the last row ncurses draws).
+struct Program {
+  const char* name;
+  const char* path;
+  const char* ready;
+};
+const Program kJevo{"JEVO", JEVO_PATH, "Archive File Menu and More"};
+const Program kJvcfg{"JVCFG", JVCFG_PATH, "Add New JV Configuration"};
+const Program kPrograms[] = {kJevo, kJvcfg};
+
+std::ostream& operator<<(std::ostream& out, const Program& p) {
+  return out << p.name;
+}
+
+// The child processes of pid, from /proc.
+std::vector<pid_t> ChildrenOf(pid_t parent) {
+  std::vector<pid_t> children;
+  for (const auto& entry : fs::directory_iterator("/proc")) {
+    const std::string name = entry.path().filename();
+    if (name.find_first_not_of("0123456789") != std::string::npos) continue;
+    std::ifstream stat(entry.path() / "stat");
+    std::string line;
+    if (!std::getline(stat, line)) continue;
+    // pid (comm) state ppid ...; comm may hold blanks and parentheses.
+    std::istringstream rest(line.substr(line.rfind(')') + 1));
+    std::string state;
+    pid_t ppid = 0;
+    if (rest >> state >> ppid && ppid == parent) children.push_back(std::stoi(name));
+  }
+  return children;
+}
+
+bool Alive(pid_t pid) {
+  std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+  std::string line;
+  if (!std::getline(stat, line)) return false;
+  return line.substr(line.rfind(')') + 2, 1) != "Z";
+}
+
+// The one program a shell on the terminal has started.
+pid_t StartedProgram(Terminal& t) {
+  pid_t pid = -1;
+  t.waitUntil([&] {
+    const std::vector<pid_t> children = ChildrenOf(t.pid());
+    if (children.size() == 1) pid = children[0];
+    return pid > 0;
+  });
+  return pid;
+}
+
+// The words `stty -a` printed.
+std::set<std::string> Words(const std::string& text) {
+  std::set<std::string> words;
+  std::istringstream in(text);
+  for (std::string w; in >> w;) words.insert(w.back() == ';' ? w.substr(0, w.size() - 1) : w);
+  return words;
+}
+
+// The terminal as a shell leaves it for the next command: lines edited and
+// echoed, signals from keys, CR read as a line end, output with CR LF.
+testing::AssertionResult TerminalRestored(const Terminal& t) {
+  const std::set<std::string> words = Words(t.screenText());
+  for (const char* mode : {"icanon", "echo", "isig", "icrnl", "ixon", "opost", "onlcr"}) {
+    if (!words.count(mode))
+      return testing::AssertionFailure() << "mode " << mode << " is off\n" << t.dump();
+  }
+  if (!t.cursorVisible()) return testing::AssertionFailure() << "cursor hidden\n" << t.dump();
+  if (t.altScreen()) return testing::AssertionFailure() << "still on the alternate screen";
+  return testing::AssertionSuccess();
+}
+
+// What the shell wrote after the program ended came out in the terminal's
+// own colours.
+testing::AssertionResult ColoursReset(const Terminal& t, const std::string& text) {
+  for (int row = 1; row <= t.rows(); ++row) {
+    const size_t col = t.rowText(row).find(text);
+    if (col == std::string::npos) continue;
+    const Cell c = t.cell(row, int(col) + 1);
+    if (c.fg == kDefaultColour && c.bg == kDefaultColour && !c.bold && !c.reverse)
+      return testing::AssertionSuccess();
+    return testing::AssertionFailure() << text << " in colours " << c.fg << "/" << c.bg;
+  }
+  return testing::AssertionFailure() << text << " not on the screen\n" << t.dump();
+}
+
+// A program directory with a defaults file naming two tool configurations,
+// whose tools are stub scripts in bin/: "forever" prints one line and
+// never ends, "flood" prints without pause.
+class ProgramTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    // No core files from the programs the crash signals end.
+    const rlimit noCore{0, 0};
+    ASSERT_EQ(::setrlimit(RLIMIT_CORE, &noCore), 0);
+    std::string pattern = (fs::temp_directory_path() / "e2e-signals-XXXXXX").string();
+    ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
+    dir_ = fs::canonical(pattern);
+    fs::create_directory(dir_ / "bin");
+    Script("forever", "echo $$ > '" + path("forever.pid") + "'; echo started; exec sleep 100000");
+    Script("flood", "exec yes flood");
+    UseArchiver("forever");
+  }
+  void TearDown() override { fs::remove_all(dir_); }
+
+  std::string path(const std::string& name) const { return (dir_ / name).string(); }
+  const fs::path& dir() const { return dir_; }
+
+  void Script(const std::string& name, const std::string& body) {
+    std::ofstream(path("bin/" + name)) << "#!/bin/sh\n" << body << "\n";
+    fs::permissions(path("bin/" + name), fs::perms::owner_all);
+  }
+
+  // Makes `program` in bin/ the archiver, with the de-archiver beside it.
+  void UseArchiver(const std::string& program) {
+    const fs::path old = fs::current_path();
+    fs::current_path(dir_);
+    for (auto [kind, name] :
+         {std::pair{config::tkArchive, "ZIP.ZFG"}, std::pair{config::tkUnarchive, "UNZIP.UFG"}}) {
+      config::ToolConfig tool;
+      tool.setConfigFileName(fs::path(name).stem().string());
+      tool.setProgramPath(path("bin/"));
+      tool.setProgramName(kind == config::tkArchive ? program : "unzip");
+      tool.setTargetDir(path(""));
+      config::SaveToolConfig(path(name), tool);
+      config::Defaults().setDefaultPath(kind, path(name));
+    }
+    config::Defaults().setProgramDir(path(""));
+    config::Defaults().setLogFileName("JEVO.LOG");
+    config::Defaults().setDefaultExt("zip");
+    config::SaveDefaults();
+    fs::current_path(old);
+  }
+
+  // The program on the terminal straight, or as a command of `sh -c` that
+  // reports its exit status and the terminal's modes after it.
+  std::unique_ptr<Terminal> Start(const Program& program, Options options = {}) {
+    options.cwd = dir_.string();
+    return std::make_unique<Terminal>(std::vector<std::string>{program.path}, options);
+  }
+  std::unique_ptr<Terminal> StartInShell(const Program& program) {
+    return std::make_unique<Terminal>(
+        std::vector<std::string>{"/bin/sh", "-c", R"("$0"; echo "ended $?"; stty -a)",
+                                 program.path},
+        Options{.cwd = dir_.string()});
+  }
+
+ private:
+  fs::path dir_;
+};
+
+// --- Ending by a signal -------------------------------------------------------
+
+struct SignalCase {
+  Program program;
+  int signal;
+};
+
+std::ostream& operator<<(std::ostream& out, const SignalCase& c) {
+  return out << c.program << " with " << sigabbrev_np(c.signal);
+}
+
+class EndedBySignal : public ProgramTest, public testing::WithParamInterface<SignalCase> {};
+
+// The status the shell reported for the program, -1 while it has not.
+int EndedStatus(const Terminal& t) {
+  const std::string text = t.screenText();
+  const size_t at = text.find("ended ");
+  return at == std::string::npos ? -1 : std::atoi(text.c_str() + at + 6);
+}
+
+TEST_P(EndedBySignal, LeavesTheTerminalAsItWas) {
+  const auto& [program, signal] = GetParam();
+  auto t = StartInShell(program);
+  ASSERT_TRUE(t->waitForText(program.ready)) << t->dump();
+  const pid_t pid = StartedProgram(*t);
+  ASSERT_GT(pid, 0);
+
+  ASSERT_EQ(::kill(pid, signal), 0);
+
+  ASSERT_TRUE(t->waitUntil([&] { return EndedStatus(*t) >= 0; })) << t->dump();
+  EXPECT_EQ(t->waitForExit(), 0) << t->dump();
+  // A crash goes on to the handler that was there before, which under a
+  // sanitizer reports it and ends the program its own way.
+  if (signal == SIGSEGV) {
+    EXPECT_NE(EndedStatus(*t), 0) << t->dump();
+  } else {
+    EXPECT_EQ(EndedStatus(*t), 128 + signal) << t->dump();
+  }
+  EXPECT_TRUE(TerminalRestored(*t));
+  EXPECT_TRUE(ColoursReset(*t, "ended "));
+}
+
+std::vector<SignalCase> SignalCases() {
+  std::vector<SignalCase> cases;
+  for (const Program& p : kPrograms)
+    for (int sig : {SIGTERM, SIGHUP, SIGINT, SIGQUIT, SIGSEGV, SIGABRT}) cases.push_back({p, sig});
+  return cases;
+}
+
+INSTANTIATE_TEST_SUITE_P(Signals, EndedBySignal, testing::ValuesIn(SignalCases()),
+                         [](const auto& info) {
+                           return std::string(info.param.program.name) +
+                                  sigabbrev_np(info.param.signal);
+                         });
+
+// A real fault or an abort while the screen is up, which no handler can
+// finish tidily: the terminal is put back all the same.
+TEST_F(ProgramTest, ACrashRestoresTheTerminal) {
+  struct Case {
+    const char* what;
+    const char* key;
+  };
+  for (const Case& c : {Case{"fault", "f"}, Case{"abort", "a"}}) {
+    SCOPED_TRACE(c.what);
+    auto t = StartInShell({"crash_demo", CRASH_DEMO_PATH, "crash demo ready"});
+    ASSERT_TRUE(t->waitForText("crash demo ready")) << t->dump();
+    t->send(c.key);
+    ASSERT_TRUE(t->waitUntil([&] { return EndedStatus(*t) >= 0; })) << t->dump();
+    EXPECT_EQ(t->waitForExit(), 0) << t->dump();
+    EXPECT_NE(EndedStatus(*t), 0);
+    EXPECT_TRUE(TerminalRestored(*t));
+    EXPECT_TRUE(ColoursReset(*t, "ended "));
+  }
+}
+
+// --- Keys that are signals elsewhere --------------------------------------------
+
+// The terminal runs raw: Ctrl-C reaches the program as a key and ends
+// nothing; the program goes on reading keys.
+TEST_F(ProgramTest, CtrlCIsAKey) {
+  struct Case {
+    Program program;
+    Key next;           // a key whose effect shows on the screen
+    const char* shown;  // what it shows
+    std::string quit;   // the keys that end the program
+  };
+  const Case cases[] = {
+      {kJevo, Key::Enter, "Select Files", "\x1bx"},
+      {kJvcfg, Key::Down, "Edit JV Config", "\x1b"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.program.name);
+    auto t = Start(c.program);
+    ASSERT_TRUE(t->waitForText(c.program.ready)) << t->dump();
+    t->sendCtrl('c');
+    t->sendKey(c.next);
+    ASSERT_TRUE(t->waitUntil([&] {
+      return t->rowText(25).find(c.program.ready) == std::string::npos;
+    })) << t->dump();
+    EXPECT_TRUE(t->running());
+    t->send(c.quit);
+    EXPECT_EQ(t->waitForExit(), 0) << t->dump();
+  }
+}
+
+// --- A run-time error while the screen is up ------------------------------------
+
+// JVCFG reads the defaults file after its welcome notice is on the screen: a
+// file shorter than its record ends it with run-time error 100.
+TEST_F(ProgramTest, RunTimeErrorReportRestoresTheTerminal) {
+  std::ofstream(path("JVCFG.dta"), std::ios::trunc) << std::string(500, 'x');
+  auto t = StartInShell(kJvcfg);
+  ASSERT_TRUE(t->waitForText("ended 100")) << t->dump();
+  EXPECT_TRUE(t->waitForText("Runtime error 100")) << t->dump();
+  EXPECT_EQ(t->waitForExit(), 0);
+  EXPECT_TRUE(TerminalRestored(*t));
+  EXPECT_TRUE(ColoursReset(*t, "ended 100"));
+}
+
+// JEVO reloads the default archive configuration when the user leaves its
+// file dialog; the file has been cut short meanwhile.
+TEST_F(ProgramTest, RunTimeErrorInTheShellRestoresTheTerminal) {
+  auto t = StartInShell(kJevo);
+  ASSERT_TRUE(t->waitForText(kJevo.ready)) << t->dump();
+  std::ofstream(path("ZIP.ZFG"), std::ios::trunc) << std::string(500, 'x');
+  t->sendKey(Key::Enter);  // the JEvo menu
+  ASSERT_TRUE(t->waitForText("Change Default")) << t->dump();
+  t->sendKey(Key::Down);
+  t->sendKey(Key::Down);
+  t->sendKey(Key::Enter);
+  ASSERT_TRUE(t->waitForText("Select JV Config")) << t->dump();
+  t->sendKey(Key::Esc);
+  ASSERT_TRUE(t->waitForText("ended 100")) << t->dump();
+  EXPECT_TRUE(t->waitForText("Runtime error 100")) << t->dump();
+  EXPECT_EQ(t->waitForExit(), 0);
+  EXPECT_TRUE(TerminalRestored(*t));
+  EXPECT_TRUE(ColoursReset(*t, "ended 100"));
+}
+
+// --- Job control ------------------------------------------------------------------
+
+// Stopped from an interactive shell and brought back with fg: the screen is
+// drawn again whole and the keys are read raw again.
+TEST_F(ProgramTest, StopAndContinueRepaintsTheScreen) {
+  struct Case {
+    Program program;
+    const char* top;  // row 1 of the first screen
+    std::string quit;
+  };
+  const Case cases[] = {
+      {kJevo, " JEvo  UnJEvo  Setup  Accesories", "\x1bx"},
+      {kJvcfg, "JEVO Configuration Menu", "\x1b"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.program.name);
+    Terminal t({"/bin/bash", "--norc", "--noprofile", "-i"},
+               Options{.cwd = dir().string(), .extraEnv = {"PS1=$ "}});
+    ASSERT_TRUE(t.waitForText("$ ")) << t.dump();
+    t.send(std::string("'") + c.program.path + "'\r");
+    ASSERT_TRUE(t.waitForText(c.program.ready)) << t.dump();
+    const pid_t pid = StartedProgram(t);
+    ASSERT_GT(pid, 0);
+
+    ASSERT_EQ(::kill(pid, SIGTSTP), 0);
+    ASSERT_TRUE(t.waitForText("Stopped")) << t.dump();
+    EXPECT_FALSE(t.altScreen());
+    EXPECT_TRUE(t.cursorVisible());
+
+    t.send("fg\r");
+    ASSERT_TRUE(t.waitForTextAt(25, 1, c.program.ready)) << t.dump();
+    EXPECT_TRUE(t.waitForTextAt(1, 1, c.top)) << t.dump();
+    EXPECT_EQ(t.charAt(24, 80), U'▒') << t.dump();
+    t.send(c.quit);
+    ASSERT_TRUE(t.waitUntil([&] { return !Alive(pid); })) << t.dump();
+    t.send("exit\r");
+    EXPECT_EQ(t.waitForExit(), 0) << t.dump();
+  }
+}
+
+// --- Terminal size ----------------------------------------------------------------
+
+// Made too small, the terminal shows why the screen is gone; made large
+// enough again, the screen is drawn again whole, and keys typed meanwhile
+// are acted on.
+TEST_F(ProgramTest, TooSmallATerminalShowsANoticeUntilItGrows) {
+  for (const Program& program : kPrograms) {
+    SCOPED_TRACE(program.name);
+    auto t = Start(program);
+    ASSERT_TRUE(t->waitForText(program.ready)) << t->dump();
+
+    t->resize(20, 60);
+    ASSERT_TRUE(t->waitForText("needs a terminal of at least 80 x 25")) << t->dump();
+    EXPECT_TRUE(t->waitForText("this one has 60 x 20")) << t->dump();
+
+    t->resize(25, 79);
+    ASSERT_TRUE(t->waitForText("this one has 79 x")) << t->dump();
+
+    t->resize(30, 100);
+    ASSERT_TRUE(t->waitForTextAt(25, 1, program.ready)) << t->dump();
+    EXPECT_EQ(t->screenText().find("needs a terminal"), std::string::npos) << t->dump();
+    EXPECT_EQ(t->charAt(24, 80), U'▒') << t->dump();
+    EXPECT_TRUE(t->running());
+  }
+}
+
+// --- Windowed runs ------------------------------------------------------------------
+
+// The run of the archiver on one selected file: Select Files, the file
+// JVCFG.dta (`selected`, its full path) marked and added, F9, the archive
+// named "arc".
+void StartArchiveRun(Terminal& t, const std::string& selected) {
+  ASSERT_TRUE(t.waitForText(kJevo.ready)) << t.dump();
+  t.sendKey(Key::Enter);
+  ASSERT_TRUE(t.waitForText("Select Files")) << t.dump();
+  t.sendKey(Key::Enter);
+  ASSERT_TRUE(t.waitForText("Select Files to Archive")) << t.dump();
+  t.sendKey(Key::Down);  // past ../ and bin/
+  t.sendKey(Key::Down);
+  t.send(" ");
+  t.sendKey(Key::F2);
+  ASSERT_TRUE(t.waitForText(selected)) << t.dump();  // in the list of selections
+  t.sendKey(Key::F9);
+  ASSERT_TRUE(t.waitForText("Filename to Create:")) << t.dump();
+  t.send("arc\r");
+}
+
+// Back on the selection screen with the run's box gone.
+bool RunEnded(Terminal& t, const std::string& title) {
+  return t.waitUntil([&] {
+    return t.screenText().find(title) == std::string::npos &&
+           t.rowText(25).find("F2:SELECT Marked Files") != std::string::npos;
+  });
+}
+
+TEST_F(ProgramTest, AWindowedChildThatNeverEndsStopsOnCtrlC) {
+  auto t = Start(kJevo);
+  StartArchiveRun(*t, path("JVCFG.dta"));
+  ASSERT_TRUE(t->waitForText("═FOREVER═")) << t->dump();
+  ASSERT_TRUE(t->waitForText("started")) << t->dump();
+  const pid_t child = std::stoi(
+      std::string(std::istreambuf_iterator<char>(std::ifstream(path("forever.pid")).rdbuf()), {}));
+
+  t->sendCtrl('c');
+  ASSERT_TRUE(RunEnded(*t, "═FOREVER═")) << t->dump();
+  EXPECT_TRUE(t->waitUntil([&] { return !Alive(child); }));
+  t->sendKey(Key::Esc);
+  t->sendAlt('x');
+  EXPECT_EQ(t->waitForExit(), 0) << t->dump();
+}
+
+TEST_F(ProgramTest, AWindowedChildThatFloodsItsWindowStillTakesKeys) {
+  UseArchiver("flood");
+  auto t = Start(kJevo);
+  StartArchiveRun(*t, path("JVCFG.dta"));
+  ASSERT_TRUE(t->waitForText("═FLOOD═")) << t->dump();
+  // Its lines fill the run window, rows 6 to 10.
+  ASSERT_TRUE(t->waitUntil([&] {
+    for (int row = 6; row <= 10; ++row)
+      if (t->textAt(row, 3, 5) != "flood") return false;
+    return true;
+  })) << t->dump();
+
+  t->sendCtrl('c');
+  ASSERT_TRUE(RunEnded(*t, "═FLOOD═")) << t->dump();
+  t->sendKey(Key::Esc);
+  t->sendAlt('x');
+  EXPECT_EQ(t->waitForExit(), 0) << t->dump();
+}
+
+}  // namespace
+}  // namespace e2e
