@@ -74,5 +74,46 @@ TEST_F(JevoReadsJvcfgTest, ShellStartsWithTheDefaultsTheEditorMade) {
   EXPECT_EQ(config::Defaults().programDir(), programDir());
 }
 
+TEST_F(JevoReadsJvcfgTest, StartJvRunsTheArchiverTheEditorConfigured) {
+  std::filesystem::create_directory("tools");
+  // The archiver records each run's arguments, one per line.
+  const std::string zip = dir() + "/tools/zip";
+  const std::string script = "#!/bin/sh\nprintf '%s\\n' \"$@\" >> \"$0.args\"\n";
+  WriteFile(zip, Bytes(script.begin(), script.end()));
+  std::filesystem::permissions(zip, std::filesystem::perms::owner_all);
+  WriteFile(dir() + "/tools/unzip", Bytes{'#', '!'});
+  std::filesystem::permissions(dir() + "/tools/unzip", std::filesystem::perms::owner_all);
+  WriteFile("only.txt", Bytes{'x'});
+  key(kNewJv);
+  makeDefault("zip", "-j", "ZIP");
+  key(U'U');
+  makeDefault("unzip", "-o", "UNZIP");
+  quit();
+  ASSERT_EQ(run(), 0);
+
+  config::Defaults().clear();
+  for (auto& entry : config::LoadedConfigs()) entry.clear();
+  std::filesystem::remove_all("tools/zip.args");
+  toolkit::HeadlessBackend shellTerminal;
+  // "Select Files" there, mark every file with F3, add them with F2; then
+  // "Start JV" with the archive name T.
+  shellTerminal.keys({toolkit::Typed(U'j'), toolkit::Typed(U's'), toolkit::kbF3, kbF2, kbEsc,
+                      toolkit::Typed(U'j')});
+  shellTerminal.type("T");
+  shellTerminal.keys({kbEnter});
+  // Keys typed while the archiver runs would go to it: leave only once the
+  // menu is back.
+  shellTerminal.then(
+      [] { EXPECT_NE(toolkit::TheConsole().screen().rowText(1).find("JEvo"), std::string::npos); });
+  shellTerminal.keys({kbEsc, kbEsc});
+  EXPECT_EQ(shell::StartShell([&]() -> toolkit::Backend& { return shellTerminal; }), 0);
+  EXPECT_TRUE(shellTerminal.scriptDone());
+
+  // One run per file of the start directory, each: options, target + name, file.
+  const Bytes recorded = ReadFile(zip + ".args");
+  const std::string args(recorded.begin(), recorded.end());
+  EXPECT_NE(args.find("-j\nout/T\n" + dir() + "/only.txt\n"), std::string::npos) << args;
+}
+
 }  // namespace
 }  // namespace editor_test
