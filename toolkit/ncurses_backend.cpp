@@ -4,6 +4,7 @@
 #include <langinfo.h>
 #include <poll.h>
 #include <signal.h>
+#include <sys/epoll.h>
 #include <sys/ioctl.h>
 #include <termios.h>
 #include <unistd.h>
@@ -123,6 +124,14 @@ NcursesBackend::NcursesBackend(int minWidth, int minHeight) {
     sa.sa_handler = OnWinch;
     sigemptyset(&sa.sa_mask);
     sigaction(SIGWINCH, &sa, nullptr);
+    const int set = epoll_create1(EPOLL_CLOEXEC);
+    epoll_event key{EPOLLIN, {.fd = STDIN_FILENO}}, resize{EPOLLIN, {.fd = winchPipe[0]}};
+    if (set >= 0 && epoll_ctl(set, EPOLL_CTL_ADD, STDIN_FILENO, &key) == 0 &&
+        epoll_ctl(set, EPOLL_CTL_ADD, winchPipe[0], &resize) == 0) {
+      inputFd_ = set;
+    } else if (set >= 0) {
+      close(set);
+    }
   }
   struct sigaction term {};
   term.sa_handler = OnTerminate;
@@ -137,6 +146,7 @@ NcursesBackend::NcursesBackend(int minWidth, int minHeight) {
 
 NcursesBackend::~NcursesBackend() {
   Shutdown();
+  if (inputFd_ != STDIN_FILENO) close(inputFd_);
 }
 
 void NcursesBackend::Shutdown() {

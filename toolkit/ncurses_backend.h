@@ -26,7 +26,9 @@ class NcursesBackend : public Backend {
   bool monochrome() const override { return monochrome_; }
   void present(const Screen& screen) override;
   Key waitKey(int timeoutMs) override;
-  int inputFd() const override { return 0; }
+  // Readable on a key and also on a resize, which pendingKey() takes in, so
+  // that a caller waiting on it while a child runs sees both.
+  int inputFd() const override { return inputFd_; }
   Key pendingKey() override;
   void bell() override;
   void delay(int ms) override;
@@ -49,6 +51,7 @@ class NcursesBackend : public Backend {
   bool monochrome_ = false;
   bool utf8_ = true;
   int colours_ = 8;
+  int inputFd_ = 0;  // an epoll set of the keyboard and the resize pipe, when made
   bool repaintAll_ = true;
   const Screen* lastScreen_ = nullptr;
   std::vector<Cell> shown_;

@@ -425,6 +425,23 @@ TEST_F(ProgramTest, AWindowedChildThatNeverEndsStopsOnCtrlC) {
   EXPECT_EQ(t->waitForExit(), 0) << t->dump();
 }
 
+// A silent child leaves the program waiting on its output: a resize must
+// still be seen, the notice shown and the run drawn again after.
+TEST_F(ProgramTest, AResizeDuringAWindowedRunIsShown) {
+  auto t = Start(kJevo);
+  StartArchiveRun(*t, path("JVCFG.dta"));
+  ASSERT_TRUE(t->waitForText("started")) << t->dump();
+
+  t->resize(20, 60);
+  ASSERT_TRUE(t->waitForText("needs a terminal of at least 80 x 25")) << t->dump();
+  t->resize(25, 80);
+  ASSERT_TRUE(t->waitForText("═FOREVER═")) << t->dump();
+  EXPECT_TRUE(t->waitForTextAt(6, 3, "started")) << t->dump();
+
+  t->sendCtrl('c');
+  ASSERT_TRUE(RunEnded(*t, "═FOREVER═")) << t->dump();
+}
+
 TEST_F(ProgramTest, AWindowedChildThatFloodsItsWindowStillTakesKeys) {
   UseArchiver("flood");
   auto t = Start(kJevo);
