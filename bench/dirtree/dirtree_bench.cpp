@@ -24,6 +24,7 @@
 #include <thread>
 #include <vector>
 
+#include "bench/table.h"
 #include "os/dir_listing.h"
 #include "os/directory_tree.h"
 #include "toolkit/console.h"
@@ -147,6 +148,10 @@ void Report(const char* what, double ours, const char* reference, double theirs,
               ratio);
   if (goal > 0) std::printf("   goal <= %.2f %s", goal, ratio <= goal ? "ok" : "MISSED");
   std::printf("\n");
+  bench::AddTableRow({what, bench::Figure(ours, "ms"),
+                      std::string(reference) + " " + bench::Figure(theirs, "ms"),
+                      bench::Ratio(ratio), goal > 0 ? "<= " + bench::Ratio(goal) + " x" : "-",
+                      goal <= 0 || ratio <= goal});
 }
 
 // The directory list of the selection screen on a screen of its own: read,
@@ -205,6 +210,8 @@ int main(int argc, char** argv) {
   Report("list on screen, names first", onScreen, "ls -l", lsL, 0);
   std::printf("%-30s %8.1f ms   goal < 500 ms %s\n", "list on screen", onScreen,
               onScreen < 500 ? "ok" : "MISSED");
+  bench::AddTableRow(
+      {"list on screen", bench::Figure(onScreen, "ms"), "-", "-", "< 500 ms", onScreen < 500});
   Report("every entry with attributes", ListWithAllDetails(flat), "ls -l", lsL, 0);
   return 0;
 }

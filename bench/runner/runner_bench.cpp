@@ -21,6 +21,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/table.h"
 #include "bench/viewer/text_generator.h"
 #include "os/environment.h"
 #include "os/shell_quote.h"
@@ -135,6 +136,11 @@ int main(int argc, char** argv) {
               updatesPerSecond);
   std::printf("last line shown      %s\n", windowed.lastLineShown ? "yes" : "NO");
   const bool met = ratio <= 1.1 && updatesPerSecond <= 60 && windowed.lastLineShown;
+  bench::AddTableRow({"windowed run of cat", bench::Figure(windowed.seconds, "s"),
+                      "bare pty (script) " + bench::Figure(bare, "s"), bench::Ratio(ratio),
+                      "<= 1.10 x", ratio <= 1.1 && windowed.lastLineShown});
+  bench::AddTableRow({"screen updates a second", bench::Figure(updatesPerSecond, "/s"), "-", "-",
+                      "<= 60 /s", updatesPerSecond <= 60});
   std::printf("%s\n", met ? "goals met" : "GOALS NOT MET");
   return met ? 0 : 1;
 }

@@ -23,6 +23,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/table.h"
 #include "config/config_files.h"
 
 namespace {
@@ -135,6 +136,9 @@ int main(int argc, char** argv) {
               *std::min_element(times[1].begin(), times[1].end()), rounds);
   const double ratio = mine / ref;
   const bool ok = ratio <= 5.0 && mine < 10.0;
+  bench::AddTableRow({"start to the first menu (median)", bench::Figure(mine, "ms"),
+                      std::string(reference.name) + " " + bench::Figure(ref, "ms"),
+                      bench::Ratio(ratio), "<= 5 x, < 10 ms", ok});
   std::printf("JEVO / reference: %.2f (limit 5, and under 10 ms): %s\n", ratio,
               ok ? "ok" : "TOO SLOW");
   return ok ? 0 : 1;

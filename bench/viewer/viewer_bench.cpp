@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/table.h"
 #include "bench/viewer/reference_run.h"
 #include "bench/viewer/text_generator.h"
 #include "toolkit/console.h"
@@ -158,6 +159,7 @@ void Row(const char* figure, double ours, const char* unit, const std::string& r
   std::printf("%-34s %9.1f %-4s %-24s %-8s %-18s %s\n", figure, ours, unit, reference.c_str(),
               ratio.c_str(), goal.c_str(), met ? "met" : "MISSED");
   failed = failed || !met;
+  bench::AddTableRow({figure, bench::Figure(ours, unit), reference, ratio, goal, met});
 }
 
 std::string Ref(const char* name, const bench::ReferenceResult& r) {
