@@ -196,7 +196,8 @@ int NcursesBackend::colourPair(int fg, int bg) {
 
 void NcursesBackend::drawCell(int x, int y, const Cell& cell, const Cell* next) {
   char32_t ch = cell.ch;
-  if (ch == kWideTail) ch = U' ';  // a tail whose lead was overwritten
+  if (ch == kWideTail) ch = U' ';            // a tail whose lead was overwritten
+  if (IsControl(ch)) ch = kReplacementChar;  // whatever put it in the cell
   const bool wide = CharWidth(ch) == 2 && next && next->ch == kWideTail;
   if (CharWidth(ch) != 1 && !wide) ch = U'?';
   if (!utf8_) ch = char32_t(AsciiFallback(ch));

@@ -18,7 +18,7 @@ int Screen::write(int x, int y, std::string_view utf8, uint8_t attr, int right) 
   if (y < 1 || y > height_) return x;
   for (size_t pos = 0; pos < utf8.size() && x <= right;) {
     char32_t ch = DecodeUtf8(utf8, pos);
-    if (ch < 0x20 || ch == 0x7F) ch = kReplacementChar;
+    if (IsControl(ch)) ch = kReplacementChar;
     const int w = CharWidth(ch);
     if (w == 0) continue;  // combining marks have no cell of their own
     if (w == 2) {

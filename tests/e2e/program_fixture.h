@@ -1,0 +1,142 @@
+#pragma once
+
+// What the real-terminal tests of JEVO and JVCFG share: the two programs, a
+// program directory for them with stub tools, and the processes a shell on
+// the terminal started.
+
+#include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <ostream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "config/config_files.h"
+#include "tests/e2e/terminal.h"
+
+namespace e2e {
+
+namespace fs = std::filesystem;
+
+// The two programs, and a text each shows once its first screen is drawn
+// whole (the help line on row 25, the last row ncurses draws).
+struct Program {
+  const char* name;
+  const char* path;
+  const char* ready;
+};
+inline const Program kJevo{"JEVO", JEVO_PATH, "Archive File Menu and More"};
+inline const Program kJvcfg{"JVCFG", JVCFG_PATH, "Add New JV Configuration"};
+inline const Program kPrograms[] = {kJevo, kJvcfg};
+
+inline std::ostream& operator<<(std::ostream& out, const Program& p) {
+  return out << p.name;
+}
+
+// The child processes of pid, from /proc.
+inline std::vector<pid_t> ChildrenOf(pid_t parent) {
+  std::vector<pid_t> children;
+  for (const auto& entry : fs::directory_iterator("/proc")) {
+    const std::string name = entry.path().filename();
+    if (name.find_first_not_of("0123456789") != std::string::npos) continue;
+    std::ifstream stat(entry.path() / "stat");
+    std::string line;
+    if (!std::getline(stat, line)) continue;
+    // pid (comm) state ppid ...; comm may hold blanks and parentheses.
+    std::istringstream rest(line.substr(line.rfind(')') + 1));
+    std::string state;
+    pid_t ppid = 0;
+    if (rest >> state >> ppid && ppid == parent) children.push_back(std::stoi(name));
+  }
+  return children;
+}
+
+inline bool Alive(pid_t pid) {
+  std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+  std::string line;
+  if (!std::getline(stat, line)) return false;
+  return line.substr(line.rfind(')') + 2, 1) != "Z";
+}
+
+// The one program a shell on the terminal has started.
+inline pid_t StartedProgram(Terminal& t) {
+  pid_t pid = -1;
+  t.waitUntil([&] {
+    const std::vector<pid_t> children = ChildrenOf(t.pid());
+    if (children.size() == 1) pid = children[0];
+    return pid > 0;
+  });
+  return pid;
+}
+
+// A program directory with a defaults file naming two tool configurations,
+// whose tools are stub scripts in bin/: "forever" prints one line and
+// never ends, "flood" prints without pause.
+class ProgramTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    // No core files from the programs the crash signals end.
+    const rlimit noCore{0, 0};
+    ASSERT_EQ(::setrlimit(RLIMIT_CORE, &noCore), 0);
+    std::string pattern = (fs::temp_directory_path() / "e2e-programs-XXXXXX").string();
+    ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
+    dir_ = fs::canonical(pattern);
+    fs::create_directory(dir_ / "bin");
+    Script("forever", "echo $$ > '" + path("forever.pid") + "'; echo started; exec sleep 100000");
+    Script("flood", "exec yes flood");
+    UseArchiver("forever");
+  }
+  void TearDown() override { fs::remove_all(dir_); }
+
+  std::string path(const std::string& name) const { return (dir_ / name).string(); }
+  const fs::path& dir() const { return dir_; }
+
+  void Script(const std::string& name, const std::string& body) {
+    std::ofstream(path("bin/" + name)) << "#!/bin/sh\n" << body << "\n";
+    fs::permissions(path("bin/" + name), fs::perms::owner_all);
+  }
+
+  // Makes `program` in bin/ the archiver, with the de-archiver beside it.
+  void UseArchiver(const std::string& program) {
+    const fs::path old = fs::current_path();
+    fs::current_path(dir_);
+    for (auto [kind, name] :
+         {std::pair{config::tkArchive, "ZIP.ZFG"}, std::pair{config::tkUnarchive, "UNZIP.UFG"}}) {
+      config::ToolConfig tool;
+      tool.setConfigFileName(fs::path(name).stem().string());
+      tool.setProgramPath(path("bin/"));
+      tool.setProgramName(kind == config::tkArchive ? program : "unzip");
+      tool.setTargetDir(path(""));
+      config::SaveToolConfig(path(name), tool);
+      config::Defaults().setDefaultPath(kind, path(name));
+    }
+    config::Defaults().setProgramDir(path(""));
+    config::Defaults().setLogFileName("JEVO.LOG");
+    config::Defaults().setDefaultExt("zip");
+    config::SaveDefaults();
+    fs::current_path(old);
+  }
+
+  // The program on the terminal straight, or as a command of `sh -c` that
+  // reports its exit status and the terminal's modes after it.
+  std::unique_ptr<Terminal> Start(const Program& program, Options options = {}) {
+    options.cwd = dir_.string();
+    return std::make_unique<Terminal>(std::vector<std::string>{program.path}, options);
+  }
+  std::unique_ptr<Terminal> StartInShell(const Program& program) {
+    return std::make_unique<Terminal>(
+        std::vector<std::string>{"/bin/sh", "-c", R"("$0"; echo "ended $?"; stty -a)",
+                                 program.path},
+        Options{.cwd = dir_.string()});
+  }
+
+ private:
+  fs::path dir_;
+};
+
+}  // namespace e2e
