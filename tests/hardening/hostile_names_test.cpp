@@ -239,8 +239,8 @@ TEST_F(HostileNames, ChosenInTheTreeEachDirectoryIsEnteredAsSpelt) {
   }
 }
 
-// A path of some thousands of characters: listed, selected and archived
-// whole.
+// A path of some thousands of characters: listed, selected and archived,
+// copied out, viewed and chosen in the tree, whole.
 TEST_F(HostileNames, AVeryLongPathIsKeptWhole) {
   std::string deep = path("h");
   for (int level = 0; level < 16; ++level) {
@@ -256,10 +256,25 @@ TEST_F(HostileNames, AVeryLongPathIsKeptWhole) {
   term.keys({kbEnter});
   LeaveAfterTheRuns();
   shell::SelectFiles("*.*");
-
   const auto recorded = runs();
   ASSERT_EQ(recorded.size(), 1u);
   EXPECT_EQ(recorded[0].back(), deep + "/file");
+
+  const std::string out = path("out");
+  fs::create_directory(out);
+  term.keys({toolkit::kbF3, toolkit::kbAltC});
+  term.type(out);
+  term.keys({kbEnter, kbEsc});
+  shell::DirectoryUtilities("*.*");
+  EXPECT_EQ(ReadText(out + "/file"), "deep\n");
+
+  term.then([&] { EXPECT_TRUE(screenShows("deep")) << row(2); });
+  term.keys({kbEsc});
+  shell::ViewFile(deep + "/file");
+
+  term.keys({kbEnter});
+  shell::ChangeDirectory();
+  EXPECT_EQ(os::CurrentDirectory(), deep);
 }
 
 }  // namespace
