@@ -1,6 +1,7 @@
 // make_samples WORKDIR: writes the sample configurations and the defaults
 // file that are missing into WORKDIR (made when needed), so the user's own
-// changes survive a second run. Exits 1 when something could not be made.
+// changes survive a second run. Exits 1 when WORKDIR cannot be used, and 3
+// when some files could not be made (the others are).
 
 #include <unistd.h>
 
@@ -46,5 +47,5 @@ int main(int argc, char** argv) {
                  (error ? error.message() : std::system_category().message(errno)).c_str());
     return 1;
   }
-  return samples::MakeMissingFiles(work) ? 0 : 1;
+  return samples::MakeMissingFiles(work) ? 0 : 3;
 }

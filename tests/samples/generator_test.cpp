@@ -162,7 +162,7 @@ TEST_F(GeneratorTest, TextThatDoesNotFitIsRefusedNotCutAndTheRestIsMade) {
   const std::string name(60 - dir().size() - 2, 'w');
   const std::string w = dir() + "/" + name + "/";
   const ProgramResult result = generate(name);
-  EXPECT_EQ(result.exitCode, 1);
+  EXPECT_EQ(result.exitCode, 3);
   EXPECT_NE(result.output.find("CLAMSCAN.RFG not made: Options"), std::string::npos)
       << result.output;
   EXPECT_NE(result.output.find("CLAMCLN.LFG not made: Options"), std::string::npos);

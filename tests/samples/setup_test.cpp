@@ -81,6 +81,17 @@ TEST_F(SetupTest, WorkingDirectoryWithABlankIsRefusedBeforeAnythingIsCopied) {
   EXPECT_FALSE(fs::exists(dir() + "/my jevo"));
 }
 
+TEST_F(SetupTest, SampleThatDoesNotFitIsNamedAndTheRestIsSetUp) {
+  // 60 characters: the signature database's path no longer fits in Options.
+  ASSERT_LT(dir().size(), 50u);
+  const std::string home = dir() + "/" + std::string(60 - dir().size() - 2, 'w');
+  const ProgramResult result = setUpFromSource(home);
+  EXPECT_EQ(result.exitCode, 0) << result.output;
+  EXPECT_NE(result.output.find("CLAMSCAN.RFG not made"), std::string::npos) << result.output;
+  EXPECT_FALSE(fs::exists(home + "/CLAMSCAN.RFG"));
+  expectWorkingDirectory(home);
+}
+
 TEST_F(SetupTest, InstalledCopySetsUpTheSameWay) {
   const std::string prefix = dir() + "/prefix";
   const ProgramResult install =
