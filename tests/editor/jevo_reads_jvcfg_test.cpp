@@ -37,25 +37,31 @@ class JevoReadsJvcfgTest : public JvcfgTest {
     type(name);
     keys({kbF2, kbF9, kbEsc});
   }
+
+  // Puts the two programs in tools/ (the archiver runs `zipScript`) and makes
+  // them the archive and de-archive defaults in JVCFG, with these options.
+  void makeZipDefaults(const std::string& zipScript, const std::string& zipOptions) {
+    std::filesystem::create_directory("tools");
+    for (const char* program : {"zip", "unzip"}) {
+      const std::string path = dir() + "/tools/" + program;
+      const std::string text = program == std::string("zip") ? zipScript : "#!";
+      WriteFile(path, Bytes(text.begin(), text.end()));
+      std::filesystem::permissions(path, std::filesystem::perms::owner_all);
+    }
+    key(kNewJv);
+    makeDefault("zip", zipOptions, "ZIP");
+    key(U'U');
+    makeDefault("unzip", "-o", "UNZIP");
+    quit();
+    ASSERT_EQ(run(), 0);
+    // What JEVO reads must come from the files alone.
+    config::Defaults().clear();
+    for (auto& entry : config::LoadedConfigs()) entry.clear();
+  }
 };
 
 TEST_F(JevoReadsJvcfgTest, ShellStartsWithTheDefaultsTheEditorMade) {
-  std::filesystem::create_directory("tools");
-  for (const char* program : {"zip", "unzip"}) {
-    const std::string path = dir() + "/tools/" + program;
-    WriteFile(path, Bytes{'#', '!'});
-    std::filesystem::permissions(path, std::filesystem::perms::owner_all);
-  }
-  key(kNewJv);
-  makeDefault("zip", "-r", "ZIP");
-  key(U'U');
-  makeDefault("unzip", "-o", "UNZIP");
-  quit();
-  ASSERT_EQ(run(), 0);
-
-  // A fresh start of the shell in the same directory.
-  config::Defaults().clear();
-  for (auto& entry : config::LoadedConfigs()) entry.clear();
+  makeZipDefaults("#!", "-r");
   toolkit::HeadlessBackend shellTerminal;
   shellTerminal.then(
       [] { EXPECT_NE(toolkit::TheConsole().screen().rowText(1).find("JEvo"), std::string::npos); });
@@ -75,25 +81,10 @@ TEST_F(JevoReadsJvcfgTest, ShellStartsWithTheDefaultsTheEditorMade) {
 }
 
 TEST_F(JevoReadsJvcfgTest, StartJvRunsTheArchiverTheEditorConfigured) {
-  std::filesystem::create_directory("tools");
   // The archiver records each run's arguments, one per line.
   const std::string zip = dir() + "/tools/zip";
-  const std::string script = "#!/bin/sh\nprintf '%s\\n' \"$@\" >> \"$0.args\"\n";
-  WriteFile(zip, Bytes(script.begin(), script.end()));
-  std::filesystem::permissions(zip, std::filesystem::perms::owner_all);
-  WriteFile(dir() + "/tools/unzip", Bytes{'#', '!'});
-  std::filesystem::permissions(dir() + "/tools/unzip", std::filesystem::perms::owner_all);
+  makeZipDefaults("#!/bin/sh\nprintf '%s\\n' \"$@\" >> \"$0.args\"\n", "-j");
   WriteFile("only.txt", Bytes{'x'});
-  key(kNewJv);
-  makeDefault("zip", "-j", "ZIP");
-  key(U'U');
-  makeDefault("unzip", "-o", "UNZIP");
-  quit();
-  ASSERT_EQ(run(), 0);
-
-  config::Defaults().clear();
-  for (auto& entry : config::LoadedConfigs()) entry.clear();
-  std::filesystem::remove_all("tools/zip.args");
   toolkit::HeadlessBackend shellTerminal;
   // "Select Files" there, mark every file with F3, add them with F2; then
   // "Start JV" with the archive name T.
