@@ -3,6 +3,7 @@
 
 #include "shell/start_up.h"
 #include "tests/editor/jvcfg_fixture.h"
+#include "tests/editor/shell_start.h"
 
 namespace editor_test {
 namespace {
@@ -62,14 +63,7 @@ class JevoReadsJvcfgTest : public JvcfgTest {
 
 TEST_F(JevoReadsJvcfgTest, ShellStartsWithTheDefaultsTheEditorMade) {
   makeZipDefaults("#!", "-r");
-  toolkit::HeadlessBackend shellTerminal;
-  shellTerminal.then(
-      [] { EXPECT_NE(toolkit::TheConsole().screen().rowText(1).find("JEvo"), std::string::npos); });
-  shellTerminal.keys({kbEsc});
-  testing::internal::CaptureStdout();
-  const int code = shell::StartShell([&]() -> toolkit::Backend& { return shellTerminal; });
-  EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
-  EXPECT_EQ(code, 0);
+  EXPECT_EQ(StartShellAndLeave(), 0);
 
   const config::ToolConfig zip = ReadConfig(programDir() + "ZIP.ZFG");
   EXPECT_EQ(zip.programPath() + zip.programName(), dir() + "/tools/zip");

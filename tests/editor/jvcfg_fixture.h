@@ -24,6 +24,19 @@ inline std::string Padded(std::string text, size_t width) {
   return text;
 }
 
+// Screen places of the tool configuration screen's fields: column, row and
+// width.
+struct Place {
+  int x, y, width;
+};
+inline constexpr Place kPathField{24, 5, 45}, kNameField{24, 7, 8}, kOptionsField{44, 7, 28},
+    kTargetField{24, 9, 45}, kConfigNameField{30, 11, 8}, kDescriptionField{40, 13, 29};
+
+// What a field shows on the screen.
+inline std::string Shown(const Place& p) {
+  return toolkit::TheConsole().screen().rowText(p.y, p.x, p.x + p.width - 1);
+}
+
 // The headless terminal, keeping what the screen showed during each delay
 // (the welcome box shows only then).
 class Terminal : public toolkit::HeadlessBackend {

@@ -20,17 +20,6 @@ using toolkit::kbF2;
 using toolkit::kbF9;
 using toolkit::kbUp;
 
-// Screen places of the entry screen's fields: column, row and width.
-struct Place {
-  int x, y, width;
-};
-constexpr Place kPathField{24, 5, 45}, kNameField{24, 7, 8}, kOptionsField{44, 7, 28},
-    kTargetField{24, 9, 45}, kConfigNameField{30, 11, 8}, kDescriptionField{40, 13, 29};
-
-std::string Shown(const Place& p) {
-  return toolkit::TheConsole().screen().rowText(p.y, p.x, p.x + p.width - 1);
-}
-
 ToolConfig ReadConfig(const std::string& path) {
   const Bytes bytes = ReadFile(path);
   EXPECT_EQ(bytes.size(), ToolConfig::kSize) << path;

@@ -3,27 +3,23 @@
 
 #include "samples/sample_files.h"
 #include "samples/sample_set.h"
-#include "shell/start_up.h"
 #include "tests/editor/jvcfg_fixture.h"
+#include "tests/editor/shell_start.h"
 
 namespace samples_test {
 namespace {
 
+using editor_test::kConfigNameField;
+using editor_test::kDescriptionField;
+using editor_test::kNameField;
+using editor_test::kOptionsField;
+using editor_test::kPathField;
+using editor_test::kTargetField;
 using editor_test::Padded;
+using editor_test::Shown;
 using toolkit::kbCtrlY;
 using toolkit::kbEnter;
 using toolkit::kbEsc;
-
-// Screen places of the entry screen's fields: column, row and width.
-struct Place {
-  int x, y, width;
-};
-constexpr Place kPathField{24, 5, 45}, kNameField{24, 7, 8}, kOptionsField{44, 7, 28},
-    kTargetField{24, 9, 45}, kConfigNameField{30, 11, 8}, kDescriptionField{40, 13, 29};
-
-std::string Shown(const Place& p) {
-  return toolkit::TheConsole().screen().rowText(p.y, p.x, p.x + p.width - 1);
-}
 
 // The menu letters that open the Edit entry of a kind.
 std::vector<char32_t> EditLetters(config::ToolKind kind) {
@@ -99,16 +95,7 @@ TEST_F(SamplesLoadTest, JvcfgAndJevoStartWithTheZipFamilyLoaded) {
   EXPECT_EQ(config::LoadedConfigs()[config::tkArchive], sampleFile("ZIP"));
   EXPECT_EQ(config::LoadedConfigs()[config::tkClean], sampleFile("CLAMCLN"));
 
-  config::Defaults().clear();
-  for (auto& entry : config::LoadedConfigs()) entry.clear();
-  toolkit::HeadlessBackend shellTerminal;
-  shellTerminal.then(
-      [] { EXPECT_NE(toolkit::TheConsole().screen().rowText(1).find("JEvo"), std::string::npos); });
-  shellTerminal.keys({kbEsc});
-  testing::internal::CaptureStdout();
-  const int code = shell::StartShell([&]() -> toolkit::Backend& { return shellTerminal; });
-  EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
-  EXPECT_EQ(code, 0);
+  EXPECT_EQ(editor_test::StartShellAndLeave(), 0);
   const std::vector<std::pair<config::ToolKind, std::string_view>> defaults = {
       {config::tkArchive, "ZIP"},     {config::tkUnarchive, "UNZIP"}, {config::tkViewer, "ZIPLIST"},
       {config::tkExeMaker, "ZIPSFX"}, {config::tkScan, "CLAMSCAN"},   {config::tkClean, "CLAMCLN"},
