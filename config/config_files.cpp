@@ -1,5 +1,7 @@
 #include "config/config_files.h"
 
+#include <unistd.h>
+
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
@@ -55,9 +57,19 @@ bool OverwriteRecord(const std::string& path, std::span<const uint8_t> record) {
   // after it, so a longer file keeps its length and its tail.
   std::vector<uint8_t> image(record.begin(), record.end());
   if (!os::ReadToEnd(file.fd(), off_t(record.size()), image)) IoFailure(false);
-  if (!file.close()) IoFailure(false);
-  if (os::ReplaceFile(os::ResolveSymlinks(path), image, owner) != os::ReplaceStatus::kOk)
-    IoFailure(true);
+  switch (os::ReplaceFile(os::ResolveSymlinks(path), image, owner)) {
+    case os::ReplaceStatus::kOk:
+      break;
+    case os::ReplaceStatus::kCreateFailed:
+      // No new file can be made beside it (a directory the user may not
+      // write into), but the file itself may be written: the record goes
+      // over its start in place.
+      if (!os::WriteFully(file.fd(), record, 0) || ::fsync(file.fd()) != 0) IoFailure(true);
+      break;
+    case os::ReplaceStatus::kWriteFailed:
+      IoFailure(true);
+  }
+  if (!file.close()) IoFailure(true);
   return true;
 }
 

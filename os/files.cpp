@@ -41,27 +41,10 @@ Outcome Failed(ReplaceStatus status) {
   return {status, errno};
 }
 
-bool WriteAll(int fd, std::span<const uint8_t> bytes) {
-  size_t done = 0;
-  while (done < bytes.size()) {
-    ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      return false;
-    }
-    if (n == 0) {
-      errno = ENOSPC;  // a write that makes no progress is a full disk
-      return false;
-    }
-    done += size_t(n);
-  }
-  return true;
-}
-
 // Contents, owner and mode of the new file, then flushed: only a complete
 // file may ever take the target's name.
 bool FillNewFile(int fd, std::span<const uint8_t> bytes, const FileOwnership& owner) {
-  if (!WriteAll(fd, bytes)) return false;
+  if (!WriteFully(fd, bytes, 0)) return false;
   if (owner.uid != uid_t(-1) || owner.gid != gid_t(-1)) {
     // Only root may give a file away; anyone else keeps the file as theirs.
     (void)::fchown(fd, owner.uid, owner.gid);
@@ -216,6 +199,23 @@ long ReadFully(int fd, std::span<uint8_t> buffer, off_t offset) {
     done += size_t(n);
   }
   return long(done);
+}
+
+bool WriteFully(int fd, std::span<const uint8_t> bytes, off_t offset) {
+  size_t done = 0;
+  while (done < bytes.size()) {
+    ssize_t n = ::pwrite(fd, bytes.data() + done, bytes.size() - done, offset + off_t(done));
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return false;
+    }
+    if (n == 0) {
+      errno = ENOSPC;  // a write that makes no progress is a full disk
+      return false;
+    }
+    done += size_t(n);
+  }
+  return true;
 }
 
 bool ReadToEnd(int fd, off_t offset, std::vector<uint8_t>& out) {

@@ -53,6 +53,10 @@ FileHandle OpenReadWrite(const std::string& path);
 // Returns the count read (less only at end of file), or -1 with errno set.
 long ReadFully(int fd, std::span<uint8_t> buffer, off_t offset);
 
+// Writes all of bytes at offset, going on after partial writes; false (errno)
+// on error, ENOSPC for a write that makes no progress.
+bool WriteFully(int fd, std::span<const uint8_t> bytes, off_t offset);
+
 // Appends everything from offset to end of file to out; false (errno) on error.
 bool ReadToEnd(int fd, off_t offset, std::vector<uint8_t>& out);
 

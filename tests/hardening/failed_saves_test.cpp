@@ -43,27 +43,34 @@ TEST_F(FailedSave, ConfigurationSaveStoppedByFileSizeLimitKeepsTheOldFile) {
 }
 
 // A save puts a complete new file in place of the old one, which needs a
-// directory it may write into. Without that the old file stays as it was:
-// a file that could be opened but not replaced is a write error; a file
+// directory it may write into. Without that, a file that may itself be
+// written gets the record over its start in place, its tail kept; a file
 // that could not be made is the open message for a configuration and a
-// run-time error for the defaults file.
+// run-time error for the defaults file, and nothing is left behind.
 TEST_F(FailedSave, SavesInADirectoryWithoutWritePermission) {
   SKIP_UNLESS_PERMISSIONS_APPLY();
-  const std::string old(1004, 'o');
+  const std::string old(1200, 'o');
+  config::Defaults().clear();
+  config::Defaults().setProgramDir("/work/");
+  const auto bytesOf = [](const auto& record) {
+    return std::string(record.bytes().begin(), record.bytes().end());
+  };
   struct Case {
     const char* what;
     bool fileBefore;
     void (*save)();
     int exitCode;
     std::string output;
+    std::string record;  // what the file starts with after the save
   };
   const Case cases[] = {
-      {"defaults file over an old one", true, [] { config::SaveDefaults(); }, 5, "Runtime error 5"},
-      {"new defaults file", false, [] { config::SaveDefaults(); }, 5, "Runtime error 5"},
+      {"defaults file over an old one", true, [] { config::SaveDefaults(); }, 0, "",
+       bytesOf(config::Defaults())},
+      {"new defaults file", false, [] { config::SaveDefaults(); }, 5, "Runtime error 5", ""},
       {"configuration over an old one", true,
-       [] { config::SaveToolConfig("ZIP.ZFG", SampleConfig()); }, 5, "Runtime error 5"},
+       [] { config::SaveToolConfig("ZIP.ZFG", SampleConfig()); }, 0, "", bytesOf(SampleConfig())},
       {"new configuration", false, [] { config::SaveToolConfig("ZIP.ZFG", SampleConfig()); }, 0,
-       Literally(" FILE ERROR : Error Opening file...")},
+       Literally(" FILE ERROR : Error Opening file..."), ""},
   };
   int n = 0;
   for (const Case& c : cases) {
@@ -83,7 +90,7 @@ TEST_F(FailedSave, SavesInADirectoryWithoutWritePermission) {
         ExitedWithCode(c.exitCode), c.output);
     EXPECT_EQ(Listing(locked), c.fileBefore ? Names{name} : Names{});
     if (c.fileBefore) {
-      EXPECT_EQ(Read(locked + "/" + name), old);
+      EXPECT_EQ(Read(locked + "/" + name), c.record + old.substr(c.record.size()));
     }
   }
 }
