@@ -57,16 +57,10 @@ class ArchiveLogTest : public RunTest {
   // The log as expected after the old text, whichever day the entry got.
   void expectLog(const std::string& old) {
     const std::string text = log();
-    if (text != old + entry()) date_ = Today();
+    if (text != old + entry()) date_ = TodaysLogDate();
     EXPECT_EQ(text, old + entry());
   }
-  static std::string Today() {
-    const std::time_t now = std::time(nullptr);
-    std::tm local{};
-    ::localtime_r(&now, &local);
-    return shell::LogDate(local);
-  }
-  std::string date_ = Today();
+  std::string date_ = TodaysLogDate();
 };
 
 TEST_F(ArchiveLogTest, AppendingToAMissingLogWritesNothing) {
@@ -105,7 +99,7 @@ TEST_F(ArchiveLogTest, AnEndOfFileMarkNearTheEndIsWhereTheEntryGoes) {
     makeFile("JEVO.LOG", c.old);
     EXPECT_TRUE(shell::AppendArchiveLog(archive()));
     const std::string text = log();
-    if (text != c.kept + entry()) date_ = Today();
+    if (text != c.kept + entry()) date_ = TodaysLogDate();
     EXPECT_EQ(text, c.kept + entry()) << "old log of " << c.old.size() << " bytes";
   }
 }

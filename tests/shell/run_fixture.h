@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <optional>
@@ -16,6 +17,7 @@
 #include "config/config_files.h"
 #include "dialogs/boxes.h"
 #include "dialogs/child_environment.h"
+#include "shell/archive_log.h"
 #include "shell/commands.h"
 #include "shell/shell_state.h"
 #include "tests/dialogs/scratch_dir.h"
@@ -23,6 +25,15 @@
 #include "toolkit/headless_backend.h"
 
 namespace shell_test {
+
+// Today's date as the log writes it; a test that crosses midnight may see
+// the next one.
+inline std::string TodaysLogDate() {
+  const std::time_t now = std::time(nullptr);
+  std::tm local{};
+  ::localtime_r(&now, &local);
+  return shell::LogDate(local);
+}
 
 using Lines = std::vector<std::string>;
 

@@ -165,15 +165,7 @@ class ArchiveLogRunTest : public ArchiveRunTest {
     state().ArchiveName = name;
     run(kStartJv);
   }
-  // Today's date as the log writes it; a test that crosses midnight may
-  // see the next one.
-  static std::string Today() {
-    const std::time_t now = std::time(nullptr);
-    std::tm local{};
-    ::localtime_r(&now, &local);
-    return shell::LogDate(local);
-  }
-  std::string date_ = Today();
+  std::string date_ = TodaysLogDate();
 };
 
 TEST_F(ArchiveLogRunTest, TheFirstEntryCreatesTheLogAndLaterOnesFollowIt) {
@@ -183,7 +175,7 @@ TEST_F(ArchiveLogRunTest, TheFirstEntryCreatesTheLogAndLaterOnesFollowIt) {
   archive("T", first);
   archive("second", second);
   const std::string log = ReadText(path("JEVO.LOG"));
-  if (log.find(date_) == std::string::npos) date_ = Today();
+  if (log.find(date_) == std::string::npos) date_ = TodaysLogDate();
   EXPECT_EQ(log, entry("T", first) + entry("second", second));
 }
 
