@@ -46,8 +46,11 @@ class DefaultConfigTest : public RunTest {
   static std::string target(config::ToolKind kind) { return tool(kind).targetDir(); }
   // The slots other than `kind` as they were at the start.
   void expectOtherSlotsKept(config::ToolKind kind) {
-    for (config::ToolKind other : config::kAllToolKinds)
-      if (other != kind) EXPECT_EQ(tool(other), saved_[other]) << "slot " << int(other);
+    for (config::ToolKind other : config::kAllToolKinds) {
+      if (other != kind) {
+        EXPECT_EQ(tool(other), saved_[other]) << "slot " << int(other);
+      }
+    }
   }
 
   std::string savedDefaults_;
