@@ -45,12 +45,16 @@ void WriteCentred(const toolkit::Rect& interior, int row, std::string_view text,
   TheConsole().screen().write(x, interior.y1 + row - 1, text, attr, interior.x2);
 }
 
-// Opens the centred grey box of a message or notice; returns its interior.
-toolkit::Rect OpenMessageBox(std::string_view message, std::string_view title, int lastRow) {
-  const std::string shown = ShortenForDisplay(
-      UpperCase(message), size_t(std::max(0, LongestCenteredText(kMessageExtra))));
+// The first interior row of a message or notice, and how many rows it has.
+constexpr int kNoticeRows = 5;
+
+// Opens the centred grey box of a message or notice showing the text as
+// given; returns its interior.
+toolkit::Rect OpenMessageBox(std::string_view text, std::string_view title, int top, int rows) {
+  const std::string shown =
+      ShortenForDisplay(text, size_t(std::max(0, LongestCenteredText(kMessageExtra))));
   const Columns cols = CenteredColumns(int(toolkit::Utf8Length(shown)), kMessageExtra);
-  OpenBox(cols.x1, 10, cols.x2, lastRow, GreyColours(), title, BoxStyle::Framed);
+  OpenBox(cols.x1, top, cols.x2, top + rows - 1, GreyColours(), title, BoxStyle::Framed);
   const toolkit::Rect interior = TopBoxInterior();
   WriteCentred(interior, 2, shown, kMessageText);
   return interior;
@@ -105,6 +109,8 @@ void CloseBox() {
   auto& stack = Stack();
   if (stack.empty()) return;
   toolkit::Console& console = TheConsole();
+  // What a run drew last shows before the box goes from over it.
+  console.showHeldFrame();
   OpenedBox& box = *stack.back();
   box.window.close(console.screen());
   console.setTextWindow(box.savedTextWindow);
@@ -123,8 +129,12 @@ int OpenBoxCount() {
 }
 
 void MessageBox(std::string_view message, std::string_view title) {
+  MessageBoxAt(UpperCase(message), title, kMessageBoxTop);
+}
+
+void MessageBoxAt(std::string_view text, std::string_view title, int top) {
   toolkit::Console& console = TheConsole();
-  const toolkit::Rect interior = OpenMessageBox(message, title, 15);
+  const toolkit::Rect interior = OpenMessageBox(text, title, top, kMessageBoxRows);
   WriteCentred(interior, 4, "Press Enter.", kPressEnterText);
   console.bell();
   // Like a line read from the console: typed keys echo at the cursor and
@@ -144,7 +154,7 @@ void MessageBox(std::string_view message, std::string_view title) {
 }
 
 void ShowNotice(std::string_view message, std::string_view title) {
-  OpenMessageBox(message, title, 14);
+  OpenMessageBox(UpperCase(message), title, kMessageBoxTop, kNoticeRows);
 }
 
 void HideNotice() {

@@ -33,6 +33,12 @@ int LongestCenteredText(int extra);
 // A message in capitals in a centred grey box with "Press Enter.", a bell,
 // and a wait for Enter. A text too long for the screen is shortened.
 void MessageBox(std::string_view message, std::string_view title);
+// The same box with its interior from row `top` down (MessageBox's starts
+// on row 10), for one that must leave what is above it in sight, and with
+// the text as given: a text that names a file keeps the name's spelling.
+void MessageBoxAt(std::string_view text, std::string_view title, int top);
+// The first row of a message box's interior, and how many rows it has.
+inline constexpr int kMessageBoxTop = 10, kMessageBoxRows = 6;
 // The same box without "Press Enter." and without waiting; HideNotice closes it.
 void ShowNotice(std::string_view message, std::string_view title);
 void HideNotice();

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "dialogs/boxes.h"
 #include "dialogs/child_environment.h"
 #include "os/command.h"
 #include "os/process_foreground.h"
@@ -13,33 +14,52 @@
 namespace dialogs {
 namespace {
 
+using End = os::RunOutcome::End;
+
 // The attribute of a child's output in a run window.
 constexpr uint8_t kRunAttr = 0x0F;
 // The terminal's own look for a command that has the whole screen.
 constexpr uint8_t kTerminalAttr = 0x07;
+constexpr std::string_view kErrorTitle = " ERROR ";
 
 enum class Pause { No, Yes };
 
+// Whether a run on the whole screen ends with the pause prompt: when asked
+// for, and after a failure, so that the tool's messages can be read; never
+// when nothing was started.
+bool PausesAfter(const os::RunOutcome& outcome, const std::string& report, Pause pause) {
+  return outcome.end != End::NotStarted && (pause == Pause::Yes || !report.empty());
+}
+
+// A run that could not even be started has nothing on the screen to read
+// beside its report.
+void ReportNotStarted(const os::RunOutcome& outcome, const std::string& report) {
+  if (outcome.end == End::NotStarted) MessageBoxAt(report, kErrorTitle, kMessageBoxTop);
+}
+
 // The real terminal goes to the command and comes back repainted.
-void RunOnTerminal(std::string_view command, Pause pause) {
+os::RunOutcome RunOnTerminal(std::string_view command, Pause pause, const RunSubject& subject) {
   toolkit::Backend& backend = toolkit::TheConsole().backend();
   const os::Environment& environment = ChildEnvironment();
   backend.suspend();
   os::ClearTerminal();
-  const auto ran =
-      os::RunInForeground(os::CommandArguments(environment, command, true), environment);
-  // A command that could not be executed still pauses; one that could not
-  // even be started does not.
-  if (ran && pause == Pause::Yes)
-    os::PromptForKeyOnTerminal("\r\n" + std::string(runner::kPausePrompt));
+  const os::RunOutcome outcome =
+      os::RunInForeground(os::CommandArguments(environment, command, true), environment, true);
+  const std::string report = OutcomeText(outcome, subject);
+  if (PausesAfter(outcome, report, pause)) {
+    const std::string line = report.empty() ? "" : report + "\a\r\n";
+    os::PromptForKeyOnTerminal("\r\n" + line + std::string(runner::kPausePrompt));
+  }
   backend.resume();
+  ReportNotStarted(outcome, report);
+  return outcome;
 }
 
 // A terminal that cannot be handed over gets the same on its screen: the
 // command runs on a pty drawn over the whole of it, cleared first, with the
 // whole screen as the text window for the pause, and the screen as it was
 // comes back afterwards.
-void RunOnScreen(std::string_view command, Pause pause) {
+os::RunOutcome RunOnScreen(std::string_view command, Pause pause, const RunSubject& subject) {
   toolkit::Console& console = toolkit::TheConsole();
   toolkit::Screen& screen = console.screen();
   const toolkit::Rect whole = screen.bounds();
@@ -51,43 +71,65 @@ void RunOnScreen(std::string_view command, Pause pause) {
   console.setTextWindow(whole);
   console.setTextAttr(kTerminalAttr);
   console.clearTextWindow();
-  const auto run = pause == Pause::Yes ? runner::RunInWindowAndWait : runner::RunInWindow;
-  run(command, true, 1, 1, uint8_t(std::min(whole.x2, 255)), uint8_t(std::min(whole.y2, 255)),
-      kTerminalAttr, ChildEnvironment());
+  const os::RunOutcome outcome = runner::RunInWindow(
+      {.command = command, .window = whole, .attr = kTerminalAttr}, ChildEnvironment());
+  const std::string report = OutcomeText(outcome, subject);
+  if (PausesAfter(outcome, report, pause)) runner::PauseAfterRun(report);
 
+  console.showHeldFrame();
   screen.restore(whole, saved);
   console.setTextWindow(textWindow);
   console.setTextAttr(textAttr);
   screen.setCursor(cursor.x, cursor.y);
+  ReportNotStarted(outcome, report);
+  return outcome;
 }
 
-void RunOnWholeScreen(std::string_view command, Pause pause) {
+bool RunOnWholeScreen(std::string_view command, Pause pause, const RunSubject& subject) {
   // Only a terminal with an input descriptor of its own is a real one.
-  if (toolkit::TheConsole().backend().inputFd() >= 0) {
-    RunOnTerminal(command, pause);
-  } else {
-    RunOnScreen(command, pause);
-  }
+  const bool realTerminal = toolkit::TheConsole().backend().inputFd() >= 0;
+  return (realTerminal ? RunOnTerminal(command, pause, subject)
+                       : RunOnScreen(command, pause, subject))
+      .succeeded();
+}
+
+// The report of a windowed run goes below the run window, so that the
+// tool's last lines stay in sight: one blank row, then the box's frame.
+void ReportBelow(const toolkit::Rect& window, const std::string& report) {
+  const int top = window.y2 + 3;
+  const bool fits = top + kMessageBoxRows <= toolkit::TheConsole().height();
+  MessageBoxAt(report, kErrorTitle, fits ? top : kMessageBoxTop);
+}
+
+runner::RunRequest InWindow(std::string_view command, const toolkit::Rect& window) {
+  return {.command = command, .window = window, .attr = kRunAttr};
 }
 
 }  // namespace
 
-void RunDosCommand(std::string_view command) {
-  RunOnWholeScreen(command, Pause::No);
+bool RunDosCommand(std::string_view command, const RunSubject& subject) {
+  return RunOnWholeScreen(command, Pause::No, subject);
 }
 
-void RunDosCommandAndWait(std::string_view command) {
-  RunOnWholeScreen(command, Pause::Yes);
+bool RunDosCommandAndWait(std::string_view command, const RunSubject& subject) {
+  return RunOnWholeScreen(command, Pause::Yes, subject);
 }
 
-void RunCommandInWindow(std::string_view command, uint8_t left, uint8_t top, uint8_t right,
-                        uint8_t bottom) {
-  runner::RunInWindow(command, true, left, top, right, bottom, kRunAttr, ChildEnvironment());
+bool RunCommandInWindow(std::string_view command, const toolkit::Rect& window,
+                        const RunSubject& subject) {
+  const os::RunOutcome outcome = runner::RunInWindow(InWindow(command, window), ChildEnvironment());
+  const std::string report = OutcomeText(outcome, subject);
+  if (!report.empty()) ReportBelow(window, report);
+  return outcome.succeeded();
 }
 
-void RunCommandInWindowAndWait(std::string_view command, uint8_t left, uint8_t top, uint8_t right,
-                               uint8_t bottom) {
-  runner::RunInWindowAndWait(command, true, left, top, right, bottom, kRunAttr, ChildEnvironment());
+bool RunCommandInWindowAndWait(std::string_view command, const toolkit::Rect& window,
+                               const RunSubject& subject) {
+  const os::RunOutcome outcome = runner::RunInWindowAndWait(
+      InWindow(command, window), ChildEnvironment(),
+      [&subject](const os::RunOutcome& ended) { return OutcomeText(ended, subject); });
+  if (outcome.end == End::NotStarted) ReportBelow(window, OutcomeText(outcome, subject));
+  return outcome.succeeded();
 }
 
 }  // namespace dialogs

@@ -1,25 +1,35 @@
 #pragma once
 
-#include <cstdint>
 #include <string_view>
+
+#include "dialogs/run_report.h"
+#include "toolkit/geometry.h"
 
 namespace dialogs {
 
-// Runs a command line through the command interpreter on the whole screen:
-// the terminal is handed to it (cleared first) and the program's screen
-// comes back afterwards. The AndWait form then writes a line end and " Press
-// Any Key to Continue... " after the command's output and waits for a key
-// before the screen comes back. On a terminal that cannot be handed over
-// (the headless one), the run is drawn over the whole screen instead.
-void RunDosCommand(std::string_view command);
-void RunDosCommandAndWait(std::string_view command);
+// Each of these runs a command line through the command interpreter and
+// returns true when it ended with status 0. On any other end the user has
+// already been told how it ended, naming `subject`, with the tool's own
+// output still in sight: on a line above the pause prompt for the runs on
+// the whole screen and for the windowed runs that pause, in a message box
+// below the run window for the others.
 
-// Runs a command line through the command interpreter with its output drawn
-// in bright white on black in the run window, columns left..right and rows
-// top..bottom (1-based); the AndWait form pauses for a key afterwards.
-void RunCommandInWindow(std::string_view command, uint8_t left, uint8_t top, uint8_t right,
-                        uint8_t bottom);
-void RunCommandInWindowAndWait(std::string_view command, uint8_t left, uint8_t top, uint8_t right,
-                               uint8_t bottom);
+// The command on the whole screen: the terminal is handed to it (cleared
+// first) and the program's screen comes back afterwards. The AndWait form
+// then writes a line end and " Press Any Key to Continue... " after the
+// command's output and waits for a key before the screen comes back; the
+// other form pauses so only when the run failed. On a terminal that cannot
+// be handed over (the headless one), the run is drawn over the whole screen
+// instead.
+bool RunDosCommand(std::string_view command, const RunSubject& subject);
+bool RunDosCommandAndWait(std::string_view command, const RunSubject& subject);
+
+// The command with its output drawn in bright white on black in the run
+// window (screen columns and rows, 1-based); the AndWait form pauses for a
+// key afterwards.
+bool RunCommandInWindow(std::string_view command, const toolkit::Rect& window,
+                        const RunSubject& subject);
+bool RunCommandInWindowAndWait(std::string_view command, const toolkit::Rect& window,
+                               const RunSubject& subject);
 
 }  // namespace dialogs

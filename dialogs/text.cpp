@@ -31,6 +31,32 @@ std::string Trim(std::string_view text) {
   return std::string(text.substr(first, last - first));
 }
 
+std::string EscapeControls(std::string_view text) {
+  static constexpr char kHex[] = "0123456789ABCDEF";
+  std::string out;
+  out.reserve(text.size());
+  for (size_t pos = 0; pos < text.size();) {
+    const size_t start = pos;
+    const char32_t ch = toolkit::DecodeUtf8(text, pos);
+    const bool strayByte = ch == toolkit::kReplacementChar && pos - start == 1 &&
+                           static_cast<unsigned char>(text[start]) >= 0x80;
+    if (ch == U'\\') {
+      out += "\\\\";
+    } else if (strayByte || toolkit::IsControl(ch)) {
+      // A C1 control is two bytes of UTF-8; each is written out.
+      for (size_t i = start; i < pos; ++i) {
+        const auto byte = static_cast<unsigned char>(text[i]);
+        out += "\\x";
+        out += kHex[byte >> 4];
+        out += kHex[byte & 0x0F];
+      }
+    } else {
+      out.append(text.substr(start, pos - start));
+    }
+  }
+  return out;
+}
+
 std::string ShortenForDisplay(std::string_view text, size_t limit) {
   const size_t length = toolkit::Utf8Length(text);
   if (length <= limit) return std::string(text);

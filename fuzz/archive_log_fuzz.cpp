@@ -9,15 +9,17 @@
 #include <cstdint>
 #include <ctime>
 #include <string>
+#include <vector>
 
 #include "config/config_files.h"
 #include "fuzz/fuzz_support.h"
 #include "shell/archive_log.h"
-#include "shell/shell_state.h"
 
 namespace {
 
 const std::string kLogName = "JEVO.LOG";
+// Names a shell would read as commands, and an end-of-file mark.
+const std::vector<std::string> kFiles = {"/data/a b.txt", "/data/$(touch x);`y`\x1A"};
 
 std::string Today() {
   const std::time_t now = std::time(nullptr);
@@ -43,8 +45,6 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
   config::DefaultsRecord& defaults = config::Defaults();
   FUZZ_CHECK(defaults.setProgramDir(std::string(cwd) + "/"));
   FUZZ_CHECK(defaults.setLogFileName(kLogName));
-  // Names a shell would read as commands, and an end-of-file mark.
-  shell::State().SelectedFiles = {"/data/a b.txt", "/data/$(touch x);`y`\x1A"};
   return 0;
 }
 
@@ -55,7 +55,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string dayBefore = Today();
 
   bool appended = false;
-  const bool fatal = fuzz::EndsInRunTimeError([&] { appended = shell::AppendArchiveLog(archive); });
+  const bool fatal = fuzz::EndsInRunTimeError([&] { appended = shell::AppendArchiveLog(archive, kFiles); });
   FUZZ_CHECK(!fatal && appended);
 
   const fuzz::Bytes log = fuzz::ReadFile(kLogName);
@@ -63,7 +63,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   FUZZ_CHECK(log.size() >= end && std::equal(old.begin(), old.begin() + end, log.begin()));
   const std::string added(log.begin() + end, log.end());
   const auto entryOn = [&](const std::string& date) {
-    return shell::ArchiveLogEntry(date, archive, shell::State().SelectedFiles);
+    return shell::ArchiveLogEntry(date, archive, kFiles);
   };
   FUZZ_CHECK(added == entryOn(dayBefore) || added == entryOn(Today()));
   return 0;

@@ -141,9 +141,19 @@ void ChildProcess::waitForExit() {
   if (!reaped_) reap(0);
 }
 
+bool ChildProcess::groupAlive() const {
+  return ::kill(-pid_, 0) == 0 || errno == EPERM;
+}
+
+FileHandle ChildProcess::exitDescriptor() const {
+  if (reaped_) return FileHandle();
+  return FileHandle(int(syscall(SYS_pidfd_open, pid_, 0)));
+}
+
 void ChildProcess::signalGroup(int sig) const {
-  // Until the child has made its group, only the child itself exists.
-  if (::kill(-pid_, sig) != 0) ::kill(pid_, sig);
+  // Until the child has made its group, only the child itself exists. Once
+  // it is reaped, its pid may name another process: only the group remains.
+  if (::kill(-pid_, sig) != 0 && !reaped_) ::kill(pid_, sig);
 }
 
 std::optional<StartedChild> StartChild(const std::vector<std::string>& argv,

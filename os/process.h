@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "os/environment.h"
+#include "os/files.h"
 
 namespace os {
 
@@ -35,8 +36,14 @@ class ChildProcess {
   // Waits until the child has ended and reaps it. A child stopped by a
   // terminal's suspend key is continued: there is no job control here.
   void waitForExit();
-  // Sends sig to the child's whole process group.
+  // Sends sig to the child's whole process group (what is left of it, once
+  // the child is reaped).
   void signalGroup(int sig) const;
+  // Whether any process of the child's group is still there.
+  bool groupAlive() const;
+  // A descriptor that becomes readable once the child has ended, for waits
+  // on other descriptors too; empty where the system has none.
+  FileHandle exitDescriptor() const;
 
  private:
   bool reap(int options);

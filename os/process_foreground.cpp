@@ -35,8 +35,8 @@ void WriteAll(int fd, std::string_view text) {
 
 }  // namespace
 
-std::optional<int> RunInForeground(const std::vector<std::string>& argv,
-                                   const Environment& environment) {
+RunOutcome RunInForeground(const std::vector<std::string>& argv, const Environment& environment,
+                           bool throughInterpreter) {
   const bool onTerminal = isatty(STDIN_FILENO);
   termios modes{};
   const bool haveModes = onTerminal && tcgetattr(STDIN_FILENO, &modes) == 0;
@@ -49,7 +49,7 @@ std::optional<int> RunInForeground(const std::vector<std::string>& argv,
     if (onTerminal) tcsetpgrp(STDIN_FILENO, getpid());
     return 0;
   });
-  if (!child) return std::nullopt;
+  if (!child) return {RunOutcome::End::NotStarted, errno};
   const pid_t pid = child->process.pid();
   setpgid(pid, pid);  // fails harmlessly once the child has executed
   if (onTerminal) GiveTerminalTo(pid);
@@ -58,7 +58,8 @@ std::optional<int> RunInForeground(const std::vector<std::string>& argv,
 
   if (onTerminal) GiveTerminalTo(getpgrp());
   if (haveModes) tcsetattr(STDIN_FILENO, TCSADRAIN, &modes);
-  return child->execError;
+  if (child->execError != 0) return {RunOutcome::End::NotFound, child->execError};
+  return OutcomeOfWaitStatus(child->process.status(), throughInterpreter);
 }
 
 void ClearTerminal() {

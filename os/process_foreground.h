@@ -1,11 +1,11 @@
 #pragma once
 
-#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "os/environment.h"
+#include "os/run_outcome.h"
 
 namespace os {
 
@@ -13,10 +13,10 @@ namespace os {
 // input, output and error) and waits for it. It runs in a process group of
 // its own that has the terminal's foreground, so the terminal's interrupt
 // key stops it and not this program; the terminal's modes are saved before
-// and put back after it. Returns 0 when the program ran, the errno value of
-// a failed exec, or nothing (errno set) when no child could be made.
-std::optional<int> RunInForeground(const std::vector<std::string>& argv,
-                                   const Environment& environment);
+// and put back after it. Returns how it ended; through the command
+// interpreter (throughInterpreter) its 126 and 127 count as not found.
+RunOutcome RunInForeground(const std::vector<std::string>& argv, const Environment& environment,
+                           bool throughInterpreter);
 
 // Clears the terminal on standard output and puts its cursor top left, for
 // a program that is given the whole of it.

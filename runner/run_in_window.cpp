@@ -1,6 +1,7 @@
 #include "runner/run_in_window.h"
 
 #include <poll.h>
+#include <signal.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -22,60 +23,93 @@ namespace runner {
 namespace {
 
 using Clock = std::chrono::steady_clock;
-// At most 60 screen updates a second while output streams.
-constexpr Clock::duration kFrame = std::chrono::microseconds(1'000'000 / 60);
 // Output is read until the pty has no more or this much has come, and drawn
 // as one piece: most of a long burst then scrolls away undrawn.
 constexpr size_t kChunk = 256 * 1024;
-
-// When a run last showed the screen; kept across runs, so that runs
-// following each other keep to the frame rate too.
-Clock::time_point lastFrame;
-
-using Notification = void (*)(int stage);
-void NoNotification(int) {}
+// How long the pty is still read once the child has been reaped: enough for
+// the output it wrote last, bounded for a process it left holding the pty.
+constexpr Clock::duration kDrainAfterExit = std::chrono::milliseconds(100);
+// How often the child is looked at where the system gives no descriptor
+// that tells of its end.
+constexpr int kReapPollMs = 20;
 
 uint8_t CursorPosition(int oneBased) {
   return uint8_t(std::clamp(oneBased - 1, 0, 255));
 }
 
-// One run in progress: the child's output drawn, the user's keys sent.
-class WindowRun {
+int MsUntil(Clock::time_point when) {
+  const auto ms = std::chrono::ceil<std::chrono::milliseconds>(when - Clock::now()).count();
+  return int(std::max<decltype(ms)>(ms, 0));
+}
+
+// The shorter of two poll timeouts, -1 standing for none.
+int Sooner(int a, int b) {
+  if (a < 0) return b;
+  if (b < 0) return a;
+  return std::min(a, b);
+}
+
+// One run in progress: the child's output drawn, the user's keys sent, until
+// the child has ended and its output is read.
+class RunInProgress {
  public:
-  WindowRun(os::PtyChild& child, RunWindowState& state)
+  RunInProgress(os::PtyChild& child, RunWindowState& state)
       : child_(child),
         console_(toolkit::TheConsole()),
         state_(state),
         cells_(console_.screen(), state),
         output_(state, cells_),
-        buffer_(kChunk) {}
+        buffer_(kChunk),
+        exitFd_(child.process().exitDescriptor()) {}
 
   void run() {
     toolkit::Backend& backend = console_.backend();
     const int inputFd = backend.inputFd();
     bool keysMayWait = true;
-    show();  // the caller's box, before a child that is silent for a while
-    while (outputOpen_) {
+    console_.refreshAtFrameRate();  // the caller's box, before a child that is silent for a while
+    while (!over()) {
       if (keysMayWait) takeKeys(backend);
       sendKeys();
-      pollfd fds[2] = {{child_.master(), short(POLLIN | (toChild_.empty() ? 0 : POLLOUT)), 0},
+      const short toPty = short(POLLIN | (toChild_.empty() ? 0 : POLLOUT));
+      pollfd fds[3] = {{outputOpen_ ? child_.master() : -1, toPty, 0},
+                       {exitFd_.fd(), POLLIN, 0},
                        {inputFd, POLLIN, 0}};
-      const int ready = poll(fds, inputFd >= 0 ? 2 : 1, msUntilFrame());
+      const int ready = poll(fds, inputFd >= 0 ? 3 : 2, pollTimeout());
       if (ready < 0 && errno != EINTR) break;
       if (fds[0].revents & (POLLIN | POLLHUP | POLLERR)) readOutput();
-      keysMayWait = inputFd < 0 || (fds[1].revents & POLLIN);
-      if (unshown_ && Clock::now() - lastFrame >= kFrame) show();
+      if (!exitFd_ || (fds[1].revents & POLLIN)) lookForExit();
+      keysMayWait = inputFd < 0 || (fds[2].revents & POLLIN);
+      if (stopping_ && !killed_ && Clock::now() >= killAt_) {
+        child_.process().signalGroup(SIGKILL);
+        killed_ = true;
+      }
+      showOutput();
     }
     child_.process().waitForExit();
     cells_.copyTo(console_.screen());
     placeCursor();
+    console_.refreshAtFrameRate();
   }
+
+  bool stopped() const { return stopping_; }
 
  private:
   void takeKeys(toolkit::Backend& backend) {
     for (toolkit::Key key = backend.pendingKey(); key != toolkit::kbNone;
-         key = backend.pendingKey())
-      toChild_ += KeyBytes(key);
+         key = backend.pendingKey()) {
+      if (key == kStopKey) {
+        stop();
+      } else {
+        toChild_ += KeyBytes(key);
+      }
+    }
+  }
+
+  void stop() {
+    if (stopping_) return;
+    stopping_ = true;
+    killAt_ = Clock::now() + std::chrono::milliseconds(kStopGraceMs);
+    child_.process().signalGroup(SIGTERM);
   }
 
   void sendKeys() {
@@ -112,21 +146,46 @@ class WindowRun {
     unshown_ = true;
   }
 
-  int msUntilFrame() const {
-    if (!unshown_) return -1;
-    const auto due = lastFrame + kFrame - Clock::now();
-    const auto ms = std::chrono::ceil<std::chrono::milliseconds>(due).count();
-    return int(std::max<decltype(ms)>(ms, 0));
+  void lookForExit() {
+    if (exitedAt_ || !child_.process().tryReap()) return;
+    exitedAt_ = Clock::now();
+    exitFd_.close();  // it would stay readable
+  }
+
+  // The run is over once the child has been reaped and the pty is read to
+  // its end, or has been read for long enough after the exit. A stopped run
+  // also waits for the rest of the group, which gets its grace time too.
+  bool over() {
+    if (!exitedAt_) return false;
+    if (stopping_ && !killed_ && child_.process().groupAlive()) return false;
+    return !outputOpen_ || Clock::now() - *exitedAt_ >= kDrainAfterExit;
+  }
+
+  int pollTimeout() const {
+    int timeout = console_.msUntilHeldFrame();
+    if (exitedAt_) timeout = Sooner(timeout, MsUntil(*exitedAt_ + kDrainAfterExit));
+    if (!exitFd_ && !exitedAt_) timeout = Sooner(timeout, kReapPollMs);
+    if (stopping_ && !killed_) {
+      timeout = Sooner(timeout, MsUntil(killAt_));
+      // What is left of the group once the child is gone gives no sign of its end.
+      if (exitedAt_) timeout = Sooner(timeout, kReapPollMs);
+    }
+    return timeout;
   }
 
   void placeCursor() { console_.screen().setCursor(state_.CurCol + 1, state_.CurRow + 1); }
 
-  void show() {
-    cells_.copyTo(console_.screen());
-    placeCursor();
-    console_.refresh();
-    lastFrame = Clock::now();
-    unshown_ = false;
+  // New output goes to the screen, and the screen to the terminal when a
+  // frame is due.
+  void showOutput() {
+    if (unshown_) {
+      cells_.copyTo(console_.screen());
+      placeCursor();
+      unshown_ = false;
+      console_.refreshAtFrameRate();
+    } else if (console_.msUntilHeldFrame() == 0) {
+      console_.refreshAtFrameRate();
+    }
   }
 
   os::PtyChild& child_;
@@ -135,54 +194,63 @@ class WindowRun {
   WindowCells cells_;
   OutputInterpreter output_;
   std::vector<char> buffer_;
+  os::FileHandle exitFd_;
   std::string toChild_;
   bool outputOpen_ = true;
   bool unshown_ = false;
+  bool stopping_ = false;
+  bool killed_ = false;
+  Clock::time_point killAt_{};
+  std::optional<Clock::time_point> exitedAt_;
 };
 
-int16_t Run(std::string_view command, bool useInterpreter, uint8_t left, uint8_t top, uint8_t right,
-            uint8_t bottom, uint8_t attr, const os::Environment& environment, Notification notify) {
-  if (left > right || top > bottom || left < 1 || top < 1) return kInvalidWindow;
+}  // namespace
+
+os::RunOutcome RunInWindow(const RunRequest& request, const os::Environment& environment) {
+  const toolkit::Rect& w = request.window;
+  if (w.empty() || w.x1 < 1 || w.y1 < 1 || w.x2 > 255 || w.y2 > 255)
+    return {os::RunOutcome::End::NotStarted, EINVAL};
 
   toolkit::Screen& screen = toolkit::TheConsole().screen();
   RunWindowState state;
-  state.WinLeft = uint8_t(left - 1);
-  state.WinTop = uint8_t(top - 1);
-  state.WinRight = uint8_t(right - 1);
-  state.WinBottom = uint8_t(bottom - 1);
-  state.WinAttr = attr;
+  state.WinLeft = uint8_t(w.x1 - 1);
+  state.WinTop = uint8_t(w.y1 - 1);
+  state.WinRight = uint8_t(w.x2 - 1);
+  state.WinBottom = uint8_t(w.y2 - 1);
+  state.WinAttr = request.attr;
   state.CurCol = CursorPosition(screen.cursor().x);
   state.CurRow = CursorPosition(screen.cursor().y);
   ClampCursorToWindow(state);
   screen.setCursor(state.CurCol + 1, state.CurRow + 1);
 
+  const bool throughInterpreter = request.launch == Launch::ThroughInterpreter;
   std::optional<os::PtyChild> child =
-      os::PtyChild::Start(os::CommandArguments(environment, command, useInterpreter), environment,
-                          right - left + 1, bottom - top + 1);
-  if (!child) return int16_t(os::ExecErrorNumber(errno));
-  WindowRun(*child, state).run();
-  notify(kChildEnded);
-  return int16_t(os::ExecErrorNumber(child->execError()));
+      os::PtyChild::Start(os::CommandArguments(environment, request.command, throughInterpreter),
+                          environment, w.width(), w.height());
+  if (!child) return {os::RunOutcome::End::NotStarted, errno};
+  RunInProgress run(*child, state);
+  run.run();
+  if (run.stopped()) return {os::RunOutcome::End::StoppedByUser, 0};
+  if (child->execError() != 0) return {os::RunOutcome::End::NotFound, child->execError()};
+  return os::OutcomeOfWaitStatus(child->process().status(), throughInterpreter);
 }
 
-}  // namespace
-
-int16_t RunInWindow(std::string_view command, bool useInterpreter, uint8_t left, uint8_t top,
-                    uint8_t right, uint8_t bottom, uint8_t attr,
-                    const os::Environment& environment) {
-  return Run(command, useInterpreter, left, top, right, bottom, attr, environment, NoNotification);
+os::RunOutcome RunInWindowAndWait(const RunRequest& request, const os::Environment& environment,
+                                  const OutcomeLine& describe) {
+  const os::RunOutcome outcome = RunInWindow(request, environment);
+  if (outcome.end != os::RunOutcome::End::NotStarted)
+    PauseAfterRun(describe ? describe(outcome) : std::string());
+  return outcome;
 }
 
-int16_t RunInWindowAndWait(std::string_view command, bool useInterpreter, uint8_t left, uint8_t top,
-                           uint8_t right, uint8_t bottom, uint8_t attr,
-                           const os::Environment& environment) {
-  return Run(command, useInterpreter, left, top, right, bottom, attr, environment, PauseAfterRun);
-}
-
-void PauseAfterRun(int stage) {
-  if (stage != kChildEnded) return;
+void PauseAfterRun(std::string_view outcomeLine) {
   toolkit::Console& console = toolkit::TheConsole();
   console.writeText("\r\n");
+  if (!outcomeLine.empty()) {
+    console.writeText(outcomeLine);
+    console.writeText("\r\n");
+    console.bell();
+  }
   console.writeText(kPausePrompt);
   console.readKey();
 }

@@ -1,38 +1,60 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
+#include <string>
 #include <string_view>
 
 #include "os/environment.h"
+#include "os/run_outcome.h"
+#include "toolkit/geometry.h"
+#include "toolkit/keys.h"
 
 namespace runner {
 
-// The result of a run whose window is not a window: nothing was run.
-inline constexpr int16_t kInvalidWindow = 99;
-// The stage of the notification given once the child program has ended, or
-// could not be executed.
-inline constexpr int kChildEnded = 2;
 inline constexpr std::string_view kPausePrompt = " Press Any Key to Continue... ";
+// The key that ends a run that will not stop: the run's whole process group
+// gets SIGTERM, and SIGKILL when it has not ended within kStopGraceMs.
+inline constexpr toolkit::Key kStopKey = toolkit::Ctrl('\\');
+inline constexpr int kStopGraceMs = 2000;
 
-// Runs `command` (through the command interpreter when useInterpreter is
-// set) with `environment` on a pty the size of the run window, columns
-// left..right and rows top..bottom of the screen (1-based, inclusive), and
-// draws its output into that window in attr by DrawOutputChar, starting
-// from the screen's cursor moved into the window. Keys typed meanwhile go to
-// the child. Returns when the child has ended and all its output is drawn:
-// 0 when it ran, kInvalidWindow (nothing drawn or run) when left > right,
-// top > bottom or left or top is 0, else the error number of a failed start.
-// The window's contents and the cursor after the output stay.
-int16_t RunInWindow(std::string_view command, bool useInterpreter, uint8_t left, uint8_t top,
-                    uint8_t right, uint8_t bottom, uint8_t attr,
-                    const os::Environment& environment);
-// The same, with PauseAfterRun once the child has ended.
-int16_t RunInWindowAndWait(std::string_view command, bool useInterpreter, uint8_t left, uint8_t top,
-                           uint8_t right, uint8_t bottom, uint8_t attr,
-                           const os::Environment& environment);
+// How a run starts its command line: through the command interpreter, or
+// as a program and its blank-separated arguments.
+enum class Launch { ThroughInterpreter, Direct };
 
-// At stage kChildEnded only: a line end and the pause prompt in the
-// console's text window at its cursor, then one key, read and discarded.
-void PauseAfterRun(int stage);
+// A command line to run with its output drawn into the run window, a
+// rectangle of the screen (1-based, inclusive), in the attribute attr.
+struct RunRequest {
+  std::string_view command;
+  toolkit::Rect window;
+  uint8_t attr = 0x0F;
+  Launch launch = Launch::ThroughInterpreter;
+};
+
+// Runs the command with `environment` on a pty the size of the run window
+// and draws its output into that window by DrawOutputChar, starting from the
+// screen's cursor moved into the window. Keys typed meanwhile go to the
+// child, but for kStopKey, which stops the run. Returns how the run ended,
+// once the child has been reaped and its output drawn: what the pty still
+// holds is read until its end, or for a short time when a process the child
+// left behind keeps it open. A window that is not one (empty, or left or top
+// off the screen's first column or row) runs nothing and gives NotStarted
+// with EINVAL. The window's contents and the cursor after the output stay;
+// the last output is shown at the latest when the caller's box closes.
+os::RunOutcome RunInWindow(const RunRequest& request, const os::Environment& environment);
+
+// What the pause after a run says of the way it ended; empty for nothing.
+using OutcomeLine = std::function<std::string(const os::RunOutcome&)>;
+
+// The same, then PauseAfterRun with the line `describe` gives for the
+// outcome (no line without `describe`). A run that was not started does not
+// pause.
+os::RunOutcome RunInWindowAndWait(const RunRequest& request, const os::Environment& environment,
+                                  const OutcomeLine& describe = nullptr);
+
+// In the console's text window at its cursor: a line end, the outcome line
+// and a line end when there is one (with the bell), then the pause prompt;
+// then one key, read and discarded.
+void PauseAfterRun(std::string_view outcomeLine = {});
 
 }  // namespace runner

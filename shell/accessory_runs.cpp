@@ -33,10 +33,17 @@ void SetToolPath(const config::ToolConfig& tool) {
 
 // Runs the command in a box without frame over the whole screen, then waits
 // for a key.
-void RunOnFullScreen(const std::string& command) {
+void RunOnFullScreen(const std::string& command, const dialogs::RunSubject& subject) {
   dialogs::OpenBox(1, 1, 80, 25, dialogs::PlainColours(), "", dialogs::BoxStyle::Plain);
-  dialogs::RunDosCommandAndWait(command);
+  dialogs::RunDosCommandAndWait(command, subject);
   dialogs::CloseBox();
+}
+
+// A virus scanner or cleaner, whose status 1 tells of a virus found.
+dialogs::RunSubject ScannerSubject(const config::ToolConfig& tool, std::string_view target) {
+  dialogs::RunSubject subject = ToolSubject(tool, target);
+  subject.scanner = true;
+  return subject;
 }
 
 }  // namespace
@@ -49,13 +56,15 @@ void RunSelfExtracting() {
     dialogs::MessageBox("No Archive file Selected to Process", " Error");
     return;
   }
-  RunOnFullScreen(ArchiveToTargetCommand(maker, state.ArchiveName));
+  RunOnFullScreen(ArchiveToTargetCommand(maker, state.ArchiveName),
+                  ToolSubject(maker, state.ArchiveName));
   state.ArchiveName.clear();
   state.NewExeName.clear();
 }
 
 void RunScan() {
-  RunOnFullScreen(ScanCommand(Tool(config::tkScan)));
+  const config::ToolConfig& scanner = Tool(config::tkScan);
+  RunOnFullScreen(ScanCommand(scanner), ScannerSubject(scanner, scanner.targetDir()));
 }
 
 void RunClean() {
@@ -68,7 +77,10 @@ void RunClean() {
   dialogs::WriteTopLine("Enter the Virus Name/Code .. ");
   state.VirusName = dialogs::AskString("Virus: ", kVirusNameWidth);
   dialogs::ClearTopLine();
-  RunOnFullScreen(CleanCommand(Tool(config::tkClean), state.ArchiveName, state.VirusName));
+  const config::ToolConfig& cleaner = Tool(config::tkClean);
+  const std::string& subject = state.ArchiveName.empty() ? cleaner.targetDir() : state.ArchiveName;
+  RunOnFullScreen(CleanCommand(cleaner, state.ArchiveName, state.VirusName),
+                  ScannerSubject(cleaner, subject));
   state.ArchiveName.clear();
   state.VirusName.clear();
 }
@@ -87,7 +99,8 @@ void RunExeCompression() {
     AskArchiveName(state.NewExeName);
     dialogs::ClearTopLine();
   }
-  RunOnFullScreen(ExeCompressionCommand(compressor, state.ArchiveName, state.NewExeName));
+  RunOnFullScreen(ExeCompressionCommand(compressor, state.ArchiveName, state.NewExeName),
+                  ToolSubject(compressor, state.ArchiveName));
   state.ArchiveName.clear();
   state.NewExeName.clear();
 }

@@ -11,6 +11,7 @@
 #include "dialogs/prompts.h"
 #include "dialogs/screen_lines.h"
 #include "os/shell_quote.h"
+#include "shell/command_lines.h"
 #include "shell/file_viewer.h"
 #include "shell/run_tool.h"
 #include "shell/shell_state.h"
@@ -56,7 +57,7 @@ void RunListing() {
   const std::string command = viewer.programPath() + viewer.programName() + " " + viewer.options() +
                               " " + os::ShellQuote(State().ArchiveName) + ">" +
                               os::ShellQuote(ScratchPath());
-  dialogs::RunDosCommand(command);
+  dialogs::RunDosCommand(command, ToolSubject(viewer, State().ArchiveName));
   dialogs::HideNotice();
   ShowScratchFile();
   dialogs::DeleteOneFile(ScratchPath());

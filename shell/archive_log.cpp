@@ -16,7 +16,6 @@
 #include "dialogs/text.h"
 #include "os/files.h"
 #include "os/runtime_error.h"
-#include "shell/shell_state.h"
 
 namespace shell {
 namespace {
@@ -57,8 +56,8 @@ bool WriteAt(int fd, std::string_view text, off_t offset) {
   return true;
 }
 
-std::string TodaysEntry(std::string_view archivePath) {
-  return ArchiveLogEntry(LogDate(Today()), archivePath, State().SelectedFiles);
+std::string TodaysEntry(std::string_view archivePath, const std::vector<std::string>& files) {
+  return ArchiveLogEntry(LogDate(Today()), archivePath, files);
 }
 
 // An open log: where its old text ends (its end, or the first end-of-file
@@ -97,10 +96,10 @@ std::string LogDate(const std::tm& date) {
 std::string ArchiveLogEntry(std::string_view date, std::string_view archivePath,
                             const std::vector<std::string>& files) {
   std::string entry = "Process Date: " + std::string(date) + std::string(kLineEnd);
-  entry += "File: " + dialogs::UpperCase(archivePath) + " Contains the following files:";
+  entry += "File: " + dialogs::EscapeControls(archivePath) + " Contains the following files:";
   entry += kLineEnd;
   for (const std::string& file : files) {
-    entry += file;
+    entry += dialogs::EscapeControls(file);
     entry += kLineEnd;
   }
   return entry;
@@ -111,7 +110,7 @@ std::string ArchiveLogPath() {
   return defaults.programDir() + defaults.logFileName();
 }
 
-bool AppendArchiveLog(std::string_view archivePath) {
+bool AppendArchiveLog(std::string_view archivePath, const std::vector<std::string>& files) {
   const std::string path = ArchiveLogPath();
   if (!os::FileExists(path)) return false;
   os::FileHandle file = os::OpenReadWrite(path);
@@ -120,7 +119,7 @@ bool AppendArchiveLog(std::string_view archivePath) {
     return true;
   }
   const OldText old = ReadOldText(file.fd());
-  const std::string entry = TodaysEntry(archivePath);
+  const std::string entry = TodaysEntry(archivePath, files);
   // The entry is written over what followed the old text, and only then is
   // the log cut after it: an entry that cannot be written whole is undone,
   // the old bytes and length put back, so the log stays as it was.
@@ -135,14 +134,14 @@ bool AppendArchiveLog(std::string_view archivePath) {
   return true;
 }
 
-void CreateArchiveLog(std::string_view archivePath) {
+void CreateArchiveLog(std::string_view archivePath, const std::vector<std::string>& files) {
   const std::string path = ArchiveLogPath();
   os::FileHandle file(::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666));
   if (!file) {
     ReportOpenFailure();
     return;
   }
-  if (!WriteAt(file.fd(), TodaysEntry(archivePath), 0) || !file.close()) {
+  if (!WriteAt(file.fd(), TodaysEntry(archivePath, files), 0) || !file.close()) {
     // A log cut short is no log: the partial one is taken away.
     const int error = errno;
     ::unlink(os::ResolveSymlinks(path).c_str());

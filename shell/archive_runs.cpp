@@ -1,6 +1,7 @@
 #include "shell/archive_runs.h"
 
 #include <string>
+#include <vector>
 
 #include "config/config_files.h"
 #include "dialogs/boxes.h"
@@ -13,23 +14,37 @@
 #include "shell/archive_name.h"
 #include "shell/command_lines.h"
 #include "shell/shell_state.h"
+#include "toolkit/console.h"
 
 namespace shell {
 namespace {
 
-// The box the tool runs in, titled with its program's name in capitals.
+// The run windows: one file archived, one name extracted, the whole archive
+// de-archived.
+constexpr toolkit::Rect kArchiveWindow{3, 6, 78, 10};
+constexpr toolkit::Rect kExtractWindow{3, 5, 78, 10};
+constexpr toolkit::Rect kUnarchiveWindow{3, 6, 78, 10};
+
+// The box the tool runs in, titled with its program's name in capitals; its
+// bottom frame line tells how to stop a tool that will not end.
 void OpenRunBox(const config::ToolConfig& tool) {
-  dialogs::OpenBox(2, 4, 78, 22, dialogs::PlainColours(), dialogs::UpperCase(tool.programName()),
-                   dialogs::BoxStyle::Framed);
+  constexpr toolkit::Rect kInterior{2, 4, 78, 22};
+  constexpr std::string_view kStopHint = " Ctrl-\\: Stop the Tool ";
+  dialogs::OpenBox(kInterior.x1, kInterior.y1, kInterior.x2, kInterior.y2, dialogs::PlainColours(),
+                   dialogs::UpperCase(tool.programName()), dialogs::BoxStyle::Framed);
+  toolkit::Console& console = toolkit::TheConsole();
+  const int x = kInterior.x1 + (kInterior.width() - int(kStopHint.size())) / 2;
+  console.screen().write(x, kInterior.y2 + 1, kStopHint,
+                         console.attr(dialogs::PlainColours(), toolkit::Role::Frame));
 }
 
-void WriteLog(const std::string& archiveName) {
-  const config::DefaultsRecord& defaults = config::Defaults();
+// The entry names the archive where the archiver was told to write it, and
+// the files it was run on that it took.
+void WriteLog(const std::string& archivePath, const std::vector<std::string>& files) {
   dialogs::ClearTopLine();
-  dialogs::WriteTopLine(" Writing Log File Listing: " + defaults.logFileName() +
+  dialogs::WriteTopLine(" Writing Log File Listing: " + config::Defaults().logFileName() +
                         "--Please Wait...");
-  const std::string archivePath = defaults.programDir() + archiveName;
-  if (!AppendArchiveLog(archivePath)) CreateArchiveLog(archivePath);
+  if (!AppendArchiveLog(archivePath, files)) CreateArchiveLog(archivePath, files);
 }
 
 }  // namespace
@@ -49,13 +64,17 @@ void RunArchive() {
   dialogs::WriteTopLine(" Archive Program Running Please Wait...");
   const config::ToolConfig& archiver = config::LoadedConfigs()[config::tkArchive];
   OpenRunBox(archiver);
+  std::vector<std::string> archived;
   for (const std::string& file : state.SelectedFiles) {
     dialogs::WriteBottomLine(" File Compression in Progress...File:" + file);
-    dialogs::RunCommandInWindow(ArchiveCommand(archiver, state.ArchiveName, file), 3, 6, 78, 10);
+    if (dialogs::RunCommandInWindow(ArchiveCommand(archiver, state.ArchiveName, file),
+                                    kArchiveWindow, ToolSubject(archiver, file)))
+      archived.push_back(file);
     dialogs::ClearBottomLine();
   }
   dialogs::CloseBox();
-  if (config::Defaults().keepLog()) WriteLog(state.ArchiveName);
+  if (config::Defaults().keepLog() && !archived.empty())
+    WriteLog(archiver.targetDir() + state.ArchiveName, archived);
   state.SelectedFiles.clear();
   state.ArchiveName.clear();
   dialogs::ClearTopLine();
@@ -74,12 +93,13 @@ void RunUnarchive() {
   OpenRunBox(dearchiver);
   dialogs::WriteBottomLine(" File DeCompression in Progress...File:" + state.ArchiveName);
   if (state.ExtractNames.empty()) {
-    dialogs::RunCommandInWindowAndWait(ArchiveToTargetCommand(dearchiver, state.ArchiveName), 3, 6,
-                                       78, 10);
+    dialogs::RunCommandInWindowAndWait(ArchiveToTargetCommand(dearchiver, state.ArchiveName),
+                                       kUnarchiveWindow,
+                                       ToolSubject(dearchiver, state.ArchiveName));
   } else {
     for (const std::string& name : state.ExtractNames)
-      dialogs::RunCommandInWindow(ExtractCommand(dearchiver, state.ArchiveName, name), 3, 5, 78,
-                                  10);
+      dialogs::RunCommandInWindow(ExtractCommand(dearchiver, state.ArchiveName, name),
+                                  kExtractWindow, ToolSubject(dearchiver, name));
   }
   state.ExtractNames.clear();
   state.ArchiveName.clear();

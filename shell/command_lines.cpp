@@ -44,4 +44,8 @@ std::string ExeCompressionCommand(const config::ToolConfig& tool, std::string_vi
          os::ShellQuote(newName);
 }
 
+dialogs::RunSubject ToolSubject(const config::ToolConfig& tool, std::string_view file) {
+  return {.name = tool.programName(), .program = Program(tool), .file = std::string(file)};
+}
+
 }  // namespace shell

@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "config/records.h"
+#include "dialogs/run_report.h"
 
 namespace shell {
 
@@ -33,5 +34,9 @@ std::string CleanCommand(const config::ToolConfig& tool, std::string_view file,
 // Compresses the executable, under the new name when one is given.
 std::string ExeCompressionCommand(const config::ToolConfig& tool, std::string_view file,
                                   std::string_view newName);
+
+// What the report of a run of the tool names: the tool by its program name,
+// the program as its command line names it, and the file worked on.
+dialogs::RunSubject ToolSubject(const config::ToolConfig& tool, std::string_view file);
 
 }  // namespace shell

@@ -44,7 +44,8 @@ void DosCommand() {
   // The command gets a cleared 80 x 25 screen; closing the box brings the
   // shell's screen back as it was.
   dialogs::OpenBox(1, 1, 80, 25, dialogs::PlainColours(), "", dialogs::BoxStyle::Plain);
-  dialogs::RunDosCommandAndWait(command);
+  // A typed command line may run many programs: it is reported as a whole.
+  dialogs::RunDosCommandAndWait(command, {.name = "command"});
   dialogs::CloseBox();
 }
 

@@ -1,5 +1,6 @@
 #include "toolkit/console.h"
 
+#include <algorithm>
 #include <cassert>
 
 #include "toolkit/utf8.h"
@@ -7,7 +8,8 @@
 namespace toolkit {
 namespace {
 Console* current = nullptr;
-}
+constexpr std::chrono::microseconds kFrame(1'000'000 / 60);
+}  // namespace
 
 Console::Console(Backend& backend)
     : backend_(backend),
@@ -15,25 +17,49 @@ Console::Console(Backend& backend)
       monochrome_(backend.monochrome()),
       window_(screen_.bounds()) {}
 
-Key Console::readKey() {
+void Console::present() {
   backend_.present(screen_);
+  lastShown_ = Clock::now();
+  frameHeld_ = false;
+}
+
+Key Console::readKey() {
+  present();
   Key key = kbNone;
   while (key == kbNone) key = backend_.waitKey(-1);
   return key;
 }
 
 Key Console::pollKey(int timeoutMs) {
-  backend_.present(screen_);
+  present();
   return backend_.waitKey(timeoutMs);
 }
 
 void Console::refresh() {
-  backend_.present(screen_);
+  present();
 }
 
 void Console::delay(int ms) {
-  backend_.present(screen_);
+  present();
   backend_.delay(ms);
+}
+
+void Console::refreshAtFrameRate() {
+  frameHeld_ = true;
+  if (msUntilHeldFrame() == 0) present();
+}
+
+int Console::msUntilHeldFrame() const {
+  if (!frameHeld_) return -1;
+  const auto due = std::chrono::ceil<std::chrono::milliseconds>(lastShown_ + kFrame - Clock::now());
+  return int(std::max<decltype(due.count())>(due.count(), 0));
+}
+
+void Console::showHeldFrame() {
+  const int wait = msUntilHeldFrame();
+  if (wait < 0) return;
+  if (wait > 0) backend_.delay(wait);
+  present();
 }
 
 void Console::bell() {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <string_view>
 
 #include "toolkit/backend.h"
@@ -31,6 +32,16 @@ class Console {
   Key pollKey(int timeoutMs);
   void refresh();
   void delay(int ms);
+
+  // For output that streams (a running program's): shows the screen when a
+  // frame (1/60 s) has passed since it was last shown, else holds the frame
+  // back until a later call, showHeldFrame or any other refresh.
+  void refreshAtFrameRate();
+  // Milliseconds until a held frame is due (0: now); -1 when none is held.
+  int msUntilHeldFrame() const;
+  // Shows a held frame, once it is due: before the screen changes under it
+  // (a box closes), so that the last output is seen.
+  void showHeldFrame();
   void bell();
 
   // The text window: a rectangle of the screen that console output, clearing
@@ -45,6 +56,9 @@ class Console {
   void writeText(std::string_view utf8);
 
  private:
+  using Clock = std::chrono::steady_clock;
+
+  void present();
   void newLine();
 
   Backend& backend_;
@@ -52,6 +66,8 @@ class Console {
   bool monochrome_;
   Rect window_;
   uint8_t textAttr_ = 0x07;
+  Clock::time_point lastShown_{};
+  bool frameHeld_ = false;
 };
 
 // The console of the running program; one exists while a ConsoleScope lives.

@@ -59,7 +59,8 @@ WindowedResult Windowed(const std::string& path) {
   toolkit::ConsoleScope scope(term);
   const os::Environment environment = os::Environment::OfThisProcess();
   const auto start = Clock::now();
-  runner::RunInWindow("cat " + os::ShellQuote(path), true, 3, 6, 78, 10, 0x0F, environment);
+  const std::string command = "cat " + os::ShellQuote(path);
+  runner::RunInWindow({.command = command, .window = {3, 6, 78, 10}}, environment);
   WindowedResult r{SecondsSince(start), term.presentCount(), false};
   // The end of the file's last line is on one of the window's rows.
   const std::string last = LastLine(path);

@@ -1,6 +1,7 @@
 #include "dialogs/command_helpers.h"
 
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <sys/stat.h>
 
 #include <filesystem>
@@ -8,7 +9,9 @@
 #include <sstream>
 #include <string>
 
+#include "dialogs/boxes.h"
 #include "dialogs/child_environment.h"
+#include "dialogs/colours.h"
 #include "os/shell_quote.h"
 #include "scratch_dir.h"
 #include "toolkit/console.h"
@@ -19,6 +22,41 @@ namespace {
 
 using toolkit::kbEnter;
 using toolkit::TheConsole;
+
+const RunSubject kZip{"zip", "/usr/bin/zip", "/srv/Docs/a.txt"};
+const RunSubject kCommand{"command"};
+constexpr toolkit::Rect kRunWindow{3, 6, 78, 10};
+
+TEST(OutcomeTextTest, NamesTheToolTheFileAndHowTheRunEnded) {
+  using End = os::RunOutcome::End;
+  const RunSubject scanner{"clamscan", "clamscan", "scan", true};
+  const RunSubject noFile{"unzip", "unzip"};
+  struct Case {
+    os::RunOutcome outcome;
+    const RunSubject& subject;
+    const char* text;
+  };
+  const Case cases[] = {
+      {{End::Exited, 0}, kZip, ""},
+      {{End::Exited, 15}, kZip, "ZIP ENDED WITH STATUS 15: /srv/Docs/a.txt"},
+      {{End::Signalled, 9}, noFile, "UNZIP WAS STOPPED BY SIGNAL 9"},
+      {{End::StoppedByUser, 0}, kZip, "ZIP WAS STOPPED BY THE USER: /srv/Docs/a.txt"},
+      {{End::NotFound, 127}, kZip, "PROGRAM NOT FOUND: /usr/bin/zip"},
+      {{End::NotFound, ENOENT}, kZip, "PROGRAM NOT FOUND: /usr/bin/zip"},
+      {{End::NotFound, 126}, kZip, "PROGRAM CANNOT BE RUN: /usr/bin/zip"},
+      // A typed command line is reported as a whole.
+      {{End::NotFound, 127}, kCommand, "COMMAND NOT FOUND"},
+      {{End::Exited, 1}, kCommand, "COMMAND ENDED WITH STATUS 1"},
+      {{End::NotStarted, EAGAIN}, noFile, "UNZIP COULD NOT BE STARTED"},
+      // A scanner's 1 is its finding, anything else a failure like any other.
+      {{End::Exited, 1}, scanner, "CLAMSCAN FOUND A VIRUS: scan"},
+      {{End::Exited, 2}, scanner, "CLAMSCAN ENDED WITH STATUS 2: scan"},
+      {{End::Exited, 1}, kZip, "ZIP ENDED WITH STATUS 1: /srv/Docs/a.txt"},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(OutcomeText(c.outcome, c.subject), c.text)
+        << int(c.outcome.end) << " " << c.outcome.code;
+}
 
 class CommandHelpersTest : public ::testing::Test {
  protected:
@@ -37,7 +75,7 @@ class CommandHelpersTest : public ::testing::Test {
 
 TEST_F(CommandHelpersTest, RunCommandInWindowDrawsBrightWhiteOnBlack) {
   screen().setCursor(3, 6);
-  RunCommandInWindow("echo archived", 3, 6, 78, 10);
+  EXPECT_TRUE(RunCommandInWindow("echo archived", kRunWindow, kZip));
   EXPECT_EQ(row(6, 3, 12), "archived..");
   EXPECT_EQ(screen().at(3, 6).attr, 0x0F);
   EXPECT_EQ(screen().at(11, 6).attr, 0x17);  // not drawn: the line end moves on
@@ -55,7 +93,7 @@ TEST_F(CommandHelpersTest, RunCommandInWindowAndWaitPausesForAKey) {
     EXPECT_EQ(row(8, 2, 31), " Press Any Key to Continue... ");
   });
   term.keys({kbEnter});
-  RunCommandInWindowAndWait("echo listing", 3, 6, 78, 10);
+  EXPECT_TRUE(RunCommandInWindowAndWait("echo listing", kRunWindow, kZip));
   EXPECT_TRUE(paused);
   EXPECT_TRUE(term.scriptDone());
 }
@@ -71,7 +109,8 @@ TEST_F(CommandHelpersTest, AQuotedFileNameReachesTheToolUnchangedAndRunsNothingE
   PrepareChildEnvironment();
   SetChildPath(dir / "bin");
   const std::string name = "my file's $(touch pwned); rm victim `touch pwned2`.zip";
-  RunCommandInWindow("record -a " + os::ShellQuote(name) + " " + os::ShellQuote(""), 3, 6, 78, 10);
+  RunCommandInWindow("record -a " + os::ShellQuote(name) + " " + os::ShellQuote(""), kRunWindow,
+                     kZip);
   RestoreEnvironment();
   std::ifstream in(dir / "args");
   std::stringstream args;
@@ -98,7 +137,7 @@ TEST_F(CommandHelpersTest, RunDosCommandAndWaitShowsTheOutputOnAClearedScreenThe
     EXPECT_EQ(screen().at(1, 1).attr, 0x07);
   });
   term.keys({kbEnter});
-  RunDosCommandAndWait("echo hello; printf 'a\\tb\\n'");
+  EXPECT_TRUE(RunDosCommandAndWait("echo hello; printf 'a\\tb\\n'", kCommand));
   EXPECT_TRUE(paused);
   EXPECT_TRUE(term.scriptDone());
   EXPECT_EQ(screen().cells(), before);
@@ -114,19 +153,62 @@ TEST_F(CommandHelpersTest, RunDosCommandAndWaitPausesAfterACommandThatCannotBeFo
     paused = true;
     EXPECT_NE(row(1).find("no-such-command-here"), std::string::npos);
     EXPECT_NE(row(1).find("not found"), std::string::npos);
-    EXPECT_EQ(row(3, 1, 30), " Press Any Key to Continue... ");
+    // What the program makes of it, above the prompt.
+    EXPECT_EQ(row(3, 1, 18), "COMMAND NOT FOUND ");
+    EXPECT_EQ(row(4, 1, 30), " Press Any Key to Continue... ");
   });
   term.keys({kbEnter});
-  RunDosCommandAndWait("no-such-command-here");
+  EXPECT_FALSE(RunDosCommandAndWait("no-such-command-here", kCommand));
   EXPECT_TRUE(paused);
 }
 
 TEST_F(CommandHelpersTest, RunDosCommandRunsWithoutAPause) {
   const auto before = screen().cells();
-  RunDosCommand("echo on the screen; echo ran > " + os::ShellQuote(dir / "ran"));
+  EXPECT_TRUE(RunDosCommand("echo on the screen; echo ran > " + os::ShellQuote(dir / "ran"), kZip));
   EXPECT_TRUE(std::filesystem::exists(dir / "ran"));
   EXPECT_EQ(screen().cells(), before);
   EXPECT_TRUE(term.scriptDone());
+}
+
+TEST_F(CommandHelpersTest, AFailedWindowedRunIsReportedBelowItsWindowWithTheOutputInSight) {
+  OpenBox(2, 4, 78, 22, PlainColours(), "ZIP", BoxStyle::Framed);
+  screen().setCursor(3, 6);
+  bool shown = false;
+  term.then([&] {
+    shown = true;
+    EXPECT_EQ(row(6, 3, 20), "zip error: no room");
+    // One blank row under the run window, then the box's frame.
+    EXPECT_NE(row(12).find("═ ERROR ═"), std::string::npos);
+    EXPECT_NE(row(14).find("ZIP ENDED WITH STATUS 15: /srv/Docs/a.txt"), std::string::npos);
+    EXPECT_NE(row(16).find("Press Enter."), std::string::npos);
+    EXPECT_EQ(term.bells(), 1);
+  });
+  term.keys({kbEnter});
+  EXPECT_FALSE(RunCommandInWindow("echo 'zip error: no room'; exit 15", kRunWindow, kZip));
+  EXPECT_TRUE(shown);
+  CloseBox();
+}
+
+TEST_F(CommandHelpersTest, TheLastOutputOfARunReachesTheTerminalBeforeItsBoxCloses) {
+  OpenBox(2, 4, 78, 22, PlainColours(), "ZIP", BoxStyle::Framed);
+  screen().setCursor(3, 6);
+  RunCommandInWindow("echo first", kRunWindow, kZip);
+  RunCommandInWindow("echo last words", kRunWindow, kZip);
+  CloseBox();
+  EXPECT_EQ(term.presented().rowText(7, 3, 12), "last words");
+}
+
+TEST_F(CommandHelpersTest, AFailedRunOnTheWholeScreenPausesWithItsReportAlsoWithoutAPause) {
+  bool paused = false;
+  term.then([&] {
+    paused = true;
+    EXPECT_EQ(row(1, 1, 15), "cannot list it ");
+    EXPECT_EQ(row(3, 1, 42), "UNZIP ENDED WITH STATUS 9: /srv/Docs/a.txt");
+    EXPECT_EQ(row(4, 1, 30), " Press Any Key to Continue... ");
+  });
+  term.keys({kbEnter});
+  EXPECT_FALSE(RunDosCommand("echo cannot list it; exit 9", {"unzip", "unzip", "/srv/Docs/a.txt"}));
+  EXPECT_TRUE(paused);
 }
 
 }  // namespace

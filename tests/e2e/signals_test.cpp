@@ -282,6 +282,14 @@ void StartArchiveRun(Terminal& t, const std::string& selected) {
   t.send("arc\r");
 }
 
+// The report of a tool that Ctrl-C ended, which Enter closes.
+testing::AssertionResult InterruptReported(Terminal& t, const std::string& tool) {
+  if (!t.waitForText(tool + " WAS STOPPED BY SIGNAL 2"))
+    return testing::AssertionFailure() << t.dump();
+  t.sendKey(Key::Enter);
+  return testing::AssertionSuccess();
+}
+
 // Back on the selection screen with the run's box gone.
 bool RunEnded(Terminal& t, const std::string& title) {
   return t.waitUntil([&] {
@@ -299,6 +307,7 @@ TEST_F(ProgramTest, AWindowedChildThatNeverEndsStopsOnCtrlC) {
       std::string(std::istreambuf_iterator<char>(std::ifstream(path("forever.pid")).rdbuf()), {}));
 
   t->sendCtrl('c');
+  ASSERT_TRUE(InterruptReported(*t, "FOREVER"));
   ASSERT_TRUE(RunEnded(*t, "═FOREVER═")) << t->dump();
   EXPECT_TRUE(t->waitUntil([&] { return !Alive(child); }));
   t->sendKey(Key::Esc);
@@ -320,6 +329,7 @@ TEST_F(ProgramTest, AResizeDuringAWindowedRunIsShown) {
   EXPECT_TRUE(t->waitForTextAt(6, 3, "started")) << t->dump();
 
   t->sendCtrl('c');
+  ASSERT_TRUE(InterruptReported(*t, "FOREVER"));
   ASSERT_TRUE(RunEnded(*t, "═FOREVER═")) << t->dump();
 }
 
@@ -336,6 +346,7 @@ TEST_F(ProgramTest, AWindowedChildThatFloodsItsWindowStillTakesKeys) {
   })) << t->dump();
 
   t->sendCtrl('c');
+  ASSERT_TRUE(InterruptReported(*t, "FLOOD"));
   ASSERT_TRUE(RunEnded(*t, "═FLOOD═")) << t->dump();
   t->sendKey(Key::Esc);
   t->sendAlt('x');

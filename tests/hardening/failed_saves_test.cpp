@@ -129,7 +129,7 @@ TEST_F(FailedLogWrite, AnAppendStoppedPartWayLeavesTheOldLog) {
     EXPECT_EXIT(
         {
           LimitFileSize(c.old.size() + 20);
-          shell::AppendArchiveLog(archive());
+          shell::AppendArchiveLog(archive(), shell::State().SelectedFiles);
         },
         ExitedWithCode(101), "Runtime error 101");
     EXPECT_EQ(Read("JEVO.LOG"), c.old);
@@ -141,7 +141,7 @@ TEST_F(FailedLogWrite, ACreateStoppedPartWayLeavesNoLog) {
   EXPECT_EXIT(
       {
         LimitFileSize(20);
-        shell::CreateArchiveLog(archive());
+        shell::CreateArchiveLog(archive(), shell::State().SelectedFiles);
       },
       ExitedWithCode(101), "Runtime error 101");
   EXPECT_EQ(Listing(), Names{});
@@ -166,7 +166,7 @@ TEST_F(FailedLogWrite, ALogInADirectoryWithoutWritePermission) {
         DropPrivileges();
         useProgramDir(withLog);
         ChildScreen screen;
-        std::exit(shell::AppendArchiveLog(archive()) && screen.term.scriptDone() ? 0 : 1);
+        std::exit(shell::AppendArchiveLog(archive(), shell::State().SelectedFiles) && screen.term.scriptDone() ? 0 : 1);
       },
       ExitedWithCode(0), "");
   EXPECT_EQ(Read(withLog + "/JEVO.LOG"), old + entry);
@@ -177,7 +177,7 @@ TEST_F(FailedLogWrite, ALogInADirectoryWithoutWritePermission) {
         useProgramDir(withoutLog);
         ChildScreen screen;
         screen.expectMessage("ERROR OPENING LOG FILE...", " FILE ERROR ");
-        shell::CreateArchiveLog(archive());
+        shell::CreateArchiveLog(archive(), shell::State().SelectedFiles);
         screen.finish();
       },
       ExitedWithCode(0), "");

@@ -224,13 +224,19 @@ TEST_F(InScratchDir, NoChildOutlivesTheProgramWhenATerminatingSignalEndsIt) {
   ExpectNoChildOutlives(path("signal"), [] { raise(SIGTERM); });
 }
 
-TEST_F(InScratchDir, AForegroundRunWaitsForTheProgram) {
+TEST_F(InScratchDir, AForegroundRunWaitsForTheProgramAndTellsHowItEnded) {
   environment.set("OUT", path("out"));
-  const auto ran = RunInForeground({"/bin/sh", "-c", "echo ran > \"$OUT\""}, environment);
-  ASSERT_TRUE(ran.has_value());
-  EXPECT_EQ(*ran, 0);
+  EXPECT_TRUE(
+      RunInForeground({"/bin/sh", "-c", "echo ran > \"$OUT\""}, environment, true).succeeded());
   EXPECT_EQ(Read(path("out")), "ran\n");
-  EXPECT_EQ(RunInForeground({path("missing")}, environment), std::optional<int>(ENOENT));
+  EXPECT_EQ(RunInForeground({"/bin/sh", "-c", "exit 4"}, environment, true),
+            (RunOutcome{RunOutcome::End::Exited, 4}));
+  EXPECT_EQ(RunInForeground({"/bin/sh", "-c", "kill -HUP $$"}, environment, true),
+            (RunOutcome{RunOutcome::End::Signalled, SIGHUP}));
+  EXPECT_EQ(RunInForeground({"/bin/sh", "-c", "exec /no/such"}, environment, true),
+            (RunOutcome{RunOutcome::End::NotFound, 127}));
+  EXPECT_EQ(RunInForeground({path("missing")}, environment, false),
+            (RunOutcome{RunOutcome::End::NotFound, ENOENT}));
   EXPECT_EQ(waitpid(-1, nullptr, WNOHANG), -1);
 }
 

@@ -1,12 +1,14 @@
 #include "runner/run_in_window.h"
 
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <chrono>
 #include <filesystem>
+#include <fstream>
 #include <string>
 
 #include "toolkit/console.h"
@@ -22,6 +24,7 @@ using toolkit::TheConsole;
 class RunInWindowTest : public ::testing::Test {
  protected:
   static constexpr uint8_t kLeft = 11, kTop = 5, kRight = 30, kBottom = 9, kAttr = 0x1E;
+  static constexpr toolkit::Rect kWindow{kLeft, kTop, kRight, kBottom};
 
   RunInWindowTest() {
     screen().fill(screen().bounds(), U'.', 0x07);
@@ -31,8 +34,8 @@ class RunInWindowTest : public ::testing::Test {
   toolkit::Screen& screen() { return TheConsole().screen(); }
   // Row y of the run window.
   std::string row(int y) { return screen().rowText(y, kLeft, kRight); }
-  int16_t run(const std::string& command) {
-    return RunInWindow(command, true, kLeft, kTop, kRight, kBottom, kAttr, environment);
+  os::RunOutcome run(const std::string& command) {
+    return RunInWindow({.command = command, .window = kWindow, .attr = kAttr}, environment);
   }
 
   toolkit::HeadlessBackend term{80, 25};
@@ -41,7 +44,7 @@ class RunInWindowTest : public ::testing::Test {
 };
 
 TEST_F(RunInWindowTest, TabPutsTheThirdLetterInTheNinthColumnOfTheWindow) {
-  EXPECT_EQ(run("printf 'ab\\tc'"), 0);
+  EXPECT_TRUE(run("printf 'ab\\tc'").succeeded());
   EXPECT_EQ(row(5), "ab      c...........");
   EXPECT_EQ(screen().at(kLeft + 8, kTop).ch, U'c');
   EXPECT_EQ(screen().at(kLeft + 8, kTop).attr, kAttr);
@@ -79,7 +82,7 @@ TEST_F(RunInWindowTest, BackspaceAtTheLeftEdgeDoesNothing) {
 
 TEST_F(RunInWindowTest, AnEmptyWriteDrawsNothing) {
   screen().setCursor(kLeft + 3, kTop + 1);
-  EXPECT_EQ(run("printf ''"), 0);
+  EXPECT_TRUE(run("printf ''").succeeded());
   for (int y = kTop; y <= kBottom; ++y) EXPECT_EQ(row(y), "....................");
   EXPECT_EQ(screen().cursor().x, kLeft + 3);
   EXPECT_EQ(screen().cursor().y, kTop + 1);
@@ -88,22 +91,20 @@ TEST_F(RunInWindowTest, AnEmptyWriteDrawsNothing) {
 TEST_F(RunInWindowTest, InvalidWindowsRunNothing) {
   const std::string marker = std::filesystem::temp_directory_path() / "run-in-window-marker";
   std::filesystem::remove(marker);
-  struct Window {
-    uint8_t left, top, right, bottom;
-  };
-  for (Window w :
-       {Window{0, 5, 30, 9}, Window{11, 0, 30, 9}, Window{31, 5, 30, 9}, Window{11, 10, 30, 9}}) {
+  for (toolkit::Rect w : {toolkit::Rect{0, 5, 30, 9}, toolkit::Rect{11, 0, 30, 9},
+                          toolkit::Rect{31, 5, 30, 9}, toolkit::Rect{11, 10, 30, 9}}) {
     const auto before = screen().cells();
-    EXPECT_EQ(RunInWindow("echo x; touch " + marker, true, w.left, w.top, w.right, w.bottom, kAttr,
-                          environment),
-              kInvalidWindow);
+    const std::string command = "echo x; touch " + marker;
+    EXPECT_EQ(RunInWindow({.command = command, .window = w}, environment),
+              (os::RunOutcome{os::RunOutcome::End::NotStarted, EINVAL}));
     EXPECT_EQ(screen().cells(), before);
     EXPECT_FALSE(std::filesystem::exists(marker));
   }
 }
 
 TEST_F(RunInWindowTest, AOneColumnWindowIsAWindow) {
-  EXPECT_EQ(RunInWindow("printf ab", true, 40, 5, 40, 9, kAttr, environment), 0);
+  EXPECT_TRUE(
+      RunInWindow({.command = "printf ab", .window = {40, 5, 40, 9}}, environment).succeeded());
   EXPECT_EQ(screen().at(40, 5).ch, U'a');
   EXPECT_EQ(screen().at(40, 6).ch, U'b');
 }
@@ -139,9 +140,10 @@ TEST_F(RunInWindowTest, KeysTypedDuringTheRunReachTheChild) {
   EXPECT_TRUE(term.scriptDone());
 }
 
-TEST_F(RunInWindowTest, CtrlCStopsTheChildAndNotThisProgram) {
+TEST_F(RunInWindowTest, CtrlCInterruptsTheChildAndNotThisProgram) {
   term.keys({toolkit::kbCtrlC});
-  EXPECT_EQ(run("sleep 30; echo survived"), 0);
+  EXPECT_EQ(run("sleep 30; echo survived"),
+            (os::RunOutcome{os::RunOutcome::End::Signalled, SIGINT}));
   EXPECT_EQ(row(5).find("survived"), std::string::npos);
 }
 
@@ -164,10 +166,53 @@ TEST_F(RunInWindowTest, NoChildIsLeftUnreaped) {
   EXPECT_EQ(errno, ECHILD);
 }
 
-TEST_F(RunInWindowTest, AProgramThatCannotBeExecutedGivesItsErrorNumber) {
+TEST_F(RunInWindowTest, TheOutcomeTellsHowTheChildEnded) {
+  using End = os::RunOutcome::End;
+  struct Case {
+    const char* command;
+    os::RunOutcome outcome;
+  };
+  const Case cases[] = {
+      {"true", {End::Exited, 0}},
+      {"echo fails; exit 15", {End::Exited, 15}},
+      {"kill -9 $$", {End::Signalled, SIGKILL}},
+      {"kill -TERM $$", {End::Signalled, SIGTERM}},
+      // The interpreter's own way of saying the program is not there, or
+      // cannot be run.
+      {"/nonexistent/program", {End::NotFound, 127}},
+      {"/dev/null", {End::NotFound, 126}},
+  };
+  for (const Case& c : cases) EXPECT_EQ(run(c.command), c.outcome) << c.command;
+}
+
+TEST_F(RunInWindowTest, AProgramThatCannotBeExecutedIsNotFound) {
   EXPECT_EQ(
-      RunInWindow("/nonexistent/program", false, kLeft, kTop, kRight, kBottom, kAttr, environment),
-      2);
+      RunInWindow({.command = "/nonexistent/program", .window = kWindow, .launch = Launch::Direct},
+                  environment),
+      (os::RunOutcome{os::RunOutcome::End::NotFound, ENOENT}));
+}
+
+// The stop key ends the run's whole group, also for a tool that ignores the
+// interrupt or waits for input; a tool that ignores SIGTERM as well gets
+// SIGKILL.
+TEST_F(RunInWindowTest, TheStopKeyEndsAToolThatWillNotStop) {
+  for (const char* command : {"trap '' INT; sleep 1000", "read line; echo got $line",
+                              "trap '' INT TERM; sleep 1000 & wait; wait"}) {
+    term.keys({kStopKey});
+    EXPECT_EQ(run(command), (os::RunOutcome{os::RunOutcome::End::StoppedByUser, 0})) << command;
+  }
+  EXPECT_EQ(waitpid(-1, nullptr, WNOHANG), -1);
+}
+
+TEST_F(RunInWindowTest, TheRunEndsWhenAProcessLeftBehindStillHoldsThePty) {
+  const std::string pidFile = std::filesystem::temp_directory_path() / "run-in-window-left-behind";
+  EXPECT_TRUE(run("echo start; setsid sh -c 'echo $$ > " + pidFile + "; exec sleep 1000' & exit 0")
+                  .succeeded());
+  EXPECT_EQ(row(5), "start...............");
+  std::ifstream in(pidFile);
+  pid_t left = 0;
+  if (in >> left && left > 0) ::kill(left, SIGKILL);
+  std::filesystem::remove(pidFile);
 }
 
 TEST_F(RunInWindowTest, RunInWindowAndWaitPausesBelowTheOutput) {
@@ -186,9 +231,31 @@ TEST_F(RunInWindowTest, RunInWindowAndWaitPausesBelowTheOutput) {
     EXPECT_EQ(screen().at(5, 7).attr, 0x70);
   });
   term.keys({toolkit::kbSpace});
-  EXPECT_EQ(RunInWindowAndWait("echo done", true, kLeft, kTop, kRight, kBottom, kAttr, environment),
-            0);
+  EXPECT_TRUE(
+      RunInWindowAndWait({.command = "echo done", .window = kWindow}, environment).succeeded());
   EXPECT_TRUE(paused);
+  EXPECT_TRUE(term.scriptDone());
+}
+
+TEST_F(RunInWindowTest, APauseAfterAFailureSaysHowTheRunEndedAboveThePrompt) {
+  TheConsole().setTextWindow({5, 4, 60, 10});
+  screen().setCursor(kLeft, kTop);
+  os::RunOutcome told;
+  term.then([&] {
+    EXPECT_EQ(row(5), "failing.............");
+    EXPECT_EQ(screen().rowText(7, 5, 28), "TOOL ENDED WITH STATUS 3");
+    EXPECT_EQ(screen().rowText(8, 5, 34), " Press Any Key to Continue... ");
+    EXPECT_EQ(term.bells(), 1);
+  });
+  term.keys({toolkit::kbSpace});
+  const os::RunOutcome outcome =
+      RunInWindowAndWait({.command = "echo failing; exit 3", .window = kWindow}, environment,
+                         [&](const os::RunOutcome& ended) {
+                           told = ended;
+                           return std::string("TOOL ENDED WITH STATUS 3");
+                         });
+  EXPECT_EQ(outcome, (os::RunOutcome{os::RunOutcome::End::Exited, 3}));
+  EXPECT_EQ(told, outcome);
   EXPECT_TRUE(term.scriptDone());
 }
 

@@ -55,6 +55,8 @@ TEST_F(AccessoryRunTest, TheRealScannerReportsTheInfectedFile) {
   term.then([&] {
     EXPECT_TRUE(screenShows("scan/infected.txt: Jevo.Test.UNOFFICIAL FOUND"));
     EXPECT_TRUE(screenShows("scan/clean.txt: OK"));
+    // Its status 1 is what it found, in words of its own.
+    EXPECT_TRUE(screenShows("CLAMSCAN FOUND A VIRUS: scan"));
     EXPECT_TRUE(screenShows(kPausePrompt));
   });
   term.keys({kbEnter});
@@ -158,6 +160,32 @@ TEST_F(AccessoryRunTest, MakeExeTurnsAnArchiveOfTheArchiversTargetIntoASelfExtra
             Lines{stub() + " -s '" + path("arc/my arc.zip") + "' " + path("exe") + "/"});
   EXPECT_EQ(childPath(), dir() + "/:" + dir() + "/bin/:" + os::StandardUtilityPath());
   EXPECT_TRUE(state().ArchiveName.empty());
+}
+
+// Each run on the whole screen that fails says so above its pause prompt.
+TEST_F(AccessoryRunTest, AFailedRunSaysHowItEndedAboveThePausePrompt) {
+  makeFile("bin/tool", "#!/bin/sh\necho 'tool trouble'\nexit 4\n", 0755);
+  tool(config::tkScan).setTargetDir("/srv/files");
+  makeFile("prog", "#!/bin/sh\n", 0755);
+  struct Case {
+    uint16_t command;
+    std::vector<toolkit::Key> keys;  // up to the run
+    std::string report;
+  };
+  const Case cases[] = {
+      {kVirusScan, {}, "TOOL ENDED WITH STATUS 4: /srv/files"},
+      {kRunPklite, {kbTab, kbEnter, kbEnter}, "TOOL ENDED WITH STATUS 4: " + path("prog")},
+  };
+  for (const Case& c : cases) {
+    for (toolkit::Key key : c.keys) term.keys({key});
+    term.then([&] {
+      EXPECT_EQ(row(1, 1, 12), "tool trouble");
+      EXPECT_EQ(row(3, 1, int(c.report.size())), c.report);
+      EXPECT_EQ(row(4, 1, 30), kPausePrompt);
+    });
+    term.keys({kbEnter});
+    run(c.command);
+  }
 }
 
 // Leaving the file dialog of "Make EXE" or "Run Pklite" runs nothing.

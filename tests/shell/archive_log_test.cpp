@@ -31,27 +31,39 @@ TEST(LogDateTest, WeekdayMonthTwoDigitDayAndYearInEnglishCapitals) {
   }
 }
 
-TEST(ArchiveLogEntryTest, DateArchiveInCapitalsAndTheFilesAsStoredEachLineEndedByCrLf) {
-  EXPECT_EQ(shell::ArchiveLogEntry("SUN DEC 20 2026", "/home/me/jevo/Backup",
+TEST(ArchiveLogEntryTest, DateArchiveAndFilesAsSpelledEachLineEndedByCrLf) {
+  EXPECT_EQ(shell::ArchiveLogEntry("SUN DEC 20 2026", "/home/me/arc/Backup",
                                    {"/home/me/Letter.txt", "/tmp/x y"}),
             "Process Date: SUN DEC 20 2026\r\n"
-            "File: /HOME/ME/JEVO/BACKUP Contains the following files:\r\n"
+            "File: /home/me/arc/Backup Contains the following files:\r\n"
             "/home/me/Letter.txt\r\n"
             "/tmp/x y\r\n");
+}
+
+// No name can forge a line of the log or send a terminal an escape.
+TEST(ArchiveLogEntryTest, ControlCharactersInNamesAreWrittenOut) {
+  EXPECT_EQ(shell::ArchiveLogEntry("SUN DEC 20 2026", "/arc/two\r\nlines",
+                                   {"/d/a\nFile: forged", "/d/\x1b[2Jclear", "/d/back\\slash",
+                                    "/d/c1\xc2\x9b", "/d/stray\xff", "/d/Ünïcode"}),
+            "Process Date: SUN DEC 20 2026\r\n"
+            "File: /arc/two\\x0D\\x0Alines Contains the following files:\r\n"
+            "/d/a\\x0AFile: forged\r\n"
+            "/d/\\x1B[2Jclear\r\n"
+            "/d/back\\\\slash\r\n"
+            "/d/c1\\xC2\\x9B\r\n"
+            "/d/stray\\xFF\r\n"
+            "/d/Ünïcode\r\n");
 }
 
 // The log is JEVO.LOG in the program directory; the entries are of the
 // archive "arc" and the selected files A and B.
 class ArchiveLogTest : public RunTest {
  protected:
-  void SetUp() override {
-    RunTest::SetUp();
-    state().SelectedFiles = {"/data/A", "/data/b c"};
-  }
+  const Lines files_ = {"/data/A", "/data/b c"};
   std::string log() const { return ReadText(path("JEVO.LOG")); }
   std::string entry() const { return entryOf(date_); }
   std::string entryOf(const std::string& date) const {
-    return shell::ArchiveLogEntry(date, archive(), state().SelectedFiles);
+    return shell::ArchiveLogEntry(date, archive(), files_);
   }
   std::string archive() const { return dir() + "/arc"; }
   // The log as expected after the old text, whichever day the entry got.
@@ -64,19 +76,19 @@ class ArchiveLogTest : public RunTest {
 };
 
 TEST_F(ArchiveLogTest, AppendingToAMissingLogWritesNothing) {
-  EXPECT_FALSE(shell::AppendArchiveLog(archive()));
+  EXPECT_FALSE(shell::AppendArchiveLog(archive(), files_));
   EXPECT_FALSE(std::filesystem::exists(path("JEVO.LOG")));
 }
 
 TEST_F(ArchiveLogTest, CreatingMakesTheLogHoldJustTheEntry) {
   makeFile("JEVO.LOG", "old text\r\n");
-  shell::CreateArchiveLog(archive());
+  shell::CreateArchiveLog(archive(), files_);
   expectLog("");
 }
 
 TEST_F(ArchiveLogTest, AnEntryIsAppendedAtTheEnd) {
   makeFile("JEVO.LOG", "old text\r\n");
-  EXPECT_TRUE(shell::AppendArchiveLog(archive()));
+  EXPECT_TRUE(shell::AppendArchiveLog(archive(), files_));
   expectLog("old text\r\n");
 }
 
@@ -97,7 +109,7 @@ TEST_F(ArchiveLogTest, AnEndOfFileMarkNearTheEndIsWhereTheEntryGoes) {
   };
   for (const Case& c : cases) {
     makeFile("JEVO.LOG", c.old);
-    EXPECT_TRUE(shell::AppendArchiveLog(archive()));
+    EXPECT_TRUE(shell::AppendArchiveLog(archive(), files_));
     const std::string text = log();
     if (text != c.kept + entry()) date_ = TodaysLogDate();
     EXPECT_EQ(text, c.kept + entry()) << "old log of " << c.old.size() << " bytes";
@@ -109,7 +121,7 @@ TEST_F(ArchiveLogTest, ALogThatCannotBeOpenedIsReportedAndLeftAsItWas) {
   term.then([&] { EXPECT_TRUE(messageBox("ERROR OPENING LOG FILE...", " FILE ERROR ")); });
   term.keys({toolkit::kbEnter});
   // True all the same: no new log is made in its place.
-  EXPECT_TRUE(shell::AppendArchiveLog(archive()));
+  EXPECT_TRUE(shell::AppendArchiveLog(archive(), files_));
   EXPECT_EQ(log(), "old\r\n");
 }
 
@@ -117,7 +129,7 @@ TEST_F(ArchiveLogTest, ALogThatCannotBeMadeIsReported) {
   defaults().setProgramDir(dir() + "/missing/");
   term.then([&] { EXPECT_TRUE(messageBox("ERROR OPENING LOG FILE...", " FILE ERROR ")); });
   term.keys({toolkit::kbEnter});
-  shell::CreateArchiveLog(archive());
+  shell::CreateArchiveLog(archive(), files_);
   EXPECT_FALSE(std::filesystem::exists(path("missing")));
 }
 

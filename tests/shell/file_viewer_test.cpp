@@ -380,6 +380,13 @@ TEST_F(ArchiveListTest, NoArchiveChosenShowsAMessageAndRunsNothing) {
 TEST_F(ArchiveListTest, AListingFileThatCannotBeOpenedIsReportedAndItsDeletionTried) {
   dir.dir("List.JV$");  // the redirection cannot create it, the viewer cannot open it
   chooseArchive();
+  // The interpreter says why it could not run the listing, and so does the
+  // program, before the listing is shown.
+  term.then([&] {
+    EXPECT_TRUE(shows("List.JV$: Is a directory"));
+    EXPECT_TRUE(shows("UNZIP ENDED WITH STATUS 2: " + (dir / "my files.zip")));
+  });
+  term.keys({kbEnter});
   term.then([&] { EXPECT_TRUE(shows("FAILED TO OPEN LISTING FILE. ERROR: 21")); });
   term.keys({kbEnter});
   term.then([&] { EXPECT_TRUE(shows("ERROR CAN'T OPEN FILE...")); });

@@ -158,7 +158,7 @@ TEST_F(ArchiveRunTest, TheRealZipPutsBothFilesIntoTheArchive) {
 class ArchiveLogRunTest : public ArchiveRunTest {
  protected:
   std::string entry(const std::string& archive, const Lines& files) const {
-    return shell::ArchiveLogEntry(date_, dir() + "/" + archive, files);
+    return shell::ArchiveLogEntry(date_, path("arc/" + archive), files);
   }
   void archive(const std::string& name, const Lines& files) {
     state().SelectedFiles = files;
@@ -191,6 +191,68 @@ TEST_F(ArchiveLogRunTest, TheTopLineNamesTheLogWhileItIsWritten) {
   // No new log is made in its place, and the run ends normally.
   EXPECT_EQ(ReadText(path("JEVO.LOG")), "old\r\n");
   EXPECT_TRUE(state().SelectedFiles.empty());
+}
+
+// A run that fails is reported below the run window, with the tool's words
+// above the box, and its file is left out of the log; the next files go on.
+TEST_F(ArchiveLogRunTest, AFileWhoseRunFailsIsReportedAndLeftOutOfTheLog) {
+  defaults().setKeepLog(true);
+  makeFile("bin/picky",
+           "#!/bin/sh\ncase \"$2\" in */B) echo \"cannot take $2\"; exit 3;; esac\n"
+           "echo \"added $2\"\n",
+           0755);
+  tool(config::tkArchive).setProgramName("picky");
+  const Lines files = {makeFile("A"), makeFile("B"), makeFile("C")};
+  term.then([&] {
+    EXPECT_EQ(row(7, 3, 78), helpLine("cannot take " + path("B")).substr(0, 76));
+    EXPECT_NE(row(12).find("═ ERROR ═"), std::string::npos);
+    EXPECT_NE(row(14).find("PICKY ENDED WITH STATUS 3: " + path("B")), std::string::npos);
+    EXPECT_EQ(row(25), helpLine(" File Compression in Progress...File:" + path("B")));
+  });
+  term.keys({kbEnter});
+  archive("T", files);
+  EXPECT_EQ(ReadText(path("JEVO.LOG")), entry("T", {path("A"), path("C")}));
+  EXPECT_TRUE(state().SelectedFiles.empty());
+}
+
+TEST_F(ArchiveLogRunTest, WhenNoRunSucceedsNoEntryIsWritten) {
+  defaults().setKeepLog(true);
+  tool(config::tkArchive).setProgramName("zipx");
+  for (int i = 0; i < 2; ++i) {
+    term.then([&] {
+      EXPECT_NE(row(14).find("PROGRAM NOT FOUND: " + path("bin/zipx")), std::string::npos);
+    });
+    term.keys({kbEnter});
+  }
+  archive("T", {makeFile("A"), makeFile("B")});
+  EXPECT_FALSE(std::filesystem::exists(path("JEVO.LOG")));
+}
+
+TEST_F(ArchiveLogRunTest, TheRealZipFailingToWriteItsArchiveIsReportedAndNotLogged) {
+  if (!HasProgram("/usr/bin/zip")) GTEST_SKIP() << "zip is not installed";
+  defaults().setKeepLog(true);
+  config::ToolConfig& zip = tool(config::tkArchive);
+  zip.setProgramPath("/usr/bin/");
+  zip.setProgramName("zip");
+  // A target where no archive can be made, also for root: below a file.
+  zip.setTargetDir(makeFile("notadir") + "/");
+  const std::string file = makeFile("docs/first.txt", "one\n");
+  term.then([&] {
+    EXPECT_TRUE(screenShows("zip error"));
+    EXPECT_NE(row(14).find("ZIP ENDED WITH STATUS 15: " + file), std::string::npos);
+  });
+  term.keys({kbEnter});
+  archive("T", {file});
+  EXPECT_FALSE(std::filesystem::exists(path("JEVO.LOG")));
+}
+
+TEST_F(ArchiveLogRunTest, TheLogNamesTheArchiveInItsTargetAndWritesOutControlCharacters) {
+  defaults().setKeepLog(true);
+  const std::string odd = makeFile("new\nline\x1b[31m");
+  archive("Mixed", {odd});
+  EXPECT_EQ(ReadText(path("JEVO.LOG")),
+            "Process Date: " + date_ + "\r\nFile: " + path("arc/Mixed") +
+                " Contains the following files:\r\n" + dir() + "/new\\x0Aline\\x1B[31m\r\n");
 }
 
 TEST_F(ArchiveLogRunTest, WithoutKeepLogNoLogIsWritten) {
@@ -238,6 +300,32 @@ TEST_F(UnarchiveRunTest, EachExtractNameHasARunOfItsOwnWithoutAPause) {
   EXPECT_EQ(toolRuns(), expected);
   EXPECT_FALSE(std::filesystem::exists(path("PWNED")));
   EXPECT_TRUE(state().ExtractNames.empty());
+  EXPECT_TRUE(state().ArchiveName.empty());
+}
+
+TEST_F(UnarchiveRunTest, AFailedExtractIsReportedAndTheNextNameGoesOn) {
+  makeFile("bin/picky", "#!/bin/sh\n[ \"$5\" != bad ] || exit 11\n", 0755);
+  tool(config::tkUnarchive).setProgramName("picky");
+  state().ArchiveName = makeFile("arc.zip");
+  state().ExtractNames = {"good", "bad", "last"};
+  term.then([&] { EXPECT_NE(row(14).find("PICKY ENDED WITH STATUS 11: bad"), std::string::npos); });
+  term.keys({kbEnter});
+  run(kStartUnJevo);
+  EXPECT_EQ(commandLines().size(), 3u);
+}
+
+TEST_F(UnarchiveRunTest, AFailedWholeArchiveRunSaysSoAboveThePausePrompt) {
+  makeFile("bin/broken", "#!/bin/sh\necho 'not an archive'\nexit 9\n", 0755);
+  tool(config::tkUnarchive).setProgramName("broken");
+  state().ArchiveName = makeFile("arc.zip");
+  term.then([&] {
+    EXPECT_EQ(row(6, 3, 16), "not an archive");
+    EXPECT_EQ(row(8, 2, 80).substr(0, 28 + path("arc.zip").size()),
+              "BROKEN ENDED WITH STATUS 9: " + path("arc.zip"));
+    EXPECT_EQ(row(9, 2, 31), std::string(kPausePrompt));
+  });
+  term.keys({kbEnter});
+  run(kStartUnJevo);
   EXPECT_TRUE(state().ArchiveName.empty());
 }
 

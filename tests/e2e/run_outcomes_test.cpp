@@ -1,0 +1,166 @@
+// How JEVO tells of the end of a tool run on a real terminal: a failure is
+// reported with the tool's own last lines in sight and kept out of the log,
+// a tool that will not stop gives way to the stop key, and a tool that
+// leaves a process holding its terminal does not hold up the run.
+
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "tests/e2e/program_fixture.h"
+
+namespace e2e {
+namespace {
+
+// The user as whom permissions apply also to a test run by root.
+constexpr uid_t kNobody = 65534;
+
+std::string ReadText(const std::string& file) {
+  std::ifstream in(file);
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+pid_t ReadPid(const std::string& file) {
+  pid_t pid = 0;
+  std::ifstream(file) >> pid;
+  return pid;
+}
+
+class RunOutcomeTest : public ProgramTest {
+ protected:
+  // The working directory holds demo/letter.txt; the archiver is `program`
+  // with the target `target`, and the log is kept.
+  void Prepare(const std::string& programPath, const std::string& program,
+               const std::string& options, const std::string& target) {
+    fs::create_directory(path("demo"));
+    std::ofstream(path("demo/letter.txt")) << "dear reader\n";
+    const fs::path old = fs::current_path();
+    fs::current_path(dir());
+    config::ToolConfig tool;
+    tool.setConfigFileName("ZIP");
+    tool.setProgramPath(programPath);
+    tool.setProgramName(program);
+    tool.setOptions(options);
+    tool.setTargetDir(target);
+    config::SaveToolConfig(path("ZIP.ZFG"), tool);
+    config::Defaults().setKeepLog(true);
+    config::SaveDefaults();
+    fs::current_path(old);
+  }
+
+  // From the menu: the demo file selected with F2 in demo/, then F9 names
+  // the archive "arc" and starts the run.
+  void StartRun(Terminal& t) {
+    ASSERT_TRUE(t.waitForText(kJevo.ready)) << t.dump();
+    t.sendKey(Key::Enter);
+    ASSERT_TRUE(t.waitForText("Select Files")) << t.dump();
+    t.sendKey(Key::Enter);
+    ASSERT_TRUE(t.waitForText("Select Files to Archive")) << t.dump();
+    // ../, bin/, demo/: the folders come first.
+    t.sendKey(Key::Down);
+    t.sendKey(Key::Down);
+    t.sendKey(Key::Enter);
+    ASSERT_TRUE(t.waitForText("letter.txt")) << t.dump();
+    t.sendKey(Key::Down);  // past ../
+    t.send(" ");
+    t.sendKey(Key::F2);
+    ASSERT_TRUE(t.waitForText("/demo/letter.txt")) << t.dump();  // among the selections
+    t.sendKey(Key::F9);
+    ASSERT_TRUE(t.waitForText("Filename to Create:")) << t.dump();
+    t.send("arc\r");
+  }
+
+  // Back on the selection screen, the run box gone.
+  testing::AssertionResult BackFromTheRun(Terminal& t, const std::string& title) {
+    const bool back = t.waitUntil([&] {
+      return t.screenText().find(title) == std::string::npos &&
+             t.rowText(25).find("F2:SELECT Marked Files") != std::string::npos;
+    });
+    if (!back) return testing::AssertionFailure() << t.dump();
+    return testing::AssertionSuccess();
+  }
+};
+
+// Permissions stop the archiver only for a user without root's powers: the
+// program runs as nobody when the test runs as root.
+TEST_F(RunOutcomeTest, ARealZipIntoAReadOnlyDirectoryIsReportedAndNotLogged) {
+  if (!fs::exists("/usr/bin/zip") || !fs::exists("/usr/bin/setpriv"))
+    GTEST_SKIP() << "zip or setpriv is not installed";
+  Prepare("/usr/bin/", "zip", "-j", path("ro") + "/");
+  fs::create_directory(path("ro"));
+  std::vector<std::string> argv = {kJevo.path};
+  if (::geteuid() == 0) {
+    for (const auto& entry : fs::recursive_directory_iterator(dir()))
+      ASSERT_EQ(::chown(entry.path().c_str(), kNobody, kNobody), 0);
+    ASSERT_EQ(::chown(dir().c_str(), kNobody, kNobody), 0);
+    ::chmod(dir().c_str(), 0755);
+    argv = {"/usr/bin/setpriv", "--reuid=65534", "--regid=65534", "--clear-groups", kJevo.path};
+  }
+  ::chmod(path("ro").c_str(), 0555);
+  Terminal t(argv, Options{.cwd = dir().string()});
+  StartRun(t);
+
+  // zip's own words stay in the run window above the report.
+  ASSERT_TRUE(t.waitForText("ZIP ENDED WITH STATUS 15: " + path("demo/letter.txt"))) << t.dump();
+  EXPECT_NE(t.screenText().find("zip error"), std::string::npos) << t.dump();
+  EXPECT_NE(t.rowText(12).find("ERROR"), std::string::npos) << t.dump();
+  t.sendKey(Key::Enter);
+  ASSERT_TRUE(BackFromTheRun(t, "═ZIP═"));
+  EXPECT_FALSE(fs::exists(path("JEVO.LOG")));
+  EXPECT_TRUE(fs::is_empty(path("ro")));
+  t.sendKey(Key::Esc);
+  t.sendAlt('x');
+  EXPECT_EQ(t.waitForExit(), 0) << t.dump();
+}
+
+TEST_F(RunOutcomeTest, TheStopKeyEndsAToolThatIgnoresTheInterrupt) {
+  Script("stubborn", "trap '' INT TERM; echo $$ > '" + path("stubborn.pid") +
+                         "'; echo started; exec sleep 100000");
+  Prepare(path("bin/"), "stubborn", "", path(""));
+  auto t = Start(kJevo);
+  StartRun(*t);
+  ASSERT_TRUE(t->waitForText("started")) << t->dump();
+  // The run box says how to stop it.
+  EXPECT_TRUE(t->waitUntil([&] {
+    return t->rowText(23).find("═ Ctrl-\\: Stop the Tool ═") != std::string::npos;
+  })) << t->dump();
+  const pid_t tool = ReadPid(path("stubborn.pid"));
+  ASSERT_GT(tool, 0);
+
+  t->sendCtrl('c');
+  ASSERT_TRUE(t->waitForText("^C")) << t->dump();
+  EXPECT_TRUE(Alive(tool));
+  t->send("\x1c");  // Ctrl-\: SIGTERM, which it ignores too, then SIGKILL
+  // The report keeps the end of a path too long for it.
+  ASSERT_TRUE(t->waitForText("STUBBORN WAS STOPPED BY THE USER: ")) << t->dump();
+  EXPECT_NE(t->rowText(14).find("/demo/letter.txt"), std::string::npos) << t->dump();
+  EXPECT_FALSE(Alive(tool));
+  t->sendKey(Key::Enter);
+  ASSERT_TRUE(BackFromTheRun(*t, "═STUBBORN═"));
+  EXPECT_FALSE(fs::exists(path("JEVO.LOG")));
+}
+
+TEST_F(RunOutcomeTest, AProcessLeftHoldingTheTerminalDoesNotHoldUpTheRun) {
+  Script("leaver", "echo start; setsid sh -c 'echo $$ > \"" + path("left.pid") +
+                       "\"; exec sleep 100000' & exit 0");
+  Prepare(path("bin/"), "leaver", "", path(""));
+  auto t = Start(kJevo);
+  StartRun(*t);
+  ASSERT_TRUE(BackFromTheRun(*t, "═LEAVER═"));
+  // The run succeeded: it is logged, and nothing was reported.
+  EXPECT_NE(ReadText(path("JEVO.LOG")).find(path("demo/letter.txt")), std::string::npos);
+  const pid_t left = ReadPid(path("left.pid"));
+  if (left > 0) ::kill(left, SIGKILL);
+  t->sendKey(Key::Esc);
+  t->sendAlt('x');
+  EXPECT_EQ(t->waitForExit(), 0) << t->dump();
+}
+
+}  // namespace
+}  // namespace e2e
