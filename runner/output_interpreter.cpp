@@ -79,7 +79,7 @@ void OutputInterpreter::feed(std::string_view bytes) {
     if (mode_ == Mode::Text) {
       text(b[i]);
     } else {
-      escape(b[i]);
+      sequence(b[i]);
     }
   }
 }
@@ -100,6 +100,7 @@ void OutputInterpreter::text(unsigned char byte) {
   }
   if (byte == kEsc) {
     mode_ = Mode::Escape;
+    sequenceBytes_ = 0;
   } else if (byte < 0x80) {
     draw(byte);
   } else if (byte >= 0xC2 && byte <= 0xDF) {
@@ -111,6 +112,15 @@ void OutputInterpreter::text(unsigned char byte) {
   } else {
     draw(toolkit::kReplacementChar);
   }
+}
+
+void OutputInterpreter::sequence(unsigned char byte) {
+  if (++sequenceBytes_ > kMaxSequenceBytes) {
+    mode_ = Mode::Text;
+    text(byte);
+    return;
+  }
+  escape(byte);
 }
 
 void OutputInterpreter::escape(unsigned char byte) {
@@ -151,6 +161,10 @@ void OutputInterpreter::escape(unsigned char byte) {
         mode_ = Mode::Text;
       } else if (byte == kEsc) {
         mode_ = Mode::StringEscape;
+      } else if (byte == '\r' || byte == '\n') {
+        // No string a terminal takes spans lines: this one was never ended.
+        mode_ = Mode::Text;
+        draw(byte);
       }
       return;
     case Mode::StringEscape:

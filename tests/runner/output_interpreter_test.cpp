@@ -56,6 +56,15 @@ TEST_F(OutputInterpreterTest, CharactersAndEscapeSequences) {
        "v..............."},
       {"CR inside a sequence still acts", "ab\x1b[\r1mX", "Xb.............."},
       {"CAN abandons a sequence", "\x1b[12\x18q", "q..............."},
+      // A sequence never ended hides only so much.
+      {"a string never ended ends at the line end", "\x1b]0;no end\rX", "X..............."},
+      {"a device control string too", "\x1bPq#0;2\rY", "Y..............."},
+      {"a string ends at the bound",
+       "\x1b_" + std::string(OutputInterpreter::kMaxSequenceBytes - 1, 'a') + "shown",
+       "shown..........."},
+      {"a control sequence too",
+       "\x1b[" + std::string(OutputInterpreter::kMaxSequenceBytes - 1, '1') + "drawn",
+       "drawn..........."},
   };
   for (const Case& c : cases) {
     screen_.fill(screen_.bounds(), U'.', 0x07);
