@@ -1,5 +1,8 @@
 #include "shell/archive_listing.h"
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <string>
 #include <string_view>
 
@@ -49,6 +52,19 @@ void ShowScratchFile() {
   dialogs::ClearBottomLine();
 }
 
+// The interpreter's redirection would write through a symbolic link and
+// wait on a FIFO: whatever is in the scratch file's place but a regular file
+// goes before the tool runs.
+void ClearScratchPlace(const std::string& path) {
+  struct stat st {};
+  if (::lstat(path.c_str(), &st) != 0 || S_ISREG(st.st_mode)) return;
+  if (S_ISDIR(st.st_mode)) {
+    ::rmdir(path.c_str());  // an empty one; the redirection fails on any other
+  } else {
+    ::unlink(path.c_str());
+  }
+}
+
 // The listing run: the tool's standard output goes into the scratch file,
 // which is shown and then deleted.
 void RunListing() {
@@ -57,6 +73,7 @@ void RunListing() {
   const std::string command = viewer.programPath() + viewer.programName() + " " + viewer.options() +
                               " " + os::ShellQuote(State().ArchiveName) + ">" +
                               os::ShellQuote(ScratchPath());
+  ClearScratchPlace(ScratchPath());
   dialogs::RunDosCommand(command, ToolSubject(viewer, State().ArchiveName));
   dialogs::HideNotice();
   ShowScratchFile();

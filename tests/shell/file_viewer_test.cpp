@@ -4,9 +4,11 @@
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -377,8 +379,31 @@ TEST_F(ArchiveListTest, NoArchiveChosenShowsAMessageAndRunsNothing) {
   EXPECT_FALSE(std::ifstream(dir / "List.JV$").good());
 }
 
+// A link or a FIFO in the scratch file's place is removed before the
+// listing is written: nothing is written through the link, nothing waits.
+TEST_F(ArchiveListTest, TheListingNeverGoesThroughALinkOrIntoAFifo) {
+  std::ofstream(dir / "victim") << "keep me\n";
+  for (const char* kind : {"link", "fifo"}) {
+    if (std::string(kind) == "link") {
+      ASSERT_EQ(::symlink((dir / "victim").c_str(), (dir / "List.JV$").c_str()), 0);
+    } else {
+      ASSERT_EQ(::mkfifo((dir / "List.JV$").c_str(), 0644), 0);
+    }
+    chooseArchive();
+    term.then([&] { EXPECT_TRUE(shows("three.txt")) << kind; });
+    term.keys({kbEsc});
+    ViewArchiveList();
+    EXPECT_EQ(ReadAll(dir / "victim"), "keep me\n") << kind;
+    EXPECT_FALSE(std::filesystem::exists(std::filesystem::symlink_status(dir / "List.JV$")))
+        << kind;
+  }
+}
+
 TEST_F(ArchiveListTest, AListingFileThatCannotBeOpenedIsReportedAndItsDeletionTried) {
-  dir.dir("List.JV$");  // the redirection cannot create it, the viewer cannot open it
+  // A directory that holds something: the redirection cannot create the
+  // file, the viewer cannot open it.
+  dir.dir("List.JV$");
+  std::ofstream(dir / "List.JV$/kept") << "";
   chooseArchive();
   // The interpreter says why it could not run the listing, and so does the
   // program, before the listing is shown.
