@@ -5,6 +5,7 @@
 
 #include "config/config_files.h"
 #include "dialogs/boxes.h"
+#include "dialogs/child_environment.h"
 #include "dialogs/colours.h"
 #include "dialogs/prompts.h"
 #include "dialogs/screen_lines.h"
@@ -180,7 +181,8 @@ void ToolConfigScreen::afterField(size_t field) {
       break;
     case kName:
       // Programs carry no extension here: the name itself must be a program.
-      if (!os::IsExecutableFile(work_.programPath() + work_.programName()))
+      if (!dialogs::ToolProgramExists(config::Defaults().programDir(), work_.programPath(),
+                                      work_.programName()))
         dialogs::MessageBox("Program Not Found...", " Entry Error ");
       break;
     case kTarget:
