@@ -227,6 +227,26 @@ TEST_F(ToolConfigScreenTest, ProgramNameIsFoundWhereARunWouldFindIt) {
   EXPECT_TRUE(term_.scriptDone());
 }
 
+// Eight characters of two bytes each do not fit the name's eight bytes:
+// F2 refuses them and keeps the screen, Esc leaves it all the same.
+TEST_F(ToolConfigScreenTest, EscLeavesTheScreenWhileAFieldHoldsATextThatDoesNotFit) {
+  key(kNewJv);
+  keys({kbDown});
+  type("éééééééé");
+  keys({kbF2});
+  then([&] { EXPECT_TRUE(messageBox("TEXT TOO LONG FOR THIS FIELD", " ERROR ")); });
+  keys({kbEnter, kbEsc});
+  then([&] {
+    EXPECT_FALSE(shows("Configure JV Program"));
+    EXPECT_EQ(row(1, 1, 23), "JEVO Configuration Menu");
+  });
+  keys({kbEsc});
+  EXPECT_EQ(run(), 0);
+  EXPECT_TRUE(term_.scriptDone());
+  EXPECT_FALSE(std::filesystem::exists(programDir() + ".ZFG"));
+  EXPECT_EQ(config::LoadedConfigs()[config::tkArchive], ToolConfig());
+}
+
 TEST_F(ToolConfigScreenTest, NameFieldIsRequiredForCursorKeysOnly) {
   key(kNewJv);
   toConfigNameField();
