@@ -70,6 +70,7 @@ void EndScreen() {
   console.setTextWindow(console.screen().bounds());
   console.clearTextWindow();
   console.refresh();
+  console.backend().leaveEmptyOnClose();
 }
 
 }  // namespace
