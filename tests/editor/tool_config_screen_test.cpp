@@ -227,8 +227,8 @@ TEST_F(ToolConfigScreenTest, ProgramNameIsFoundWhereARunWouldFindIt) {
   EXPECT_TRUE(term_.scriptDone());
 }
 
-// Eight characters of two bytes each do not fit the name's eight bytes:
-// F2 refuses them and keeps the screen, Esc leaves it all the same.
+// Eight characters of two bytes each do not fit the program name's eight
+// bytes: F2 refuses them and keeps the screen, Esc leaves it all the same.
 TEST_F(ToolConfigScreenTest, EscLeavesTheScreenWhileAFieldHoldsATextThatDoesNotFit) {
   key(kNewJv);
   keys({kbDown});
