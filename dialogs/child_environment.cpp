@@ -3,6 +3,9 @@
 #include <optional>
 #include <string>
 
+#include "os/command.h"
+#include "os/files.h"
+
 namespace dialogs {
 namespace {
 
@@ -17,9 +20,7 @@ void PrepareChildEnvironment() {
   PrivateCopy() = os::Environment::OfThisProcess();
 }
 
-void SetChildPath(std::string_view directories) {
-  auto& copy = PrivateCopy();
-  if (!copy) return;
+std::string ToolsPath(std::string_view directories) {
   std::string path;
   const auto append = [&](std::string_view list) {
     while (!list.empty()) {
@@ -35,7 +36,18 @@ void SetChildPath(std::string_view directories) {
   };
   append(directories);
   append(os::StandardUtilityPath());
-  copy->set("PATH", path);
+  return path;
+}
+
+void SetChildPath(std::string_view directories) {
+  if (auto& copy = PrivateCopy()) copy->set("PATH", ToolsPath(directories));
+}
+
+bool ToolProgramExists(std::string_view programDir, std::string_view programPath,
+                       std::string_view programName) {
+  if (!programPath.empty())
+    return os::IsExecutableFile(std::string(programPath) + std::string(programName));
+  return !os::FindProgram(ToolsPath(programDir), std::string(programName)).empty();
 }
 
 void RestoreEnvironment() {

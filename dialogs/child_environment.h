@@ -1,5 +1,6 @@
 #pragma once
 
+#include <string>
 #include <string_view>
 
 #include "os/environment.h"
@@ -9,11 +10,18 @@ namespace dialogs {
 // The environment every started program inherits: a private copy of the
 // program's own, whose PATH the shell sets.
 void PrepareChildEnvironment();
-// Sets the children's PATH to the given directory list (entries joined by
-// ':'), followed by the system's standard utility path, as the last entry of
-// the environment. Empty entries are dropped: on this host an empty entry
-// would mean the current directory.
+// The tools' PATH for a directory list (entries joined by ':'): the list,
+// followed by the system's standard utility path. Empty entries are
+// dropped: on this host an empty entry would mean the current directory.
+std::string ToolsPath(std::string_view directories);
+// Sets the children's PATH to ToolsPath(directories), as the last entry of
+// the environment.
 void SetChildPath(std::string_view directories);
+// Whether a run would find a configuration's program: ProgramPath +
+// ProgramName as written when the path is given, else the name looked up on
+// the tools' PATH of the program directory.
+bool ToolProgramExists(std::string_view programDir, std::string_view programPath,
+                       std::string_view programName);
 void RestoreEnvironment();
 
 // What a child started now receives: the private copy once it is made, the

@@ -17,8 +17,6 @@ using toolkit::Rect;
 // Separators drawn in black on grey instead of the set's separator colour.
 constexpr toolkit::ColourPair kDarkSeparator{0x70, 0x70};
 
-constexpr uint16_t kHelpOnKey = 27;
-
 struct SubMenu {
   Rect interior;
   std::vector<MenuItem> items;
@@ -35,53 +33,58 @@ toolkit::MenuLook Look(std::string_view title) {
 
 const std::vector<TopEntry>& TopEntries() {
   static const std::vector<TopEntry> entries = {
-      {{"New JV Config", 1, 5, 0, "Add New JV Configuration"}, {}},
-      {{"Edit JV Config", 2, 1, 1, "Edit Previously created Configuration"}, {}},
-      {{"Set Default JV Config", 3, 1, 2, "Select a Default JV Configuration for JEVO"}, {}},
-      {{"New UnJV Config", 5, 5, 3, "Create new UnJV Configuration"}, {}},
-      {{"Edit UnJV Config", 6, 2, 4, "Edit previously created UnJV Configuration"}, {}},
-      {{"Set Default UnJV Config", 7, 7, 5, "Select Default UnJv Configuration for JEVO"}, {}},
-      {{"Archive File Viewer Settings", 9, 1, 8, "Archive List View Configuration"},
+      {{"New JV Config", 1, 5, ckNewJv, "Add New JV Configuration"}, {}},
+      {{"Edit JV Config", 2, 1, ckEditJv, "Edit Previously created Configuration"}, {}},
+      {{"Set Default JV Config", 3, 1, ckSetDefaultJv,
+        "Select a Default JV Configuration for JEVO"},
+       {}},
+      {{"New UnJV Config", 5, 5, ckNewUnJv, "Create new UnJV Configuration"}, {}},
+      {{"Edit UnJV Config", 6, 2, ckEditUnJv, "Edit previously created UnJV Configuration"}, {}},
+      {{"Set Default UnJV Config", 7, 7, ckSetDefaultUnJv,
+        "Select Default UnJv Configuration for JEVO"},
+       {}},
+      {{"Archive File Viewer Settings", 9, 1, ckViewerMenu, "Archive List View Configuration"},
        SubMenu{{41, 12, 56, 14},
-               {{"New Config", 1, 1, 12, "Create new Config for JEVO Archive viewer"},
-                {"Edit Config", 2, 1, 13, "Edit Configuration"},
-                {"Select Default", 3, 1, 14, "Select Default Configuration for JEVO"}}}},
-      {{"Exe Archive Setup", 10, 8, 9, "Self-Extracting File Configuration/EXE"},
+               {{"New Config", 1, 1, ckNewViewer, "Create new Config for JEVO Archive viewer"},
+                {"Edit Config", 2, 1, ckEditViewer, "Edit Configuration"},
+                {"Select Default", 3, 1, ckSetDefaultViewer,
+                 "Select Default Configuration for JEVO"}}}},
+      {{"Exe Archive Setup", 10, 8, ckExeMenu, "Self-Extracting File Configuration/EXE"},
        SubMenu{{41, 13, 55, 15},
-               {{"New Config", 1, 1, 15, "Create New Configuration"},
-                {"Edit Config", 2, 1, 16, "Edit Configuration"},
-                {"Select Config", 3, 1, 17, "Select Default"}}}},
-      {{"Scan Setup", 11, 4, 10, "Scan Configuration"},
+               {{"New Config", 1, 1, ckNewExe, "Create New Configuration"},
+                {"Edit Config", 2, 1, ckEditExe, "Edit Configuration"},
+                {"Select Config", 3, 1, ckSetDefaultExe, "Select Default"}}}},
+      {{"Scan Setup", 11, 4, ckScanMenu, "Scan Configuration"},
        SubMenu{{41, 14, 56, 16},
-               {{"New Config", 1, 1, 18, "New Configuration"},
-                {"Edit Config", 2, 1, 19, "Edit Configuration"},
-                {"Select Default", 3, 1, 20, "Select Default"}}}},
-      {{"Clean Setup", 12, 1, 11, "Clean Configuration"},
+               {{"New Config", 1, 1, ckNewScan, "New Configuration"},
+                {"Edit Config", 2, 1, ckEditScan, "Edit Configuration"},
+                {"Select Default", 3, 1, ckSetDefaultScan, "Select Default"}}}},
+      {{"Clean Setup", 12, 1, ckCleanMenu, "Clean Configuration"},
        SubMenu{{41, 15, 56, 17},
-               {{"New Config", 1, 1, 21, "New Configuration"},
-                {"Edit Config", 2, 1, 103, "Edit Configuration"},
-                {"Select Default", 3, 1, 23, "Select Default"}}}},
-      {{"PKlite Configuration", 13, 3, 24, "Setup Menus for PKLite"},
+               {{"New Config", 1, 1, ckNewClean, "New Configuration"},
+                {"Edit Config", 2, 1, ckEditClean, "Edit Configuration"},
+                {"Select Default", 3, 1, ckSetDefaultClean, "Select Default"}}}},
+      {{"PKlite Configuration", 13, 3, ckPkLiteMenu, "Setup Menus for PKLite"},
        SubMenu{{41, 16, 52, 17},
-               {{"New Setup", 1, 1, 25, "New configuration for pklite"},
-                {"Edit Setup", 2, 1, 26, "Edit Pklite Configuration"}}}},
-      {{"Help On..", 15, 6, kHelpOnKey, "Help on......."},
+               {{"New Setup", 1, 1, ckNewPkLite, "New configuration for pklite"},
+                {"Edit Setup", 2, 1, ckEditPkLite, "Edit Pklite Configuration"}}}},
+      {{"Help On..", 15, 6, ckHelpOnMenu, "Help on......."},
        SubMenu{{44, 9, 54, 21},
-               {{"JEVO", 1, 1, 32, "Help on JEVO"},
-                {"PKZIP", 2, 4, 33, "Help on PKZIP"},
-                {"PKUNZIP", 3, 1, 34, "Help on PKUNzip"},
-                {"LHARC/LHA", 4, 1, 35, "Help on LHarc programs"},
-                {"ARCE", 5, 1, 36, "Help on Arce Program"},
-                {"PKARC", 6, 4, 37, "Help on PKarc"},
-                {"PKXARC", 7, 3, 38, "Help on PkUnArc"},
-                {"ZOO", 8, 2, 39, "Help on Zoo"},
-                {"PKPAK", 9, 5, 28, "PKPAK HELP"},
-                {"PKUNPAK", 10, 3, 29, "PKUNPAK HELP"},
-                {"SCAN", 11, 1, 30, "SCAN HELP"},
-                {"CLEAN", 12, 1, 101, "CLEAN HELP"},
-                {"PkLite", 13, 5, 102, "Help on PkWares PKLite"}}}},
-      {{"JEVO Program Settings", 17, 6, kProgramSettingsItem, "Other Configurations"}, {}},
-      {{"Exit Config", 19, 2, kExitConfigItem, "Exit Configuration"}, {}},
+               {{"JEVO", 1, 1, ckHelpOnJevo, "Help on JEVO"},
+                {"PKZIP", 2, 4, ckHelpOnPkzip, "Help on PKZIP"},
+                {"PKUNZIP", 3, 1, ckHelpOnPkunzip, "Help on PKUNzip"},
+                {"LHARC/LHA", 4, 1, ckHelpOnLharc, "Help on LHarc programs"},
+                {"ARCE", 5, 1, ckHelpOnArce, "Help on Arce Program"},
+                {"PKARC", 6, 4, ckHelpOnPkarc, "Help on PKarc"},
+                {"PKXARC", 7, 3, ckHelpOnPkxarc, "Help on PkUnArc"},
+                {"ZOO", 8, 2, ckHelpOnZoo, "Help on Zoo"},
+                {"PKPAK", 9, 5, ckHelpOnPkpak, "PKPAK HELP"},
+                {"PKUNPAK", 10, 3, ckHelpOnPkunpak, "PKUNPAK HELP"},
+                {"SCAN", 11, 1, ckHelpOnScan, "SCAN HELP"},
+                {"CLEAN", 12, 1, ckHelpOnClean, "CLEAN HELP"},
+                {"PkLite", 13, 5, ckHelpOnPklite, "Help on PkWares PKLite"}}}},
+      {{"JEVO Program Settings", 17, 6, ckProgramSettings, "Other Configurations"}, {}},
+      {{"Exit Config", 19, 2, ckExitConfig, "Exit Configuration"}, {}},
   };
   return entries;
 }
@@ -97,7 +100,7 @@ constexpr SeparatorRow kSeparators[] = {{4, true}, {8, true}, {14, false}, {16, 
 
 bool IsHelpOnItem(uint16_t key) {
   for (const TopEntry& entry : TopEntries()) {
-    if (entry.item.key != kHelpOnKey) continue;
+    if (entry.item.key != ckHelpOnMenu) continue;
     for (const MenuItem& item : entry.subMenu->items)
       if (item.key == key) return true;
   }

@@ -54,7 +54,7 @@ void RunMenuLoop(toolkit::Menu& menu, toolkit::HelpWindow& helpLine) {
     const toolkit::MenuReport report = menu.process();
     if (report.kind == toolkit::MenuReport::Kind::Quit) return;
     if (report.kind != toolkit::MenuReport::Kind::Select) continue;
-    if (report.key == kExitConfigItem) return;
+    if (report.key == ckExitConfig) return;
     menu.erase();
     helpLine.erase();
     RunMenuAction(report.key);
@@ -70,6 +70,7 @@ void EndScreen() {
   console.setTextWindow(console.screen().bounds());
   console.clearTextWindow();
   console.refresh();
+  console.backend().leaveEmptyOnClose();
 }
 
 }  // namespace

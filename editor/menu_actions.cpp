@@ -26,44 +26,44 @@ enum class Action { New, Edit, SetDefault };
 // Set default entry (F9 on its entry screen makes its default).
 struct KindActions {
   ToolKind kind;
-  uint16_t newKey, editKey;
-  std::optional<uint16_t> setDefaultKey;
+  ConfigMenuKey newKey, editKey;
+  std::optional<ConfigMenuKey> setDefaultKey;
   std::string_view newTopLine, editTopLine, setDefaultTopLine, setDefaultTitle;
 };
 
 constexpr std::array<KindActions, config::kToolKindCount> kKinds = {{
-    {config::tkArchive, 0, 1, 2, "Creating New Archive Configuration",
+    {config::tkArchive, ckNewJv, ckEditJv, ckSetDefaultJv, "Creating New Archive Configuration",
      "Editing Archive Configuration", "Select Default Archive Configuration", "Select JV Config"},
-    {config::tkUnarchive, 3, 4, 5, "Creating New DeArchiving Configuration",
-     "Editing DeArchiving Configuration", "Selecting New default DeArchiving Configuration",
-     "Select UnJV Config"},
-    {config::tkViewer, 12, 13, 14, "Creating Archive File Viewer Configuration",
-     "Editing Archive File Viewer Configuration",
+    {config::tkUnarchive, ckNewUnJv, ckEditUnJv, ckSetDefaultUnJv,
+     "Creating New DeArchiving Configuration", "Editing DeArchiving Configuration",
+     "Selecting New default DeArchiving Configuration", "Select UnJV Config"},
+    {config::tkViewer, ckNewViewer, ckEditViewer, ckSetDefaultViewer,
+     "Creating Archive File Viewer Configuration", "Editing Archive File Viewer Configuration",
      "Selecting default Archive File Viewer Configuration", "Select FileViewer Config"},
-    {config::tkExeMaker, 15, 16, 17, "Creating New Exe Archive Configuration",
-     "Edit Make Exe Archive Configuration", "Select Default Exe Archive Configuration",
-     "Select ExeArchive Config"},
-    {config::tkScan, 18, 19, 20, "Creating Configuration for Scan Program",
-     "Editing Configuration for Scan Program", "Selecting Default Configuration for Scan Program",
-     "Select Virus Scan Config"},
-    {config::tkClean, 21, 103, 23, "Creating Configuration for Clean Program",
-     "Editing Configuration for Clean Program", " Select Default Setup for Clean Program",
-     "Select Virus Clean Config"},
-    {config::tkPkLite, 25, 26, std::nullopt, "Creating Configuration for PKLite Program",
-     "Editing Configuration for PKlite Program", "", ""},
+    {config::tkExeMaker, ckNewExe, ckEditExe, ckSetDefaultExe,
+     "Creating New Exe Archive Configuration", "Edit Make Exe Archive Configuration",
+     "Select Default Exe Archive Configuration", "Select ExeArchive Config"},
+    {config::tkScan, ckNewScan, ckEditScan, ckSetDefaultScan,
+     "Creating Configuration for Scan Program", "Editing Configuration for Scan Program",
+     "Selecting Default Configuration for Scan Program", "Select Virus Scan Config"},
+    {config::tkClean, ckNewClean, ckEditClean, ckSetDefaultClean,
+     "Creating Configuration for Clean Program", "Editing Configuration for Clean Program",
+     " Select Default Setup for Clean Program", "Select Virus Clean Config"},
+    {config::tkPkLite, ckNewPkLite, ckEditPkLite, std::nullopt,
+     "Creating Configuration for PKLite Program", "Editing Configuration for PKlite Program", "",
+     ""},
 }};
 
 void NewConfig(ToolKind kind) {
-  EditFileName().clear();
-  EditToolConfig(kind, true);
+  EditToolConfig(kind, "");
 }
 
 void EditConfig(ToolKind kind) {
-  EditFileName().clear();
-  const bool chosen =
-      dialogs::ChooseFile(config::Extension(kind), "", "Select File", EditFileName());
-  // A cancelled dialog opens the screen blank, as New does.
-  EditToolConfig(kind, !chosen);
+  // A cancelled dialog leaves the name empty: the screen opens blank, as
+  // New does.
+  std::string fileName;
+  dialogs::ChooseFile(config::Extension(kind), "", "Select File", fileName);
+  EditToolConfig(kind, fileName);
 }
 
 void SetDefault(const KindActions& k) {
@@ -107,15 +107,20 @@ void RunKindAction(const KindActions& k, Action action) {
 
 }  // namespace
 
-void RunMenuAction(uint16_t key) {
+std::function<void()> FindMenuAction(uint16_t key) {
   for (const KindActions& k : kKinds) {
-    if (key == k.newKey) return RunKindAction(k, Action::New);
-    if (key == k.editKey) return RunKindAction(k, Action::Edit);
-    if (key == k.setDefaultKey) return RunKindAction(k, Action::SetDefault);
+    if (key == k.newKey) return [&k] { RunKindAction(k, Action::New); };
+    if (key == k.editKey) return [&k] { RunKindAction(k, Action::Edit); };
+    if (key == k.setDefaultKey) return [&k] { RunKindAction(k, Action::SetDefault); };
   }
-  if (key == kProgramSettingsItem) return EditProgramOptions();
+  if (key == ckProgramSettings) return &EditProgramOptions;
   // The keys of the "Help On.." entries are help topic numbers.
-  if (IsHelpOnItem(key)) help::ShowHelp(key);
+  if (IsHelpOnItem(key)) return [key] { help::ShowHelp(key); };
+  return {};
+}
+
+void RunMenuAction(uint16_t key) {
+  if (const std::function<void()> action = FindMenuAction(key)) action();
 }
 
 }  // namespace editor

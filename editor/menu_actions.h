@@ -1,12 +1,17 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 
 namespace editor {
 
-// Carries out the menu entry with that key: the New, Edit and Set default
-// entries of each kind, the program settings and the help topics. The
-// menu is off the screen meanwhile.
+// What the menu entry with that key does: the New, Edit and Set default
+// entries of each kind, the program settings and the help topics. Empty
+// for a key that no such entry has ("Exit Config" ends the menu instead).
+std::function<void()> FindMenuAction(uint16_t key);
+
+// Carries out the menu entry with that key, if it has an action. The menu
+// is off the screen meanwhile.
 void RunMenuAction(uint16_t key);
 
 }  // namespace editor

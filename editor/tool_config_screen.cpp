@@ -5,6 +5,7 @@
 
 #include "config/config_files.h"
 #include "dialogs/boxes.h"
+#include "dialogs/child_environment.h"
 #include "dialogs/colours.h"
 #include "dialogs/prompts.h"
 #include "dialogs/screen_lines.h"
@@ -74,17 +75,12 @@ constexpr std::array<FieldLayout, 6> kFields = {{
      &ToolConfig::description, &ToolConfig::setDescription},
 }};
 
-ToolConfig workConfig;   // WorkConfig: what the fields edit
-ToolConfig savedConfig;  // SavedConfig: the kind's loaded configuration after Esc
-ToolKind currentKind = config::tkArchive;
-
-const KindLayout& Layout() {
-  return kLayouts[currentKind];
-}
-
-toolkit::TextBinding Bind(const FieldLayout& layout) {
-  return {[get = layout.get] { return (workConfig.*get)(); },
-          [set = layout.set](std::string_view text) { return (workConfig.*set)(text); }};
+toolkit::WindowLook LookOf(const KindLayout& layout) {
+  toolkit::Console& console = toolkit::TheConsole();
+  const toolkit::ColourSet& blue = dialogs::BlueColours();
+  return {toolkit::kSingleFrame, console.attr(blue, Role::Frame),
+          console.pick(ColourPair{0x1F, 0x70}), console.attr(blue, Role::Shadow),
+          std::string(layout.title)};
 }
 
 FieldSpec SpecOf(const FieldLayout& layout, size_t field) {
@@ -101,119 +97,143 @@ FieldSpec SpecOf(const FieldLayout& layout, size_t field) {
   return spec;
 }
 
-std::string ConfigFilePath() {
-  return config::Defaults().programDir() + workConfig.configFileName() +
-         std::string(config::Extension(currentKind));
+// The entry screen of one kind while it is open: the configuration its
+// fields edit and what the kind's loaded configuration becomes after Esc.
+class ToolConfigScreen {
+ public:
+  ToolConfigScreen(ToolKind kind, const std::string& startFile);
+  void run();
+
+ private:
+  const KindLayout& layout() const { return kLayouts[kind_]; }
+  toolkit::TextBinding bind(const FieldLayout& layout);
+  void build();
+  std::string configFilePath() const;
+  void showPrompt(size_t field) const;
+  void addFinalSlash(const FieldLayout& layout);
+  void afterField(size_t field);
+  void saveConfigFile();
+  void makeDefault();
+
+  ToolKind kind_;
+  ToolConfig work_;   // WorkConfig: what the fields edit
+  ToolConfig saved_;  // SavedConfig: the kind's loaded configuration after Esc
+  toolkit::EntryScreen screen_;
+};
+
+ToolConfigScreen::ToolConfigScreen(ToolKind kind, const std::string& startFile)
+    : kind_(kind),
+      saved_(config::LoadedConfigs()[kind]),
+      screen_({3, 4, 73, 19}, LookOf(kLayouts[kind]),
+              toolkit::TheConsole().attr(dialogs::BlueColours(), Role::Text), EntryKeys()) {
+  build();
+  if (!startFile.empty() && !config::LoadToolConfig(startFile, work_)) work_.clear();
 }
 
-void ShowPrompt(size_t field) {
+toolkit::TextBinding ToolConfigScreen::bind(const FieldLayout& layout) {
+  return {[this, get = layout.get] { return (work_.*get)(); },
+          [this, set = layout.set](std::string_view text) { return (work_.*set)(text); }};
+}
+
+void ToolConfigScreen::build() {
+  toolkit::Console& console = toolkit::TheConsole();
+  const ColourPair boxText{0x1F, 0x0F};
+  const uint8_t label = console.attr(dialogs::BlueColours(), Role::Prompt);
+  screen_.addText(2, 2, layout().pathLabel, label);
+  screen_.addText(4, 2, layout().nameLabel, label);
+  screen_.addText(6, 2, layout().targetLabel, label);
+  screen_.addText(4, 32, "Options:", label);
+  screen_.addText(8, 2, "Configuration File Name:", label);
+  screen_.addText(10, 2, "Description of this Configuration:", label);
+  screen_.addFrame(12, 2, 16, 69, toolkit::kSingleFrame, console.pick(ColourPair{0x1B, 0x0F}));
+  screen_.addText(13, 4, " Enter Options required.     Include a Name for Config File.",
+                  console.pick(boxText));
+  screen_.addText(15, 4, " Save to Disk: F2.    Save as Default: F9.     Hit ESC to Quit.",
+                  console.pick(boxText));
+
+  for (size_t i = 0; i < kFields.size(); ++i)
+    screen_.addField(kFields[i].row, kFields[i].column, SpecOf(kFields[i], i), bind(kFields[i]),
+                     i == kConfigName);
+  screen_.setPreEdit([this](size_t field) { showPrompt(field); });
+  screen_.setPostEdit([this](size_t field) { afterField(field); });
+  screen_.setErrorHook(&dialogs::ReportMenuError);
+}
+
+std::string ToolConfigScreen::configFilePath() const {
+  return config::Defaults().programDir() + work_.configFileName() +
+         std::string(config::Extension(kind_));
+}
+
+void ToolConfigScreen::showPrompt(size_t field) const {
   dialogs::ClearBottomLine();
   const std::string_view prompt = kFields[field].prompt;
-  dialogs::WriteBottomLine(prompt.empty() ? Layout().targetPrompt : prompt);
+  dialogs::WriteBottomLine(prompt.empty() ? layout().targetPrompt : prompt);
 }
 
-void AddFinalSlash(const FieldLayout& layout) {
-  if (!(workConfig.*layout.set)(WithFinalSlash((workConfig.*layout.get)()))) ReportPathTooLong();
+void ToolConfigScreen::addFinalSlash(const FieldLayout& field) {
+  if (!(work_.*field.set)(WithFinalSlash((work_.*field.get)()))) ReportPathTooLong();
 }
 
-void AfterField(size_t field) {
+void ToolConfigScreen::afterField(size_t field) {
   switch (field) {
     case kPath:
-      AddFinalSlash(kFields[kPath]);
+      addFinalSlash(kFields[kPath]);
       break;
     case kName:
       // Programs carry no extension here: the name itself must be a program.
-      if (!os::IsExecutableFile(workConfig.programPath() + workConfig.programName()))
+      if (!dialogs::ToolProgramExists(config::Defaults().programDir(), work_.programPath(),
+                                      work_.programName()))
         dialogs::MessageBox("Program Not Found...", " Entry Error ");
       break;
     case kTarget:
-      if (Layout().targetIsDirectory) AddFinalSlash(kFields[kTarget]);
+      if (layout().targetIsDirectory) addFinalSlash(kFields[kTarget]);
       break;
     default:
       break;
   }
 }
 
-void BuildScreen(toolkit::EntryScreen& screen) {
-  toolkit::Console& console = toolkit::TheConsole();
-  const ColourPair boxText{0x1F, 0x0F};
-  const uint8_t label = console.attr(dialogs::BlueColours(), Role::Prompt);
-  screen.addText(2, 2, Layout().pathLabel, label);
-  screen.addText(4, 2, Layout().nameLabel, label);
-  screen.addText(6, 2, Layout().targetLabel, label);
-  screen.addText(4, 32, "Options:", label);
-  screen.addText(8, 2, "Configuration File Name:", label);
-  screen.addText(10, 2, "Description of this Configuration:", label);
-  screen.addFrame(12, 2, 16, 69, toolkit::kSingleFrame, console.pick(ColourPair{0x1B, 0x0F}));
-  screen.addText(13, 4, " Enter Options required.     Include a Name for Config File.",
-                 console.pick(boxText));
-  screen.addText(15, 4, " Save to Disk: F2.    Save as Default: F9.     Hit ESC to Quit.",
-                 console.pick(boxText));
-
-  for (size_t i = 0; i < kFields.size(); ++i)
-    screen.addField(kFields[i].row, kFields[i].column, SpecOf(kFields[i], i), Bind(kFields[i]),
-                    i == kConfigName);
-  screen.setPreEdit(&ShowPrompt);
-  screen.setPostEdit(&AfterField);
-  screen.setErrorHook(&dialogs::ReportMenuError);
-}
-
-void SaveConfigFile() {
-  const std::string path = ConfigFilePath();
+void ToolConfigScreen::saveConfigFile() {
+  const std::string path = configFilePath();
   if (os::FileExists(path)) {
     const std::string_view question =
-        currentKind == config::tkPkLite ? "File exists, Overwrite ?" : "File exists, Overwrite?";
+        kind_ == config::tkPkLite ? "File exists, Overwrite ?" : "File exists, Overwrite?";
     if (dialogs::AskYesNo(question) != 'Y') return;
   }
-  config::SaveToolConfig(path, workConfig);
+  config::SaveToolConfig(path, work_);
 }
 
-void MakeDefault() {
-  const std::string path = ConfigFilePath();
-  if (!config::Defaults().setDefaultPath(currentKind, path)) {
+void ToolConfigScreen::makeDefault() {
+  const std::string path = configFilePath();
+  if (!config::Defaults().setDefaultPath(kind_, path)) {
     ReportPathTooLong();
     return;
   }
   config::SaveDefaults();
-  config::LoadToolConfig(path, workConfig);
-  savedConfig = workConfig;
+  config::LoadToolConfig(path, work_);
+  saved_ = work_;
+}
+
+void ToolConfigScreen::run() {
+  toolkit::Console& console = toolkit::TheConsole();
+  for (;;) {
+    const toolkit::Command command = screen_.run(console);
+    if (command == kSaveCommand) {
+      saveConfigFile();
+    } else if (command == kMakeDefaultCommand) {
+      makeDefault();
+    } else if (command == toolkit::Command::Quit) {
+      config::LoadedConfigs()[kind_] = saved_;
+      break;
+    }
+  }
+  screen_.close(console.screen());
 }
 
 }  // namespace
 
-std::string& EditFileName() {
-  static std::string name;
-  return name;
-}
-
-void EditToolConfig(ToolKind kind, bool startBlank) {
-  toolkit::Console& console = toolkit::TheConsole();
-  currentKind = kind;
-  toolkit::WindowLook look{toolkit::kSingleFrame, console.attr(dialogs::BlueColours(), Role::Frame),
-                           console.pick(ColourPair{0x1F, 0x70}),
-                           console.attr(dialogs::BlueColours(), Role::Shadow),
-                           std::string(Layout().title)};
-  toolkit::EntryScreen screen({3, 4, 73, 19}, std::move(look),
-                              console.attr(dialogs::BlueColours(), Role::Text), EntryKeys());
-  BuildScreen(screen);
-
-  savedConfig = config::LoadedConfigs()[kind];
-  workConfig.clear();
-  if (!startBlank && !config::LoadToolConfig(EditFileName(), workConfig)) workConfig.clear();
-  EditFileName().clear();
-
-  for (;;) {
-    const toolkit::Command command = screen.run(console);
-    if (command == kSaveCommand) {
-      SaveConfigFile();
-    } else if (command == kMakeDefaultCommand) {
-      MakeDefault();
-    } else if (command == toolkit::Command::Quit) {
-      config::LoadedConfigs()[kind] = savedConfig;
-      break;
-    }
-  }
-  screen.close(console.screen());
+void EditToolConfig(ToolKind kind, const std::string& startFile) {
+  ToolConfigScreen(kind, startFile).run();
 }
 
 }  // namespace editor

@@ -1,4 +1,5 @@
 #include "help/help.h"
+#include "help/host_tool_help.h"
 
 namespace help {
 namespace {
@@ -25,7 +26,12 @@ void HelpRequestHandler(toolkit::ComponentKind kind, uint16_t index) {
       return;
     case ComponentKind::EntryScreen:
       if (index == kOptionsField) {
-        ShowHelp(ChooseProgramHelp());
+        const ProgramHelp choice = ChooseProgramHelp();
+        if (choice.hostTool) {
+          ShowHostToolHelp(*choice.hostTool);
+        } else {
+          ShowHelp(choice.topic);
+        }
       } else if (DescribedField(index)) {
         ShowHelp(kSetupScreenTopic);
       }

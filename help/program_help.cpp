@@ -1,8 +1,10 @@
+#include <iterator>
 #include <string>
 #include <vector>
 
 #include "dialogs/colours.h"
 #include "help/help.h"
+#include "help/host_tool_help.h"
 #include "toolkit/pick_list.h"
 
 namespace help {
@@ -19,29 +21,36 @@ constexpr ProgramEntry kPrograms[] = {
     {"PKUNPAK", 29}, {"PKARC", 37},    {"PKUNARC", 38},   {"ZOO", 39},
     {"ARCE", 36},    {"SCAN", 30},     {"CLEAN", 101},    {"PKLITE", 102},
 };
+constexpr size_t kProgramCount = std::size(kPrograms);
 
 constexpr toolkit::Rect kInterior{10, 4, 20, 12};
 constexpr int kEntryWidth = 10;
 
+ProgramHelp ChoiceAt(size_t index) {
+  if (index < kProgramCount) return {kPrograms[index].topic, nullptr};
+  return {kMainMenuTopic, &HostTools()[index - kProgramCount]};
+}
+
 }  // namespace
 
-uint16_t ChooseProgramHelp() {
+ProgramHelp ChooseProgramHelp() {
   std::vector<std::string> names;
   for (const ProgramEntry& p : kPrograms) names.emplace_back(p.name);
+  for (const HostTool& tool : HostTools()) names.emplace_back(tool.program);
   toolkit::PickList list(kInterior, kEntryWidth,
                          {dialogs::GreyColours(), toolkit::kDoubleFrame, false, "Select Program"},
                          std::move(names));
-  uint16_t topic = kMainMenuTopic;
+  ProgramHelp choice;
   for (;;) {
     const toolkit::PickReport report = list.process();
     if (report.kind == toolkit::PickReport::Kind::Select) {
-      topic = kPrograms[report.index].topic;
+      choice = ChoiceAt(report.index);
       break;
     }
     if (report.kind == toolkit::PickReport::Kind::Cancel) break;
   }
   list.erase();
-  return topic;
+  return choice;
 }
 
 }  // namespace help

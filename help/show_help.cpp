@@ -1,6 +1,7 @@
 #include "dialogs/boxes.h"
 #include "dialogs/colours.h"
 #include "help/help.h"
+#include "help/help_box.h"
 #include "help/help_topics.h"
 #include "toolkit/console.h"
 #include "toolkit/utf8.h"
@@ -12,8 +13,17 @@ constexpr std::string_view kTitlePrefix = "Help On ";
 constexpr std::string_view kDocumentationLine =
     "------------ Check Documentation For Further Information ------------";
 constexpr std::string_view kPressAnyKey = "Press Any Key..";
-constexpr uint8_t kHelpTextAttr = 0x70;
 constexpr int kLeftColumn = 3, kRightColumn = 78;
+
+}  // namespace
+
+toolkit::Rect OpenHelpBox(std::string_view title, int top, int bottom) {
+  std::string boxTitle(kTitlePrefix);
+  boxTitle += title;
+  dialogs::OpenBox(kLeftColumn, top, kRightColumn, bottom, dialogs::GreyColours(), boxTitle,
+                   dialogs::BoxStyle::Framed);
+  return dialogs::TopBoxInterior();
+}
 
 void WriteCentred(const toolkit::Rect& interior, int row, std::string_view text) {
   const int length = int(toolkit::Utf8Length(text));
@@ -21,18 +31,12 @@ void WriteCentred(const toolkit::Rect& interior, int row, std::string_view text)
   toolkit::TheConsole().screen().write(x, interior.y1 + row - 1, text, kHelpTextAttr, interior.x2);
 }
 
-}  // namespace
-
 void ShowHelp(uint16_t number) {
   const HelpTopic* topic = FindHelpTopic(number);
   if (!topic) topic = FindHelpTopic(kMainMenuTopic);
   const int lines = int(topic->lines.size());
   const int top = topic->topRow;
-  std::string title(kTitlePrefix);
-  title += topic->title;
-  dialogs::OpenBox(kLeftColumn, top, kRightColumn, top + lines + 1, dialogs::GreyColours(), title,
-                   dialogs::BoxStyle::Framed);
-  const toolkit::Rect interior = dialogs::TopBoxInterior();
+  const toolkit::Rect interior = OpenHelpBox(topic->title, top, top + lines + 1);
   toolkit::Console& console = toolkit::TheConsole();
   for (int i = 0; i < lines; ++i)
     console.screen().write(interior.x1 + 1, interior.y1 + i, topic->lines[size_t(i)], kHelpTextAttr,

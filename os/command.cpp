@@ -1,30 +1,12 @@
 #include "os/command.h"
 
-#include <sys/stat.h>
-#include <unistd.h>
+#include "os/files.h"
 
 namespace os {
 namespace {
 
-bool IsExecutableFile(const std::string& path) {
-  struct stat st {};
-  return stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode) && access(path.c_str(), X_OK) == 0;
-}
-
-// The executable file a program name stands for; empty when there is none.
-std::string FindProgram(const Environment& environment, const std::string& name) {
-  if (name.empty()) return {};
-  if (name.find('/') != std::string::npos) return IsExecutableFile(name) ? name : std::string();
-  const std::string path = environment.get("PATH").value_or(StandardUtilityPath());
-  for (size_t start = 0; start <= path.size();) {
-    size_t colon = path.find(':', start);
-    if (colon == std::string::npos) colon = path.size();
-    const std::string dir = path.substr(start, colon - start);
-    const std::string candidate = (dir.empty() ? std::string(".") : dir) + "/" + name;
-    if (IsExecutableFile(candidate)) return candidate;
-    start = colon + 1;
-  }
-  return {};
+std::string SearchPath(const Environment& environment) {
+  return environment.get("PATH").value_or(StandardUtilityPath());
 }
 
 std::vector<std::string> Words(std::string_view text) {
@@ -43,9 +25,23 @@ std::vector<std::string> Words(std::string_view text) {
 
 }  // namespace
 
+std::string FindProgram(std::string_view searchPath, const std::string& name) {
+  if (name.empty()) return {};
+  if (name.find('/') != std::string::npos) return IsExecutableFile(name) ? name : std::string();
+  for (size_t start = 0; start <= searchPath.size();) {
+    size_t colon = searchPath.find(':', start);
+    if (colon == std::string_view::npos) colon = searchPath.size();
+    const std::string_view dir = searchPath.substr(start, colon - start);
+    const std::string candidate = (dir.empty() ? std::string(".") : std::string(dir)) + "/" + name;
+    if (IsExecutableFile(candidate)) return candidate;
+    start = colon + 1;
+  }
+  return {};
+}
+
 std::string CommandInterpreter(const Environment& environment) {
   if (const auto comspec = environment.get("COMSPEC")) {
-    const std::string program = FindProgram(environment, *comspec);
+    const std::string program = FindProgram(SearchPath(environment), *comspec);
     if (!program.empty()) return program;
   }
   return "/bin/sh";
@@ -56,7 +52,7 @@ std::vector<std::string> CommandArguments(const Environment& environment, std::s
   if (useInterpreter) return {CommandInterpreter(environment), "-c", std::string(command)};
   std::vector<std::string> words = Words(command);
   if (!words.empty()) {
-    const std::string program = FindProgram(environment, words[0]);
+    const std::string program = FindProgram(SearchPath(environment), words[0]);
     if (!program.empty()) words[0] = program;
   }
   return words;

@@ -13,6 +13,12 @@ namespace os {
 // on the environment's PATH), else /bin/sh.
 std::string CommandInterpreter(const Environment& environment);
 
+// The executable file a program name stands for, as the command
+// interpreter finds it: a name with "/" is a path, any other is looked up in
+// the directories of searchPath (joined by ':'; an empty entry is the
+// current directory). Empty when there is none.
+std::string FindProgram(std::string_view searchPath, const std::string& name);
+
 // The program and arguments that run `command`. Through the interpreter the
 // command line is handed over whole: {interpreter, "-c", command}. Without
 // it, the first blank-separated word names the program (looked up on PATH

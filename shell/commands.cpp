@@ -23,42 +23,47 @@ void RequestExit() {
   State().ExitRequested = true;
 }
 
-// Each menu entry's command number and what it does.
-const std::map<uint16_t, void (*)()>& Commands() {
-  static const std::map<uint16_t, void (*)()> commands = {
-      {4, [] { SelectFiles("*.*"); }},                         // "Select Files"
-      {9, &ChangeDirectory},                                   // "Change Dir"
-      {11, &RequestExit},                                      // "eXit      <Alt-X>"
-      {15, &DosCommand},                                       // "Dos Command"
-      {16, [] { DirectoryUtilities("*.*"); }},                 // "File Utilities"
-      {24, &ViewArchiveList},                                  // "View/Edit Archive List"
-      {41, &ViewTextFile},                                     // "View Text File"
-      {5, [] { AskArchiveName(State().ArchiveName); }},        // "Name Archive "
-      {7, [] { ChangeCurrentConfig(config::tkArchive); }},     // "Change Default" (JEvo)
-      {8, [] { RunTool(RunKind::Archive); }},                  // "Start JV"
-      {10, [] { ChooseDefaultConfig(config::tkViewer); }},     // "Select Archive Viewer"
-      {12, [] { ChooseDefaultConfig(config::tkScan); }},       // "Select Default for Scan "
-      {13, [] { ChooseDefaultConfig(config::tkClean); }},      // "Select Default Clean"
-      {14, [] { ChooseDefaultConfig(config::tkExeMaker); }},   // "Select EXE Default"
-      {19, &SelectArchiveToExtract},                           // "Select FileName"
-      {20, &AskExtractNames},                                  // "Files to DeArchive"
-      {22, [] { ChangeCurrentConfig(config::tkUnarchive); }},  // "Change Default" (UnJEvo)
-      {23, [] { RunTool(RunKind::Unarchive); }},               // "Start UnJevo"
-      {28, [] { ChooseDefaultConfig(config::tkArchive); }},    // "Select Default JV "
-      {31, [] { ChooseDefaultConfig(config::tkUnarchive); }},  // "Select Default UnJV"
-      {42, &MakeExe},                                          // "Make EXE"
-      {43, [] { RunTool(RunKind::Scan); }},                    // "Virus Scan"
-      {44, [] { RunTool(RunKind::Clean); }},                   // "Run Clean"
-      {103, &CompressExecutable},                              // "Run Pklite"
+// What each command of the menu does.
+const std::map<uint16_t, CommandHandler>& Commands() {
+  static const std::map<uint16_t, CommandHandler> commands = {
+      {cmSelectFiles, [] { SelectFiles("*.*"); }},
+      {cmNameArchive, [] { AskArchiveName(State().ArchiveName); }},
+      {cmChangeJvDefault, [] { ChangeCurrentConfig(config::tkArchive); }},
+      {cmStartJv, [] { RunTool(RunKind::Archive); }},
+      {cmChangeDir, &ChangeDirectory},
+      {cmExit, &RequestExit},
+      {cmSelectFileName, &SelectArchiveToExtract},
+      {cmFilesToDeArchive, &AskExtractNames},
+      {cmChangeUnJvDefault, [] { ChangeCurrentConfig(config::tkUnarchive); }},
+      {cmStartUnJevo, [] { RunTool(RunKind::Unarchive); }},
+      {cmViewArchiveList, &ViewArchiveList},
+      {cmSelectDefaultJv, [] { ChooseDefaultConfig(config::tkArchive); }},
+      {cmSelectDefaultUnJv, [] { ChooseDefaultConfig(config::tkUnarchive); }},
+      {cmSelectArchiveViewer, [] { ChooseDefaultConfig(config::tkViewer); }},
+      {cmSelectDefaultScan, [] { ChooseDefaultConfig(config::tkScan); }},
+      {cmSelectDefaultClean, [] { ChooseDefaultConfig(config::tkClean); }},
+      {cmSelectExeDefault, [] { ChooseDefaultConfig(config::tkExeMaker); }},
+      {cmViewTextFile, &ViewTextFile},
+      {cmMakeExe, &MakeExe},
+      {cmVirusScan, [] { RunTool(RunKind::Scan); }},
+      {cmRunClean, [] { RunTool(RunKind::Clean); }},
+      {cmRunPklite, &CompressExecutable},
+      {cmDosCommand, &DosCommand},
+      {cmFileUtilities, [] { DirectoryUtilities("*.*"); }},
   };
   return commands;
 }
 
 }  // namespace
 
-void RunShellCommand(uint16_t command) {
+CommandHandler FindShellCommand(uint16_t command) {
   const auto& commands = Commands();
-  if (const auto it = commands.find(command); it != commands.end()) it->second();
+  const auto it = commands.find(command);
+  return it == commands.end() ? nullptr : it->second;
+}
+
+void RunShellCommand(uint16_t command) {
+  if (const CommandHandler handler = FindShellCommand(command)) handler();
 }
 
 }  // namespace shell

@@ -8,6 +8,7 @@
 #include "dialogs/boxes.h"
 #include "dialogs/colours.h"
 #include "help/help.h"
+#include "shell/commands.h"
 #include "shell/terminal.h"
 
 namespace shell {
@@ -28,52 +29,58 @@ struct BarEntry {
 };
 
 // The entries exactly as they are shown, blanks included; each with its
-// position, select letter (1-based in the text), command number and help text.
+// position, select letter (1-based in the text), command and help text.
 const std::vector<BarEntry>& MenuTable() {
   static const std::vector<BarEntry> table = {
-      {{"JEvo", 2, 1, 0, "Archive File Menu and More"},
+      {{"JEvo", 2, 1, cmJevoMenu, "Archive File Menu and More"},
        {{3, 3, 21, 10},
         {
-            {"Select Files", 1, 1, 4, "Select Files to be Archived"},
-            {"Name Archive ", 2, 6, 5, "Enter name to give to Archive file"},
-            {"Change Default", 3, 1, 7, "Change Default Settings"},
-            {"Start JV", 4, 7, 8, "Start Archiving Files"},
-            {"Change Dir", 6, 8, 9, "Change to Current Directory"},
-            {"eXit      <Alt-X>", 8, 2, 11, "Exit Jevo"},
+            {"Select Files", 1, 1, cmSelectFiles, "Select Files to be Archived"},
+            {"Name Archive ", 2, 6, cmNameArchive, "Enter name to give to Archive file"},
+            {"Change Default", 3, 1, cmChangeJvDefault, "Change Default Settings"},
+            {"Start JV", 4, 7, cmStartJv, "Start Archiving Files"},
+            {"Change Dir", 6, 8, cmChangeDir, "Change to Current Directory"},
+            {"eXit      <Alt-X>", 8, 2, cmExit, "Exit Jevo"},
         },
         {5, 7}}},
-      {{"UnJEvo", 8, 1, 1, "De Archive menu"},
+      {{"UnJEvo", 8, 1, cmUnJevoMenu, "De Archive menu"},
        {{9, 3, 32, 8},
         {
-            {"Select FileName", 1, 1, 19, "Select File to UnArchive"},
-            {"Files to DeArchive", 2, 10, 20,
+            {"Select FileName", 1, 1, cmSelectFileName, "Select File to UnArchive"},
+            {"Files to DeArchive", 2, 10, cmFilesToDeArchive,
              "Select One or more Files to UnArchive/ Otherwise all"},
-            {"Change Default", 3, 1, 22, "Change Default Settings"},
-            {"Start UnJevo", 4, 7, 23, "Start Program"},
-            {"View/Edit Archive List", 6, 1, 24, "View And Edit list of archived files"},
+            {"Change Default", 3, 1, cmChangeUnJvDefault, "Change Default Settings"},
+            {"Start UnJevo", 4, 7, cmStartUnJevo, "Start Program"},
+            {"View/Edit Archive List", 6, 1, cmViewArchiveList,
+             "View And Edit list of archived files"},
         },
         {5}}},
-      {{"Setup", 16, 1, 2, "Setup Configurations"},
+      {{"Setup", 16, 1, cmSetupMenu, "Setup Configurations"},
        {{17, 3, 41, 8},
         {
-            {"Select Default JV ", 1, 16, 28, "Select Default JV Configuration"},
-            {"Select Default UnJV", 2, 16, 31, "Select UnJV Default Configuration"},
-            {"Select Archive Viewer", 3, 8, 10, "Select default for Archive FileViewer"},
-            {"Select Default for Scan ", 4, 1, 12, "Select Default for Virus Scan Program"},
-            {"Select Default Clean", 5, 16, 13, "Select Default for Clean Virus Program"},
-            {"Select EXE Default", 6, 8, 14, "Select Default for Exe Archive program"},
+            {"Select Default JV ", 1, 16, cmSelectDefaultJv, "Select Default JV Configuration"},
+            {"Select Default UnJV", 2, 16, cmSelectDefaultUnJv,
+             "Select UnJV Default Configuration"},
+            {"Select Archive Viewer", 3, 8, cmSelectArchiveViewer,
+             "Select default for Archive FileViewer"},
+            {"Select Default for Scan ", 4, 1, cmSelectDefaultScan,
+             "Select Default for Virus Scan Program"},
+            {"Select Default Clean", 5, 16, cmSelectDefaultClean,
+             "Select Default for Clean Virus Program"},
+            {"Select EXE Default", 6, 8, cmSelectExeDefault,
+             "Select Default for Exe Archive program"},
         },
         {}}},
-      {{"Accesories", 23, 1, 40, "Other tools"},
+      {{"Accesories", 23, 1, cmAccessoriesMenu, "Other tools"},
        {{24, 3, 39, 10},
         {
-            {"View Text File", 1, 6, 41, "TextFile Viewer"},
-            {"Make EXE", 2, 7, 42, "Make An Exe Archive file"},
-            {"Virus Scan", 3, 1, 43, "Run Virus Scan Program"},
-            {"Run Clean", 4, 5, 44, "Run Clean Program"},
-            {"Run Pklite", 5, 7, 103, "Run Pklite Program"},
-            {"Dos Command", 7, 1, 15, "Submit Single Dos Command"},
-            {"File Utilities", 8, 6, 16, "Copy Move Delete Files"},
+            {"View Text File", 1, 6, cmViewTextFile, "TextFile Viewer"},
+            {"Make EXE", 2, 7, cmMakeExe, "Make An Exe Archive file"},
+            {"Virus Scan", 3, 1, cmVirusScan, "Run Virus Scan Program"},
+            {"Run Clean", 4, 5, cmRunClean, "Run Clean Program"},
+            {"Run Pklite", 5, 7, cmRunPklite, "Run Pklite Program"},
+            {"Dos Command", 7, 1, cmDosCommand, "Submit Single Dos Command"},
+            {"File Utilities", 8, 6, cmFileUtilities, "Copy Move Delete Files"},
         },
         {6}}},
   };

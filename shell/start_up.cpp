@@ -97,6 +97,7 @@ void EndShell() {
   console.setTextWindow(console.screen().bounds());
   console.clearTextWindow();
   console.refresh();
+  console.backend().leaveEmptyOnClose();
 }
 
 int StartShell(TerminalOpener openTerminal) {

@@ -37,6 +37,12 @@ class Backend {
   // back with a full repaint.
   virtual void suspend() = 0;
   virtual void resume() = 0;
+
+  // Asks that the terminal be left empty when the program lets it go, as
+  // at a program's normal end. Otherwise it shows again what it showed
+  // before the program took it, so that a line the program writes then
+  // follows the shell's own output.
+  virtual void leaveEmptyOnClose() {}
 };
 
 }  // namespace toolkit

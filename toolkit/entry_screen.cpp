@@ -111,6 +111,13 @@ bool EntryScreen::commit(Command command) {
     return false;
   }
   if (!field.binding.set(text)) {
+    // Leaving the screen drops the text and keeps the value as it was; any
+    // other key keeps the cursor in the field so that the text can be
+    // mended.
+    if (command == Command::Quit) {
+      active_.reset();
+      return true;
+    }
     reportError(kTextRefused);
     return false;
   }

@@ -57,7 +57,8 @@ class EntryScreen {
   // longer than the field's maximum length is shown and kept whole. A
   // required field cannot be left empty with a key that moves the cursor;
   // the keys that end the screen may leave it empty. A text its value
-  // refuses keeps the cursor in the field, whatever the key.
+  // refuses keeps the cursor in the field, whatever the key but Quit, which
+  // leaves the value as it was.
   size_t addField(int row, int column, FieldSpec spec, TextBinding binding, bool required = false);
   // A one-cell field showing T or F; typing t or f counts as T or F.
   size_t addYesNoField(int row, int column, FieldSpec spec, std::function<bool()> get,

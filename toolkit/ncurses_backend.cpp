@@ -29,6 +29,7 @@ namespace {
 constexpr int kAnsiFromCga[16] = {0, 4, 2, 6, 1, 5, 3, 7, 8, 12, 10, 14, 9, 13, 11, 15};
 
 bool active = false;
+bool clearOnShutdown = false;
 termios originalModes;
 bool haveOriginalModes = false;
 int winchPipe[2] = {-1, -1};
@@ -99,6 +100,7 @@ NcursesBackend::NcursesBackend(int minWidth, int minHeight) {
     std::exit(1);
   }
   active = true;
+  clearOnShutdown = false;
   os::SetRunTimeErrorCleanup(&NcursesBackend::Shutdown);
   raw();
   noecho();
@@ -154,8 +156,10 @@ void NcursesBackend::Shutdown() {
   active = false;
   curs_set(1);
   endwin();
-  // Leave an empty screen behind, in the terminal's own colours.
-  if (const char* clear = tigetstr(const_cast<char*>("clear")); clear && clear != (char*)-1)
+  // endwin brought back the screen from before the program; an empty one
+  // in the terminal's own colours replaces it when asked for.
+  if (const char* clear = tigetstr(const_cast<char*>("clear"));
+      clearOnShutdown && clear && clear != (char*)-1)
     putp(clear);
   std::fflush(stdout);
   os::SetRunTimeErrorCleanup(nullptr);
@@ -332,6 +336,10 @@ void NcursesBackend::delay(int ms) {
 void NcursesBackend::suspend() {
   def_prog_mode();
   endwin();
+}
+
+void NcursesBackend::leaveEmptyOnClose() {
+  clearOnShutdown = true;
 }
 
 void NcursesBackend::resume() {

@@ -34,8 +34,10 @@ class NcursesBackend : public Backend {
   void delay(int ms) override;
   void suspend() override;
   void resume() override;
+  void leaveEmptyOnClose() override;
 
-  // Puts the terminal back as it was found. Safe to call more than once.
+  // Puts the terminal back as it was found, or empty once asked for.
+  // Safe to call more than once.
   static void Shutdown();
 
  private:

@@ -1,9 +1,14 @@
 #include <unistd.h>
 
+#include <map>
+#include <set>
 #include <string>
 #include <vector>
 
+#include "editor/config_menu.h"
 #include "editor/entry_common.h"
+#include "editor/menu_actions.h"
+#include "help/help_topics.h"
 #include "tests/editor/jvcfg_fixture.h"
 
 namespace editor_test {
@@ -192,6 +197,52 @@ TEST_F(JvcfgTest, HelpOnEntriesShowTheirTopics) {
   }
   quit();
   EXPECT_EQ(run(), 0);
+}
+
+// The menu and what its entries do meet in each entry's key: every entry
+// without a sub-menu but "Exit Config", which ends the menu, has an action,
+// each key is one entry's, and the keys of the "Help On.." entries find the
+// screens about the programs they name.
+TEST(ConfigMenuKeys, EveryEntryHasAnActionAndHelpOnEntriesTheirScreens) {
+  const std::map<std::string, std::string> helpTitles = {
+      {"JEVO", "JEVO Program"}, {"PKZIP", "PKZIP"},
+      {"PKUNZIP", "PKUNZIP"},   {"LHARC/LHA", "LHARC(1.13)/LHA(2.10)"},
+      {"ARCE", "ARCE"},         {"PKARC", "PKARC"},
+      {"PKXARC", "PKXARC"},     {"ZOO", "Zoo"},
+      {"PKPAK", "PKPAK"},       {"PKUNPAK", "PKUNPAK"},
+      {"SCAN", "SCAN Program"}, {"CLEAN", "CLEAN Program"},
+      {"PkLite", "PKLITE"},
+  };
+  toolkit::HeadlessBackend term;
+  toolkit::ConsoleScope scope(term);
+  const std::unique_ptr<toolkit::Menu> menu = editor::BuildConfigMenu();
+  ASSERT_EQ(menu->errorStatus(), toolkit::kMenuOk);
+  std::set<uint16_t> keys;
+  size_t helpEntries = 0;
+  const toolkit::MenuPane& top = menu->top();
+  for (size_t t = 0; t < top.itemCount(); ++t) {
+    EXPECT_TRUE(keys.insert(top.item(t).key).second) << top.item(t).text;
+    const toolkit::MenuPane* sub = top.subMenu(t);
+    if (!sub) {
+      EXPECT_EQ(bool(editor::FindMenuAction(top.item(t).key)), top.item(t).text != "Exit Config")
+          << top.item(t).text;
+      continue;
+    }
+    EXPECT_FALSE(editor::FindMenuAction(top.item(t).key)) << top.item(t).text;
+    const bool helpOn = top.item(t).text == "Help On..";
+    for (size_t i = 0; i < sub->itemCount(); ++i) {
+      const toolkit::MenuItem& item = sub->item(i);
+      EXPECT_TRUE(keys.insert(item.key).second) << item.text;
+      EXPECT_TRUE(editor::FindMenuAction(item.key)) << item.text;
+      EXPECT_EQ(editor::IsHelpOnItem(item.key), helpOn) << item.text;
+      if (!helpOn) continue;
+      ++helpEntries;
+      const help::HelpTopic* topic = help::FindHelpTopic(item.key);
+      ASSERT_NE(topic, nullptr) << item.text;
+      EXPECT_EQ(topic->title, helpTitles.at(item.text)) << item.text;
+    }
+  }
+  EXPECT_EQ(helpEntries, helpTitles.size());
 }
 
 TEST(WithFinalSlash, AddsOneUnlessEmptyOrEndingInSlashOrColon) {

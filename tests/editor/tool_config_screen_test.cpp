@@ -176,40 +176,75 @@ TEST_F(ToolConfigScreenTest, OverwriteAnsweredYesReplacesTheFile) {
   EXPECT_EQ(ReadConfig(programDir() + "ZIP.ZFG").description(), "new");
 }
 
-TEST_F(ToolConfigScreenTest, ProgramNameIsFoundOnlyAsAnExecutableRegularFile) {
+// The name is looked for where a run would find it: in the typed path, or,
+// with the path left empty, on the tools' PATH (the program directory, then
+// the system's utility path). Only an executable regular file counts.
+TEST_F(ToolConfigScreenTest, ProgramNameIsFoundWhereARunWouldFindIt) {
+  enum Place { kNowhere, kTools, kProgramDir };
   struct Case {
+    bool pathTyped;  // tools/ in the path field; else the field stays empty
     std::string name;
+    Place madeIn;
     mode_t mode;  // 0: a directory
     bool found;
   };
   const std::vector<Case> cases = {
-      {"zip", 0755, true},
-      {"zip.bat", 0644, false},
-      {"zipdir", 0, false},
+      {true, "zip", kTools, 0755, true},
+      {true, "zip.bat", kTools, 0644, false},
+      {true, "zipdir", kTools, 0, false},
+      {true, "sh", kNowhere, 0, false},
+      {false, "sh", kNowhere, 0, true},
+      {false, "own", kProgramDir, 0755, true},
+      {false, "ownplain", kProgramDir, 0644, false},
+      {false, "owndir", kProgramDir, 0, false},
+      {false, "intools", kTools, 0755, false},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
-    const std::string path = tools() + "/" + c.name;
+    if (c.madeIn == kNowhere) continue;
+    const std::string path = (c.madeIn == kTools ? tools() : dir()) + "/" + c.name;
     if (c.mode == 0) {
       std::filesystem::create_directory(path);
     } else {
       WriteFile(path, Bytes{'#', '!'});
       ::chmod(path.c_str(), c.mode);
     }
+  }
+  for (const Case& c : cases) {
     key(kNewJv);
-    type(tools());
+    if (c.pathTyped) type(tools());
     keys({kbEnter});
-    type(c.name.substr(0, 8));
+    type(c.name);
     keys({kbEnter});
     then([&] {
       EXPECT_EQ(bool(messageBox("PROGRAM NOT FOUND...", " Entry Error ")), !c.found)
-          << ::testing::PrintToString(row(11));
+          << c.name << (c.pathTyped ? " in tools/" : " on the PATH");
     });
     if (!c.found) keys({kbEnter});
     keys({kbEsc});
-    quit();
-    EXPECT_EQ(run(), 0);
   }
+  keys({kbEsc});
+  EXPECT_EQ(run(), 0);
+  EXPECT_TRUE(term_.scriptDone());
+}
+
+// Eight characters of two bytes each do not fit the program name's eight
+// bytes: F2 refuses them and keeps the screen, Esc leaves it all the same.
+TEST_F(ToolConfigScreenTest, EscLeavesTheScreenWhileAFieldHoldsATextThatDoesNotFit) {
+  key(kNewJv);
+  keys({kbDown});
+  type("éééééééé");
+  keys({kbF2});
+  then([&] { EXPECT_TRUE(messageBox("TEXT TOO LONG FOR THIS FIELD", " ERROR ")); });
+  keys({kbEnter, kbEsc});
+  then([&] {
+    EXPECT_FALSE(shows("Configure JV Program"));
+    EXPECT_EQ(row(1, 1, 23), "JEVO Configuration Menu");
+  });
+  keys({kbEsc});
+  EXPECT_EQ(run(), 0);
+  EXPECT_TRUE(term_.scriptDone());
+  EXPECT_FALSE(std::filesystem::exists(programDir() + ".ZFG"));
+  EXPECT_EQ(config::LoadedConfigs()[config::tkArchive], ToolConfig());
 }
 
 TEST_F(ToolConfigScreenTest, NameFieldIsRequiredForCursorKeysOnly) {
@@ -340,7 +375,6 @@ TEST_F(ToolConfigScreenTest, EditStartsFromTheChosenFileOrBlankWhenTheDialogIsCa
   keys({kbEsc});
   quit();
   EXPECT_EQ(run(), 0);
-  EXPECT_EQ(editor::EditFileName(), "");
 }
 
 TEST_F(ToolConfigScreenTest, F1ShowsProgramHelpInTheOptionsFieldAndSetupHelpElsewhere) {

@@ -8,6 +8,7 @@
 
 #include "dialogs/boxes.h"
 #include "help/help_topics.h"
+#include "help/host_tool_help.h"
 #include "toolkit/console.h"
 #include "toolkit/headless_backend.h"
 #include "toolkit/utf8.h"
@@ -212,6 +213,13 @@ TEST_F(HelpScreenTest, TheOptionsFieldOpensSelectProgramAndShowsTheChosenProgram
   EXPECT_TRUE(term.scriptDone());
 }
 
+// Down n times, then the key (none for kbNone).
+std::vector<toolkit::Key> Downs(int n, toolkit::Key then) {
+  std::vector<toolkit::Key> keys(size_t(n), toolkit::kbDown);
+  if (then != toolkit::kbNone) keys.push_back(then);
+  return keys;
+}
+
 TEST_F(HelpScreenTest, SelectProgramGivesTheTopicOfTheChosenEntryAndZeroForEsc) {
   using toolkit::kbDown;
   struct Case {
@@ -222,20 +230,42 @@ TEST_F(HelpScreenTest, SelectProgramGivesTheTopicOfTheChosenEntryAndZeroForEsc) 
       {{toolkit::kbEnter}, 33},
       {{kbDown, toolkit::kbEnter}, 34},
       {{kbDown, kbDown, kbDown, toolkit::kbEnter}, 28},
-      {{toolkit::kbEnd, toolkit::kbEnter}, 102},
-      {{toolkit::kbEnd, toolkit::kbUp, toolkit::kbEnter}, 101},
+      {Downs(11, toolkit::kbEnter), 102},
+      {Downs(10, toolkit::kbEnter), 101},
       {{kbDown, toolkit::kbEsc}, 0},
   };
   const toolkit::Screen before = screen();
   for (const Case& c : cases) {
     for (toolkit::Key k : c.keys) term.keys({k});
-    EXPECT_EQ(ChooseProgramHelp(), c.topic);
+    const ProgramHelp choice = ChooseProgramHelp();
+    EXPECT_EQ(choice.topic, c.topic);
+    EXPECT_EQ(choice.hostTool, nullptr);
     EXPECT_EQ(screen().cells(), before.cells());
   }
 }
 
-TEST_F(HelpScreenTest, TheLastProgramsScrollIntoTheNineRows) {
+// After the twelve programs of the help screens come the host's tools.
+TEST_F(HelpScreenTest, SelectProgramListsTheHostsToolsAfterItsOwnPrograms) {
+  const std::vector<HostTool>& tools = HostTools();
+  ASSERT_FALSE(tools.empty());
+  for (toolkit::Key k : Downs(12, toolkit::kbNone)) term.keys({k});
+  term.then([&] {
+    EXPECT_EQ(row(11, 10, 20), "PKLITE     ");
+    EXPECT_EQ(row(12, 10, 20), "zip        ");
+  });
   term.keys({toolkit::kbEnd});
+  term.then([&] { EXPECT_EQ(row(12, 10, 20), "gzexe      "); });
+  term.keys({toolkit::kbEsc});
+  EXPECT_EQ(ChooseProgramHelp().hostTool, nullptr);
+  for (size_t i = 0; i < tools.size(); ++i) {
+    for (toolkit::Key k : Downs(int(12 + i), toolkit::kbEnter)) term.keys({k});
+    EXPECT_EQ(ChooseProgramHelp().hostTool, &tools[i]) << tools[i].program;
+  }
+  EXPECT_TRUE(term.scriptDone());
+}
+
+TEST_F(HelpScreenTest, TheLastProgramsScrollIntoTheNineRows) {
+  for (toolkit::Key k : Downs(11, toolkit::kbNone)) term.keys({k});
   term.then([&] {
     EXPECT_EQ(row(4, 10, 20), "PKPAK      ");
     EXPECT_EQ(row(12, 10, 20), "PKLITE     ");

@@ -13,7 +13,8 @@ using toolkit::kbEnter;
 using toolkit::kbEsc;
 using toolkit::kbTab;
 
-constexpr uint16_t kMakeExe = 42, kVirusScan = 43, kRunClean = 44, kRunPklite = 103;
+constexpr uint16_t kMakeExe = shell::cmMakeExe, kVirusScan = shell::cmVirusScan,
+                   kRunClean = shell::cmRunClean, kRunPklite = shell::cmRunPklite;
 constexpr const char* kPausePrompt = " Press Any Key to Continue... ";
 
 class AccessoryRunTest : public RunTest {

@@ -15,8 +15,11 @@ using toolkit::kbEnter;
 using toolkit::kbEsc;
 using toolkit::kbTab;
 
-constexpr uint16_t kChangeJv = 7, kSelectViewer = 10, kSelectScan = 12, kChangeUnJv = 22,
-                   kSelectJv = 28, kVirusScan = 43;
+constexpr uint16_t kChangeJv = shell::cmChangeJvDefault,
+                   kSelectViewer = shell::cmSelectArchiveViewer,
+                   kSelectScan = shell::cmSelectDefaultScan,
+                   kChangeUnJv = shell::cmChangeUnJvDefault, kSelectJv = shell::cmSelectDefaultJv,
+                   kVirusScan = shell::cmVirusScan;
 
 // The defaults file in the current directory names the configurations
 // start.zfg and start.ufg, which are loaded.

@@ -1,8 +1,12 @@
 #include "shell/main_menu.h"
 
+#include <map>
+#include <set>
 #include <string>
 #include <vector>
 
+#include "help/help_topics.h"
+#include "shell/commands.h"
 #include "shell_fixture.h"
 #include "toolkit/utf8.h"
 
@@ -145,6 +149,69 @@ TEST(MainMenuLetters, EachEntrysSelectLetterFindsItInItsSubMenu) {
   EXPECT_EQ(accessories.findSelectLetter(U'P'), std::nullopt);
   EXPECT_EQ(accessories.findSelectLetter(U'R'), std::nullopt);
   EXPECT_EQ(bar.findSelectLetter(U'a'), 3u);
+  shell::ReleaseMenuAndHelpLine();
+}
+
+// The title of the help screen F1 shows on each entry; empty for an entry
+// whose number has no screen of its own.
+const std::map<std::string, std::string> kHelpTitles = {
+    {"Select Files", "SELECT FILES to ARCHIVE"},
+    {"Name Archive ", "Name of Archive file"},
+    {"Change Default", "Create NEW SETUP"},
+    {"Start JV", "START ARCHIVING"},
+    {"Change Dir", "CHANGE DIRECTORY"},
+    {"eXit      <Alt-X>", "Exit JEVO"},
+    {"Select FileName", "Archive File to DeCompress"},
+    {"Files to DeArchive", "FILE(s) to DeArchive"},
+    {"Start UnJevo", "Run DeCompress Program"},
+    {"View/Edit Archive List", "VIEW ARCHIVE File"},
+    {"Select Default JV ", "PKPAK"},
+    {"Select Default UnJV", "Select SETUP"},
+    {"Select Archive Viewer", "Select SETUP"},
+    {"Select Default for Scan ", "Select SETUP"},
+    {"Select Default Clean", "Select SETUP"},
+    {"Select EXE Default", "Select SETUP"},
+    {"View Text File", "VIEW TEXT FILE"},
+    {"Make EXE", "Make Exe Archive"},
+    {"Virus Scan", "RUN SCAN Program"},
+    {"Run Clean", "RUN CLEAN Program"},
+    {"Run Pklite", ""},
+    {"Dos Command", "Dos Command Line"},
+    {"File Utilities", "FILE UTILITIES "},
+};
+
+std::string HelpTitle(uint16_t number) {
+  const help::HelpTopic* topic = help::FindHelpTopic(number);
+  return topic ? std::string(topic->title) : "";
+}
+
+// The menu, the dispatch and the help screens meet in each entry's
+// number: every entry of a sub-menu is carried out by a command, each
+// number is one entry's, and F1 finds the screen about that entry. The bar
+// entries only open their sub-menus and share the menus' general screen.
+TEST(MainMenuCommands, EveryEntryHasACommandAndTheHelpScreenOfItsNumber) {
+  toolkit::HeadlessBackend term;
+  toolkit::ConsoleScope scope(term);
+  ASSERT_EQ(shell::BuildMainMenu(), toolkit::kMenuOk);
+  const toolkit::MenuPane& bar = shell::MainMenu().top();
+  std::set<uint16_t> numbers;
+  size_t entries = 0;
+  for (size_t b = 0; b < bar.itemCount(); ++b) {
+    const toolkit::MenuItem& barItem = bar.item(b);
+    EXPECT_TRUE(numbers.insert(barItem.key).second) << barItem.text;
+    EXPECT_EQ(shell::FindShellCommand(barItem.key), nullptr) << barItem.text;
+    EXPECT_EQ(HelpTitle(barItem.key), "MAIN MENU Help") << barItem.text;
+    const toolkit::MenuPane& sub = *bar.subMenu(b);
+    for (size_t i = 0; i < sub.itemCount(); ++i, ++entries) {
+      const toolkit::MenuItem& item = sub.item(i);
+      EXPECT_TRUE(numbers.insert(item.key).second) << item.text;
+      EXPECT_NE(shell::FindShellCommand(item.key), nullptr) << item.text;
+      const auto title = kHelpTitles.find(item.text);
+      ASSERT_NE(title, kHelpTitles.end()) << item.text;
+      EXPECT_EQ(HelpTitle(item.key), title->second) << item.text;
+    }
+  }
+  EXPECT_EQ(entries, 24u);
   shell::ReleaseMenuAndHelpLine();
 }
 

@@ -17,9 +17,12 @@ using toolkit::kbEsc;
 using toolkit::kbTab;
 
 // Menu command numbers of the runs.
-constexpr uint16_t kStartJv = 8, kStartUnJevo = 23, kSelectFileName = 19, kFilesToDeArchive = 20,
-                   kNameArchive = 5, kMakeExe = 42, kVirusScan = 43, kRunClean = 44,
-                   kRunPklite = 103;
+constexpr uint16_t kStartJv = shell::cmStartJv, kStartUnJevo = shell::cmStartUnJevo,
+                   kSelectFileName = shell::cmSelectFileName,
+                   kFilesToDeArchive = shell::cmFilesToDeArchive,
+                   kNameArchive = shell::cmNameArchive, kMakeExe = shell::cmMakeExe,
+                   kVirusScan = shell::cmVirusScan, kRunClean = shell::cmRunClean,
+                   kRunPklite = shell::cmRunPklite;
 
 constexpr const char* kPausePrompt = " Press Any Key to Continue... ";
 

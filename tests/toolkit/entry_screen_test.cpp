@@ -183,7 +183,10 @@ TEST_F(EntryScreenTest, LongerValueThanTheFieldTakesIsShownFromItsStartAndKeptWh
   EXPECT_EQ(path_, "/a/very/long/path/");
 }
 
-TEST_F(EntryScreenTest, RefusedTextKeepsTheCursorInTheFieldWhateverTheKey) {
+// A text its value refuses keeps the cursor in the field, with the error,
+// for a key that moves on or hands the text to the program (F2 here), so
+// that it can be mended; Esc leaves all the same, the value as it was.
+TEST_F(EntryScreenTest, RefusedTextKeepsTheCursorInTheFieldUnlessTheScreenIsLeft) {
   std::string small;
   screen_.emplace(Rect{11, 6, 40, 12}, WindowLook{}, kBackground, keys_);
   screen_->addField(1, 1, Spec(8, 8, 1),
@@ -193,13 +196,23 @@ TEST_F(EntryScreenTest, RefusedTextKeepsTheCursorInTheFieldWhateverTheKey) {
                        small = text;
                        return true;
                      }});
+  screen_->setPostEdit([this](size_t f) { log_.push_back("post " + std::to_string(f)); });
   screen_->setErrorHook([this](std::string_view m) { log_.push_back(std::string(m)); });
+  const std::string refused(EntryScreen::kTextRefused);
   term_.type("éééé");  // four characters, eight bytes
+  term_.keys({kbDown, kbF2});
+  term_.then([&] { EXPECT_EQ(log_, (std::vector<std::string>{refused, refused})); });
+  term_.keys({kbBack, kbBack, kbF2});
+  EXPECT_EQ(run(), kSave);
+  EXPECT_EQ(small, "éé");
+
+  log_.clear();
+  term_.type("éééé");
   term_.keys({kbEsc});
-  term_.then([&] { EXPECT_EQ(log_, std::vector<std::string>{"Text too long for this field"}); });
-  term_.keys({kbBack, kbBack, kbEsc});
   EXPECT_EQ(run(), Command::Quit);
   EXPECT_EQ(small, "éé");
+  EXPECT_EQ(log_, std::vector<std::string>{});
+  EXPECT_TRUE(term_.scriptDone());
 }
 
 }  // namespace

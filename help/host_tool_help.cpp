@@ -1,0 +1,141 @@
+#include "help/host_tool_help.h"
+
+#include <stdlib.h>
+#include <unistd.h>
+
+#include <cstring>
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "config/config_files.h"
+#include "dialogs/boxes.h"
+#include "dialogs/child_environment.h"
+#include "help/help_box.h"
+#include "os/command.h"
+#include "os/files.h"
+#include "os/program_output.h"
+#include "toolkit/console.h"
+#include "toolkit/text_browser.h"
+
+namespace help {
+namespace {
+
+// Usage texts are a few kilobytes and come at once; these only bound a
+// tool that floods or hangs.
+constexpr uint64_t kMaxUsageBytes = 1 << 20;
+constexpr int kTimeLimitMs = 5000;
+constexpr size_t kBrowserBuffer = 64 * 1024;
+
+constexpr int kBoxTop = 2, kBoxBottom = 23;
+constexpr std::string_view kKeysLine = "Arrows, PgUp, PgDn, Home, End: move      Esc: back";
+constexpr std::string_view kNotice = " Notice ";
+
+// A file of its own in the temporary directory while the text is shown.
+class ScratchFile {
+ public:
+  ScratchFile() {
+    std::string pattern = (std::filesystem::temp_directory_path() / "jevo-usage-XXXXXX").string();
+    handle_ = os::FileHandle(::mkstemp(pattern.data()));
+    if (handle_) path_ = pattern;
+  }
+  ~ScratchFile() {
+    if (!path_.empty()) ::unlink(path_.c_str());
+  }
+  ScratchFile(const ScratchFile&) = delete;
+  ScratchFile& operator=(const ScratchFile&) = delete;
+
+  int fd() const { return handle_.fd(); }
+  const std::string& path() const { return path_; }
+
+ private:
+  os::FileHandle handle_;
+  std::string path_;
+};
+
+std::string CommandText(const HostTool& tool) {
+  std::string text(tool.program);
+  for (std::string_view argument : tool.helpArguments) (text += ' ') += argument;
+  return text;
+}
+
+void Note(const ScratchFile& file, std::string_view text) {
+  const std::string line = "\n(" + std::string(text) + ")\n";
+  [[maybe_unused]] const bool written =
+      os::WriteFully(file.fd(), {reinterpret_cast<const uint8_t*>(line.data()), line.size()},
+                     ::lseek(file.fd(), 0, SEEK_END));
+}
+
+// The text in the help box, the keys that move through it on its last row.
+void Browse(const HostTool& tool, const std::string& path) {
+  toolkit::Console& console = toolkit::TheConsole();
+  const toolkit::Rect box = OpenHelpBox(CommandText(tool), kBoxTop, kBoxBottom);
+  WriteCentred(box, box.height(), kKeysLine);
+  toolkit::BrowserHooks hooks;
+  hooks.error = &dialogs::ReportMenuError;
+  const toolkit::BrowserColours colours{kHelpTextAttr, 0x07, 0x07, 0x07};
+  auto browser = toolkit::TextBrowser::Create(console, {box.x1 + 1, box.y1, box.x2, box.y2 - 2},
+                                              toolkit::WindowLook{}, colours, kBrowserBuffer,
+                                              std::move(hooks));
+  if (browser && browser->open(path) == 0) browser->run();
+  browser.reset();
+  dialogs::CloseBox();
+}
+
+}  // namespace
+
+const std::vector<HostTool>& HostTools() {
+  static const std::vector<HostTool> tools = {
+      // Without arguments zip would archive its standard input.
+      {"zip", {"-h"}},
+      {"unzip", {"-h"}},
+      {"7z", {"--help"}},
+      // lha reads an archive named --help from its standard input; it
+      // shows its usage when given nothing.
+      {"lha", {}},
+      // The whole help; without it arj shows a short one.
+      {"arj", {"-?"}},
+      // arc has no help option: its usage comes without a command.
+      {"arc", {}},
+      {"clamscan", {"--help"}},
+      {"gzexe", {"--help"}},
+  };
+  return tools;
+}
+
+void ShowHostToolHelp(const HostTool& tool) {
+  const std::string toolsPath = dialogs::ToolsPath(config::Defaults().programDir());
+  const std::string program = os::FindProgram(toolsPath, std::string(tool.program));
+  if (program.empty()) {
+    dialogs::MessageBox(std::string(tool.program) + " is not installed", kNotice);
+    return;
+  }
+  const ScratchFile output;
+  if (output.path().empty()) {
+    dialogs::MessageBox(
+        std::string("Cannot make a file for the help text: ") + std::strerror(errno), " ERROR ");
+    return;
+  }
+  std::vector<std::string> argv{program};
+  for (std::string_view argument : tool.helpArguments) argv.emplace_back(argument);
+  os::Environment environment = os::Environment::OfThisProcess();
+  environment.set("PATH", toolsPath);
+  const os::OutputRun run =
+      os::RunForOutput(argv, environment, output.fd(), kMaxUsageBytes, kTimeLimitMs);
+  if (run.end == os::OutputRun::End::NotStarted) {
+    dialogs::MessageBox("Cannot run " + program + ": " + std::strerror(run.execError), " ERROR ");
+    return;
+  }
+  const off_t size = ::lseek(output.fd(), 0, SEEK_END);
+  if (size <= 0 && run.end == os::OutputRun::End::Ended) {
+    dialogs::MessageBox(std::string(tool.program) + " printed no help", kNotice);
+    return;
+  }
+  if (run.end == os::OutputRun::End::TimedOut)
+    Note(output, std::string(tool.program) + " did not end and was stopped");
+  else if (uint64_t(size) >= kMaxUsageBytes)
+    Note(output, "the rest of what " + std::string(tool.program) + " printed is left out");
+  Browse(tool, output.path());
+}
+
+}  // namespace help

@@ -1,0 +1,111 @@
+#include "help/host_tool_help.h"
+
+#include <gtest/gtest.h>
+#include <stdlib.h>
+#include <sys/stat.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "config/config_files.h"
+#include "toolkit/console.h"
+#include "toolkit/headless_backend.h"
+
+namespace help {
+namespace {
+
+namespace fs = std::filesystem;
+
+// Tools made up for each test in a program directory of their own, which
+// comes first on the tools' PATH.
+class HostToolHelpTest : public ::testing::Test {
+ protected:
+  HostToolHelpTest() {
+    std::string pattern = (fs::temp_directory_path() / "tool-help-test-XXXXXX").string();
+    EXPECT_NE(::mkdtemp(pattern.data()), nullptr);
+    dir_ = pattern;
+    config::Defaults().clear();
+    EXPECT_TRUE(config::Defaults().setProgramDir(dir_ + "/"));
+    screen().fill(screen().bounds(), U'.', 0x07);
+  }
+  ~HostToolHelpTest() override {
+    config::Defaults().clear();
+    fs::remove_all(dir_);
+  }
+
+  void tool(const std::string& name, const std::string& script, mode_t mode = 0755) {
+    std::ofstream(dir_ + "/" + name) << script;
+    ::chmod((dir_ + "/" + name).c_str(), mode);
+  }
+
+  toolkit::Screen& screen() { return toolkit::TheConsole().screen(); }
+  std::string row(int y, int x1 = 1, int x2 = 80) { return screen().rowText(y, x1, x2); }
+  bool shows(std::string_view text) {
+    for (int y = 1; y <= 25; ++y)
+      if (row(y).find(text) != std::string::npos) return true;
+    return false;
+  }
+
+  std::string dir_;
+  toolkit::HeadlessBackend term{80, 25};
+  toolkit::ConsoleScope scope{term};
+};
+
+// What the tool prints for its help arguments, on either stream, scrolls
+// in the help box; Esc puts the screen back.
+TEST_F(HostToolHelpTest, ShowsWhatTheToolPrintsInAHelpBoxThatScrolls) {
+  tool("jvtool",
+       "#!/bin/sh\n"
+       "[ \"$1 $2\" = \"-h --all\" ] || exit 1\n"
+       "echo 'usage: jvtool [-q] FILE'\n"
+       "echo '  -q  quiet' >&2\n"
+       "i=3; while [ $i -le 40 ]; do echo \"line $i\"; i=$((i + 1)); done\n");
+  const toolkit::Screen before = screen();
+  term.then([&] {
+    EXPECT_NE(row(1).find("Help On jvtool -h --all"), std::string::npos) << row(1);
+    EXPECT_EQ(row(2, 4, 27), "usage: jvtool [-q] FILE ");
+    EXPECT_EQ(row(3, 4, 14), "  -q  quiet");
+    EXPECT_EQ(row(21, 4, 10), "line 20");
+    EXPECT_EQ(row(22, 3, 78), std::string(76, ' '));
+    EXPECT_NE(row(23).find("Esc: back"), std::string::npos);
+    EXPECT_EQ(screen().at(4, 2).attr, 0x70);
+  });
+  term.keys({toolkit::kbCtrlPgDn});
+  term.then([&] { EXPECT_NE(row(21).find("line 40"), std::string::npos) << row(21); });
+  term.keys({toolkit::kbEsc});
+  ShowHostToolHelp({"jvtool", {"-h", "--all"}});
+  EXPECT_EQ(screen().cells(), before.cells());
+  EXPECT_TRUE(term.scriptDone());
+}
+
+TEST_F(HostToolHelpTest, AToolWithoutHelpToShowIsReported) {
+  tool("jvquiet", "#!/bin/sh\nexit 0\n");
+  tool("jvplain", "#!/bin/sh\necho usage\n", 0644);
+  tool("jvbroken", "#!/nonexistent/interpreter\n");
+  struct Case {
+    std::string program, message, title;
+  };
+  const std::vector<Case> cases = {
+      {"jvnosuch", "JVNOSUCH IS NOT INSTALLED", " Notice "},
+      {"jvplain", "JVPLAIN IS NOT INSTALLED", " Notice "},
+      {"jvquiet", "JVQUIET PRINTED NO HELP", " Notice "},
+      {"jvbroken", "CANNOT RUN", " ERROR "},
+  };
+  const toolkit::Screen before = screen();
+  for (const Case& c : cases) {
+    term.then([&] {
+      EXPECT_TRUE(shows(c.message)) << c.program;
+      EXPECT_TRUE(shows("═" + c.title + "═")) << c.program;
+      EXPECT_FALSE(shows("Help On")) << c.program;
+    });
+    term.keys({toolkit::kbEnter});
+    ShowHostToolHelp({c.program, {"--help"}});
+    EXPECT_EQ(screen().cells(), before.cells()) << c.program;
+  }
+  EXPECT_TRUE(term.scriptDone());
+}
+
+}  // namespace
+}  // namespace help
