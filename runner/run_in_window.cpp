@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -59,7 +60,8 @@ class RunInProgress {
         state_(state),
         cells_(console_.screen(), state),
         output_(state, cells_),
-        buffer_(kChunk),
+        // Not cleared: a run of a tool that prints a line reads a few bytes.
+        buffer_(std::make_unique_for_overwrite<char[]>(kChunk)),
         exitFd_(child.process().exitDescriptor()) {}
 
   void run() {
@@ -129,7 +131,7 @@ class RunInProgress {
   void readOutput() {
     size_t used = 0;
     while (used < kChunk) {
-      const ssize_t n = read(child_.master(), buffer_.data() + used, kChunk - used);
+      const ssize_t n = read(child_.master(), buffer_.get() + used, kChunk - used);
       if (n > 0) {
         used += size_t(n);
       } else if (n < 0 && errno == EINTR) {
@@ -142,7 +144,7 @@ class RunInProgress {
       }
     }
     if (used == 0) return;
-    output_.feed(std::string_view(buffer_.data(), used));
+    output_.feed(std::string_view(buffer_.get(), used));
     unshown_ = true;
   }
 
@@ -193,7 +195,7 @@ class RunInProgress {
   RunWindowState& state_;
   WindowCells cells_;
   OutputInterpreter output_;
-  std::vector<char> buffer_;
+  std::unique_ptr<char[]> buffer_;
   os::FileHandle exitFd_;
   std::string toChild_;
   bool outputOpen_ = true;

@@ -24,6 +24,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -70,6 +71,20 @@ class OnPty {
     if (master_ >= 0) close(master_);
   }
   bool started() const { return pid_ > 0; }
+  // The processor time the program itself (not its children) has used.
+  double cpuSeconds() const {
+    std::ifstream stat("/proc/" + std::to_string(pid_) + "/stat");
+    std::string line;
+    std::getline(stat, line);
+    std::istringstream rest(line.substr(line.rfind(')') + 2));
+    std::string field;
+    unsigned long long user = 0, system = 0;
+    for (int i = 3; i <= 15 && rest >> field; ++i) {
+      if (i == 14) user = std::stoull(field);
+      if (i == 15) system = std::stoull(field);
+    }
+    return double(user + system) / double(sysconf(_SC_CLK_TCK));
+  }
 
   void send(const std::string& bytes) {
     if (write(master_, bytes.data(), bytes.size()) < 0) std::perror("write");
@@ -150,31 +165,36 @@ std::vector<std::string> Prepare(const std::string& dir, const Tool& tool, int f
   return lines;
 }
 
-// Seconds from the archive name's Enter to the selection screen's return,
-// or a negative figure when the run could not be driven.
-double ThroughJevo(const std::string& dir) {
+struct JevoTimes {
+  double seconds = -1;  // from the archive name's Enter to the selection screen's return
+  double cpu = 0;       // JEVO's own processor time meanwhile
+};
+
+// The archive run through JEVO; a negative time when it could not be driven.
+JevoTimes ThroughJevo(const std::string& dir) {
   OnPty jevo({JEVO_PROGRAM}, dir);
-  if (!jevo.started() || !jevo.waitFor("Archive File Menu and More")) return -1;
+  if (!jevo.started() || !jevo.waitFor("Archive File Menu and More")) return {};
   jevo.send("\r");  // the JEvo menu
-  if (!jevo.waitFor("Select Files")) return -1;
+  if (!jevo.waitFor("Select Files")) return {};
   jevo.send("\r");
-  if (!jevo.waitFor("Marked Files")) return -1;
+  if (!jevo.waitFor("Marked Files")) return {};
   jevo.send("\x1b[B\x1b[B\r");  // past ../ and arc/, into files/
-  if (!jevo.waitFor("f0000.txt")) return -1;
+  if (!jevo.waitFor("f0000.txt")) return {};
   jevo.send("\x1bOR");    // F3: mark all
   jevo.send("\x1bOQ");    // F2: add them
   jevo.send("\x1b[20~");  // F9: name the archive and run
-  if (!jevo.waitFor("Filename to Create:")) return -1;
+  if (!jevo.waitFor("Filename to Create:")) return {};
   jevo.send("arc");
+  const double cpuBefore = jevo.cpuSeconds();
   const auto start = Clock::now();
   jevo.send("\r");
-  if (!jevo.waitFor("File Compression in Progress")) return -1;
-  if (!jevo.waitFor("Marked Files")) return -1;
-  const double seconds = SecondsSince(start);
+  if (!jevo.waitFor("File Compression in Progress")) return {};
+  if (!jevo.waitFor("Marked Files")) return {};
+  const JevoTimes times{SecondsSince(start), jevo.cpuSeconds() - cpuBefore};
   jevo.send("\x1b");
   usleep(100 * 1000);  // a lone Esc, then Alt-X
   jevo.send("\x1bx");
-  return jevo.waitForExit() == 0 ? seconds : -1;
+  return jevo.waitForExit() == 0 ? times : JevoTimes{};
 }
 
 // The same lines, each through `sh -c`, read by one shell on a pty.
@@ -199,10 +219,11 @@ int main(int argc, char** argv) {
   const std::string dir = (fs::temp_directory_path() / "jevo-runs-bench").string();
   bool met = true;
   for (const Tool& tool : tools) {
-    double jevo = 1e9, shell = 1e9;
+    double jevo = 1e9, shell = 1e9, cpu = 0;
     for (int round = 0; round < rounds; ++round) {
       const std::vector<std::string> lines = Prepare(dir, tool, files);
-      const double j = ThroughJevo(dir);
+      const JevoTimes times = ThroughJevo(dir);
+      const double j = times.seconds;
       fs::remove_all(dir + "/arc");
       fs::create_directories(dir + "/arc");
       const double s = ThroughShell(dir, lines);
@@ -211,14 +232,17 @@ int main(int argc, char** argv) {
                      j < 0 ? "JEVO" : "shell");
         return 2;
       }
+      if (j < jevo) cpu = times.cpu;
       jevo = std::min(jevo, j);
       shell = std::min(shell, s);
     }
     const double ratio = jevo / shell;
     const bool ok = ratio <= 1.2;
     met = met && ok;
-    std::printf("%-26s JEVO %7.3f s  shell loop %7.3f s  = %.2f x (goal <= 1.2)  %.1f ms a run\n",
-                tool.name, jevo, shell, ratio, 1000 * jevo / files);
+    std::printf(
+        "%-26s JEVO %7.3f s  shell loop %7.3f s  = %.2f x (goal <= 1.2)  %.2f ms a run, "
+        "%.2f ms of them JEVO's own processor time\n",
+        tool.name, jevo, shell, ratio, 1000 * jevo / files, 1000 * cpu / files);
     bench::AddTableRow({std::to_string(files) + " archive runs, " + tool.name,
                         bench::Figure(jevo, "s"), "shell loop " + bench::Figure(shell, "s"),
                         bench::Ratio(ratio), "<= 1.20 x", ok});
