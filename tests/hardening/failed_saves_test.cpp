@@ -34,6 +34,7 @@ TEST_F(FailedSave, ConfigurationSaveStoppedByFileSizeLimitKeepsTheOldFile) {
   Write("ZIP.ZFG", old);
   EXPECT_EXIT(
       {
+        os::IgnoreWriteFailureSignals();
         LimitFileSize(300);
         config::SaveToolConfig("ZIP.ZFG", SampleConfig());
       },
@@ -128,6 +129,7 @@ TEST_F(FailedLogWrite, AnAppendStoppedPartWayLeavesTheOldLog) {
     Write("JEVO.LOG", c.old);
     EXPECT_EXIT(
         {
+          os::IgnoreWriteFailureSignals();
           LimitFileSize(c.old.size() + 20);
           shell::AppendArchiveLog(archive(), shell::State().SelectedFiles);
         },
@@ -140,6 +142,7 @@ TEST_F(FailedLogWrite, AnAppendStoppedPartWayLeavesTheOldLog) {
 TEST_F(FailedLogWrite, ACreateStoppedPartWayLeavesNoLog) {
   EXPECT_EXIT(
       {
+        os::IgnoreWriteFailureSignals();
         LimitFileSize(20);
         shell::CreateArchiveLog(archive(), shell::State().SelectedFiles);
       },
