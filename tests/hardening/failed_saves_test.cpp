@@ -169,7 +169,10 @@ TEST_F(FailedLogWrite, ALogInADirectoryWithoutWritePermission) {
         DropPrivileges();
         useProgramDir(withLog);
         ChildScreen screen;
-        std::exit(shell::AppendArchiveLog(archive(), shell::State().SelectedFiles) && screen.term.scriptDone() ? 0 : 1);
+        std::exit(shell::AppendArchiveLog(archive(), shell::State().SelectedFiles) &&
+                          screen.term.scriptDone()
+                      ? 0
+                      : 1);
       },
       ExitedWithCode(0), "");
   EXPECT_EQ(Read(withLog + "/JEVO.LOG"), old + entry);
