@@ -1,5 +1,7 @@
 #include "dialogs/choose_file.h"
 
+#include <climits>
+
 #include "dialogs/boxes.h"
 #include "dialogs/colours.h"
 #include "toolkit/console.h"
@@ -11,7 +13,10 @@ namespace {
 // The dialog's interior on the screen, and its parts by row and column of
 // the interior.
 constexpr toolkit::Rect kInterior{17, 5, 63, 19};
-constexpr size_t kFileNameCapacity = 79;
+// A typed name is never cut, since a cut one names another file; the
+// caller refuses a path its record cannot hold, as it does a chosen one.
+// The field takes the longest text the system takes as a path.
+constexpr size_t kTypedNameLimit = PATH_MAX - 1;
 
 toolkit::FileDialogLayout Layout() {
   toolkit::FileDialogLayout layout;
@@ -19,7 +24,7 @@ toolkit::FileDialogLayout Layout() {
   layout.nameRow = 2;
   layout.nameColumn = 13;
   layout.nameWidth = 34;
-  layout.nameMaxLength = kFileNameCapacity;
+  layout.nameMaxLength = kTypedNameLimit;
   layout.directoryLabel = {4, 2, "Directory:"};
   layout.directoryRow = 4;
   layout.directoryColumn = 13;

@@ -8,6 +8,7 @@
 #include "editor/config_menu.h"
 #include "editor/entry_common.h"
 #include "editor/menu_actions.h"
+#include "os/fatal_signals.h"
 #include "os/runtime_error.h"
 #include "toolkit/console.h"
 #include "toolkit/help_window.h"
@@ -76,6 +77,7 @@ void EndScreen() {
 }  // namespace
 
 int RunJvcfg() {
+  os::IgnoreWriteFailureSignals();
   config::SetMessageReporter(&dialogs::MessageBox);
   ShowWelcome();
   LoadConfigs();

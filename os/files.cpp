@@ -29,31 +29,6 @@ int RefusalFor(const struct stat& st) {
   return 0;
 }
 
-struct Outcome {
-  ReplaceStatus status;
-  int error;
-};
-
-Outcome Ok() {
-  return {ReplaceStatus::kOk, 0};
-}
-Outcome Failed(ReplaceStatus status) {
-  return {status, errno};
-}
-
-// Contents, owner and mode of the new file, then flushed: only a complete
-// file may ever take the target's name.
-bool FillNewFile(int fd, std::span<const uint8_t> bytes, const FileOwnership& owner) {
-  if (!WriteFully(fd, bytes, 0)) return false;
-  if (owner.uid != uid_t(-1) || owner.gid != gid_t(-1)) {
-    // Only root may give a file away; anyone else keeps the file as theirs.
-    (void)::fchown(fd, owner.uid, owner.gid);
-  }
-  // After fchown, which clears set-id bits.
-  if (::fchmod(fd, owner.mode & 07777) != 0) return false;
-  return ::fsync(fd) == 0;
-}
-
 std::string TempName(const std::string& dir, const std::string& base) {
   static std::atomic<unsigned> counter{0};
   char suffix[40];
@@ -64,18 +39,22 @@ std::string TempName(const std::string& dir, const std::string& base) {
   return dir + "/." + base.substr(0, 180) + suffix;
 }
 
+// A nameless file is given a name through its link in /proc, so it is
+// made only where that can be done.
+bool CanLinkNamelessFiles() {
+  return ::access("/proc/self/fd", X_OK) == 0;
+}
+
 // Gives a nameless file (O_TMPFILE) a temporary name beside the target.
-bool LinkAnonymous(int fd, const std::string& dir, const std::string& base, std::string& name) {
-  char procPath[64];
-  std::snprintf(procPath, sizeof procPath, "/proc/self/fd/%d", fd);
+bool LinkNameless(int fd, const std::string& dir, const std::string& base, std::string& name) {
+  const std::string link = "/proc/self/fd/" + std::to_string(fd);
   for (int attempt = 0; attempt < 100; ++attempt) {
     name = TempName(dir, base);
-    if (::linkat(AT_FDCWD, procPath, AT_FDCWD, name.c_str(), AT_SYMLINK_FOLLOW) == 0) return true;
-    if (errno == EEXIST) continue;
-    // Without /proc, a privileged process can still link the descriptor.
-    if (::linkat(fd, "", AT_FDCWD, name.c_str(), AT_EMPTY_PATH) == 0) return true;
-    if (errno != EEXIST) return false;
+    if (::linkat(AT_FDCWD, link.c_str(), AT_FDCWD, name.c_str(), AT_SYMLINK_FOLLOW) == 0)
+      return true;
+    if (errno != EEXIST) break;
   }
+  name.clear();
   return false;
 }
 
@@ -84,51 +63,6 @@ void SyncDirectory(const std::string& dir) {
   if (fd < 0) return;
   (void)::fsync(fd);  // best effort: the rename is done either way
   ::close(fd);
-}
-
-// Puts the named temporary file in place; removes it if that fails.
-Outcome Commit(FileHandle& file, const std::string& temp, const std::string& target,
-               const std::string& dir) {
-  if (!file.close() || ::rename(temp.c_str(), target.c_str()) != 0) {
-    Outcome o = Failed(ReplaceStatus::kWriteFailed);
-    ::unlink(temp.c_str());
-    return o;
-  }
-  SyncDirectory(dir);
-  return Ok();
-}
-
-Outcome Replace(const std::string& target, std::span<const uint8_t> bytes,
-                const FileOwnership& owner) {
-  size_t slash = target.rfind('/');
-  std::string dir = slash == std::string::npos ? "." : slash == 0 ? "/" : target.substr(0, slash);
-  std::string base = slash == std::string::npos ? target : target.substr(slash + 1);
-
-  // First choice: a file without a name until it is complete.
-  FileHandle anonymous(::open(dir.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600));
-  if (anonymous) {
-    if (!FillNewFile(anonymous.fd(), bytes, owner)) return Failed(ReplaceStatus::kWriteFailed);
-    std::string temp;
-    if (LinkAnonymous(anonymous.fd(), dir, base, temp)) return Commit(anonymous, temp, target, dir);
-    // Cannot be linked here: write it again as a named temporary file.
-  }
-
-  for (int attempt = 0; attempt < 100; ++attempt) {
-    std::string temp = TempName(dir, base);
-    FileHandle file(::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600));
-    if (!file) {
-      if (errno == EEXIST) continue;
-      return Failed(ReplaceStatus::kCreateFailed);
-    }
-    if (!FillNewFile(file.fd(), bytes, owner)) {
-      Outcome o = Failed(ReplaceStatus::kWriteFailed);
-      ::unlink(temp.c_str());
-      return o;
-    }
-    return Commit(file, temp, target, dir);
-  }
-  errno = EEXIST;
-  return Failed(ReplaceStatus::kCreateFailed);
 }
 
 }  // namespace
@@ -204,18 +138,26 @@ long ReadFully(int fd, std::span<uint8_t> buffer, off_t offset) {
 bool WriteFully(int fd, std::span<const uint8_t> bytes, off_t offset) {
   size_t done = 0;
   while (done < bytes.size()) {
-    ssize_t n = ::pwrite(fd, bytes.data() + done, bytes.size() - done, offset + off_t(done));
+    const uint8_t* from = bytes.data() + done;
+    const size_t count = bytes.size() - done;
+    const ssize_t n = offset == kAtPosition ? ::write(fd, from, count)
+                                            : ::pwrite(fd, from, count, offset + off_t(done));
     if (n < 0) {
       if (errno == EINTR) continue;
       return false;
     }
     if (n == 0) {
-      errno = ENOSPC;  // a write that makes no progress is a full disk
+      errno = ENOSPC;
       return false;
     }
     done += size_t(n);
   }
   return true;
+}
+
+bool WriteFully(int fd, std::string_view text, off_t offset) {
+  return WriteFully(fd, std::span(reinterpret_cast<const uint8_t*>(text.data()), text.size()),
+                    offset);
 }
 
 bool ReadToEnd(int fd, off_t offset, std::vector<uint8_t>& out) {
@@ -249,10 +191,10 @@ std::string ResolveSymlinks(const std::string& path) {
   return current;
 }
 
-FileOwnership NewFileOwnership() {
-  mode_t mask = ::umask(0);  // the only way to read it
+FileOwnership NewFileOwnership(mode_t mode) {
+  const mode_t mask = ::umask(0);  // the only way to read it
   ::umask(mask);
-  return {mode_t(0666 & ~mask), uid_t(-1), gid_t(-1)};
+  return {mode_t(mode & ~mask), uid_t(-1), gid_t(-1)};
 }
 
 bool GetOwnership(const FileHandle& file, FileOwnership& out) {
@@ -262,11 +204,73 @@ bool GetOwnership(const FileHandle& file, FileOwnership& out) {
   return true;
 }
 
+NewFileBeside::NewFileBeside(const std::string& target) : target_(target) {
+  const size_t slash = target.rfind('/');
+  directory_ = slash == std::string::npos ? "." : slash == 0 ? "/" : target.substr(0, slash);
+  base_ = slash == std::string::npos ? target : target.substr(slash + 1);
+  if (CanLinkNamelessFiles()) {
+    file_ = FileHandle(::open(directory_.c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0600));
+    if (file_ || (errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL)) return;
+  }
+  // The file system has no nameless files.
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    const std::string name = TempName(directory_, base_);
+    const SignalsBlocked quiet;  // it is watched from the moment it exists
+    file_ =
+        FileHandle(::open(name.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOCTTY | O_CLOEXEC, 0600));
+    if (file_) {
+      name_ = name;
+      removedOnSignal_ = std::make_unique<RemovedOnFatalSignal>(name_);
+      return;
+    }
+    if (errno != EEXIST) return;
+  }
+}
+
+NewFileBeside::~NewFileBeside() {
+  const int savedErrno = errno;
+  removeName();
+  errno = savedErrno;
+}
+
+void NewFileBeside::removeName() {
+  const SignalsBlocked quiet;
+  if (!name_.empty()) ::unlink(name_.c_str());
+  name_.clear();
+  removedOnSignal_.reset();
+}
+
+bool NewFileBeside::putInPlace(const FileOwnership& owner) {
+  if (owner.uid != uid_t(-1) || owner.gid != gid_t(-1)) {
+    // Only root may give a file away; anyone else keeps the file as theirs.
+    (void)::fchown(file_.fd(), owner.uid, owner.gid);
+  }
+  // After fchown, which clears set-id bits.
+  if (::fchmod(file_.fd(), owner.mode & 07777) != 0 || ::fsync(file_.fd()) != 0) return false;
+  {
+    // A nameless file is named only for the moment until the rename.
+    const SignalsBlocked quiet;
+    if (name_.empty() && !LinkNameless(file_.fd(), directory_, base_, name_)) return false;
+    if (!file_.close() || ::rename(name_.c_str(), target_.c_str()) != 0) {
+      const int error = errno;
+      removeName();
+      errno = error;
+      return false;
+    }
+    name_.clear();
+    removedOnSignal_.reset();
+  }
+  SyncDirectory(directory_);
+  return true;
+}
+
 ReplaceStatus ReplaceFile(const std::string& target, std::span<const uint8_t> bytes,
                           const FileOwnership& owner) {
-  Outcome o = Replace(target, bytes, owner);
-  errno = o.error;
-  return o.status;
+  NewFileBeside file(target);
+  if (!file) return ReplaceStatus::kCreateFailed;
+  if (!WriteFully(file.fd(), bytes, 0) || !file.putInPlace(owner))
+    return ReplaceStatus::kWriteFailed;
+  return ReplaceStatus::kOk;
 }
 
 std::string CurrentDirectory() {

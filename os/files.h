@@ -3,10 +3,13 @@
 #include <sys/types.h>
 
 #include <cstdint>
+#include <memory>
 #include <span>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "os/fatal_signals.h"
 
 namespace os {
 
@@ -53,9 +56,15 @@ FileHandle OpenReadWrite(const std::string& path);
 // Returns the count read (less only at end of file), or -1 with errno set.
 long ReadFully(int fd, std::span<uint8_t> buffer, off_t offset);
 
-// Writes all of bytes at offset, going on after partial writes; false (errno)
-// on error, ENOSPC for a write that makes no progress.
-bool WriteFully(int fd, std::span<const uint8_t> bytes, off_t offset);
+// Where WriteFully writes: at an offset, or (kAtPosition) where the
+// descriptor stands, the only way for a pipe or a terminal.
+inline constexpr off_t kAtPosition = -1;
+
+// The one loop that writes a whole buffer: all of bytes, going on after
+// partial and interrupted writes. False (errno) on error; a write that makes
+// no progress fails with ENOSPC, as a full disk does.
+bool WriteFully(int fd, std::span<const uint8_t> bytes, off_t offset = kAtPosition);
+bool WriteFully(int fd, std::string_view text, off_t offset = kAtPosition);
 
 // Appends everything from offset to end of file to out; false (errno) on error.
 bool ReadToEnd(int fd, off_t offset, std::vector<uint8_t>& out);
@@ -72,10 +81,42 @@ struct FileOwnership {
   gid_t gid = gid_t(-1);
 };
 
-// Ownership of a new file: the usual 0666 less the process's umask.
-FileOwnership NewFileOwnership();
+// Ownership of a new file: `mode` (by default the usual 0666) less the
+// process's umask.
+FileOwnership NewFileOwnership(mode_t mode = 0666);
 // Mode and owner of an open file; false (errno) when they cannot be told.
 bool GetOwnership(const FileHandle& file, FileOwnership& out);
+
+// A file that is to take the place of `target` (already resolved, see
+// ResolveSymlinks) once it is complete, made in target's directory. It has
+// no name at all (O_TMPFILE) where the file system allows that, so nothing
+// of it can stay behind, whatever ends the program; elsewhere it has a
+// hidden temporary name, which a failure, the end of this object and every
+// signal the program can catch remove again.
+class NewFileBeside {
+ public:
+  explicit NewFileBeside(const std::string& target);
+  ~NewFileBeside();
+  NewFileBeside(const NewFileBeside&) = delete;
+  NewFileBeside& operator=(const NewFileBeside&) = delete;
+
+  // False (errno set) when no file could be made beside target.
+  explicit operator bool() const { return bool(file_); }
+  int fd() const { return file_.fd(); }
+
+  // Gives the file owner's mode (and owner, where permitted), flushes it to
+  // disk and renames it over target. False (errno set) on failure: target
+  // is then as it was and nothing is left of the new file.
+  bool putInPlace(const FileOwnership& owner);
+
+ private:
+  void removeName();
+
+  std::string target_, directory_, base_;
+  std::string name_;  // empty while the file has no name
+  FileHandle file_;
+  std::unique_ptr<RemovedOnFatalSignal> removedOnSignal_;
+};
 
 enum class ReplaceStatus {
   kOk,
@@ -83,12 +124,10 @@ enum class ReplaceStatus {
   kWriteFailed,   // writing, flushing or putting it in place failed
 };
 
-// Replaces the file `target` (already resolved, see ResolveSymlinks) by one
-// holding exactly `bytes`: written to a new file in the same directory,
-// flushed to disk, given `owner`'s mode (and owner, where permitted) and
-// renamed over target. On failure errno says why, target is as it was and
-// no temporary file remains. While writing, the new file has no name at all
-// where the file system allows it, so even a killed save leaves nothing.
+// Replaces the file `target` (already resolved) by one holding exactly
+// `bytes`, through a NewFileBeside given `owner`'s mode and owner. On
+// failure errno says why, target is as it was and no temporary file
+// remains.
 ReplaceStatus ReplaceFile(const std::string& target, std::span<const uint8_t> bytes,
                           const FileOwnership& owner);
 

@@ -10,6 +10,7 @@
 
 #include "os/command.h"
 #include "os/environment.h"
+#include "os/files.h"
 #include "os/process.h"
 
 namespace os {
@@ -25,13 +26,7 @@ bool WriteAllWithoutSigpipe(int fd, std::string_view text) {
   sigset_t pending;
   sigpending(&pending);
   const bool wasPending = sigismember(&pending, SIGPIPE);
-  bool ok = true;
-  for (size_t done = 0; ok && done < text.size();) {
-    const ssize_t n = ::write(fd, text.data() + done, text.size() - done);
-    if (n < 0 && errno == EINTR) continue;
-    ok = n > 0;
-    if (ok) done += size_t(n);
-  }
+  const bool ok = WriteFully(fd, text);
   if (!ok && errno == EPIPE && !wasPending) {
     const timespec now{0, 0};
     sigtimedwait(&pipeSignal, nullptr, &now);  // the signal this write raised

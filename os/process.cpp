@@ -12,6 +12,8 @@
 #include <cerrno>
 #include <cstdlib>
 
+#include "os/fatal_signals.h"
+
 namespace os {
 namespace {
 
@@ -21,11 +23,6 @@ std::array<std::atomic<pid_t>, kMaxLiveChildren> liveChildren{};
 // The process that made the list: a forked copy of this program inherits
 // it but must not kill its parent's children.
 std::atomic<pid_t> listOwner{0};
-int liveCount = 0;
-
-constexpr std::array<int, 4> kTerminatingSignals = {SIGHUP, SIGINT, SIGQUIT, SIGTERM};
-std::array<struct sigaction, kTerminatingSignals.size()> previousActions{};
-std::array<bool, kTerminatingSignals.size()> handlerInstalled{};
 
 void KillLiveChildren() {
   if (listOwner.load() != getpid()) return;
@@ -35,65 +32,28 @@ void KillLiveChildren() {
   }
 }
 
-size_t SignalIndex(int sig) {
-  for (size_t i = 0; i < kTerminatingSignals.size(); ++i)
-    if (kTerminatingSignals[i] == sig) return i;
-  return 0;
-}
-
-// Kills the children, then hands the signal to the action that was there
-// before (it usually restores the terminal and ends the program).
-void OnTerminatingSignal(int sig) {
-  KillLiveChildren();
-  sigaction(sig, &previousActions[SignalIndex(sig)], nullptr);
-  raise(sig);  // delivered to that action once this handler returns
-}
-
-void InstallSignalHandlers() {
-  for (size_t i = 0; i < kTerminatingSignals.size(); ++i) {
-    struct sigaction current {};
-    sigaction(kTerminatingSignals[i], nullptr, &current);
-    handlerInstalled[i] = (current.sa_flags & SA_SIGINFO) || current.sa_handler != SIG_IGN;
-    if (!handlerInstalled[i]) continue;  // a signal this program ignores ends nothing
-    previousActions[i] = current;
-    struct sigaction ours {};
-    ours.sa_handler = OnTerminatingSignal;
-    ours.sa_flags = SA_RESTART;
-    sigemptyset(&ours.sa_mask);
-    sigaction(kTerminatingSignals[i], &ours, nullptr);
-  }
-}
-
-void RestoreSignalHandlers() {
-  for (size_t i = 0; i < kTerminatingSignals.size(); ++i)
-    if (handlerInstalled[i]) sigaction(kTerminatingSignals[i], &previousActions[i], nullptr);
-}
-
 void AddLiveChild(pid_t pid) {
-  static const bool atExitRegistered = std::atexit(KillLiveChildren) == 0;
-  (void)atExitRegistered;
+  // Ended when this program ends, by exit or by a signal.
+  static const bool registered = [] {
+    SetFatalSignalStep(FatalSignalStep::kEndChildren, KillLiveChildren);
+    return std::atexit(KillLiveChildren) == 0;
+  }();
+  (void)registered;
   if (listOwner.load() != getpid()) {
     // A fresh list in a forked copy of the program.
     for (auto& slot : liveChildren) slot.store(0);
-    liveCount = 0;
     listOwner.store(getpid());
   }
   for (auto& slot : liveChildren) {
     pid_t empty = 0;
-    if (slot.compare_exchange_strong(empty, pid)) {
-      if (liveCount++ == 0) InstallSignalHandlers();
-      return;
-    }
+    if (slot.compare_exchange_strong(empty, pid)) return;
   }
 }
 
 void RemoveLiveChild(pid_t pid) {
   for (auto& slot : liveChildren) {
     pid_t expected = pid;
-    if (slot.compare_exchange_strong(expected, 0)) {
-      if (--liveCount == 0) RestoreSignalHandlers();
-      return;
-    }
+    if (slot.compare_exchange_strong(expected, 0)) return;
   }
 }
 

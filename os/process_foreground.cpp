@@ -7,6 +7,7 @@
 
 #include <cerrno>
 
+#include "os/files.h"
 #include "os/process.h"
 
 namespace os {
@@ -22,15 +23,6 @@ void GiveTerminalTo(pid_t group) {
   sigaction(SIGTTOU, &ignore, &previous);
   tcsetpgrp(STDIN_FILENO, group);
   sigaction(SIGTTOU, &previous, nullptr);
-}
-
-void WriteAll(int fd, std::string_view text) {
-  while (!text.empty()) {
-    const ssize_t n = write(fd, text.data(), text.size());
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return;
-    text.remove_prefix(size_t(n));
-  }
 }
 
 }  // namespace
@@ -63,11 +55,11 @@ RunOutcome RunInForeground(const std::vector<std::string>& argv, const Environme
 }
 
 void ClearTerminal() {
-  WriteAll(STDOUT_FILENO, "\x1b[H\x1b[2J");
+  (void)WriteFully(STDOUT_FILENO, "\x1b[H\x1b[2J");
 }
 
 void PromptForKeyOnTerminal(std::string_view text) {
-  WriteAll(STDOUT_FILENO, text);
+  (void)WriteFully(STDOUT_FILENO, text);
   termios saved{};
   const bool haveModes = tcgetattr(STDIN_FILENO, &saved) == 0;
   if (haveModes) {

@@ -42,20 +42,6 @@ void ReportOpenFailure() {
   os::RunTimeError(os::IoErrorNumber(errno, writing));
 }
 
-// False (errno set) when a write fails.
-bool WriteAt(int fd, std::string_view text, off_t offset) {
-  while (!text.empty()) {
-    const ssize_t written = ::pwrite(fd, text.data(), text.size(), offset);
-    if (written < 0) {
-      if (errno == EINTR) continue;
-      return false;
-    }
-    text.remove_prefix(size_t(written));
-    offset += written;
-  }
-  return true;
-}
-
 std::string TodaysEntry(std::string_view archivePath, const std::vector<std::string>& files) {
   return ArchiveLogEntry(LogDate(Today()), archivePath, files);
 }
@@ -123,10 +109,10 @@ bool AppendArchiveLog(std::string_view archivePath, const std::vector<std::strin
   // The entry is written over what followed the old text, and only then is
   // the log cut after it: an entry that cannot be written whole is undone,
   // the old bytes and length put back, so the log stays as it was.
-  if (!WriteAt(file.fd(), entry, old.end)) {
+  if (!os::WriteFully(file.fd(), entry, old.end)) {
     const int error = errno;
     (void)::ftruncate(file.fd(), old.size);
-    (void)WriteAt(file.fd(), old.after, old.end);
+    (void)os::WriteFully(file.fd(), old.after, old.end);
     errno = error;
     FailIo(true);
   }
@@ -141,7 +127,7 @@ void CreateArchiveLog(std::string_view archivePath, const std::vector<std::strin
     ReportOpenFailure();
     return;
   }
-  if (!WriteAt(file.fd(), TodaysEntry(archivePath, files), 0) || !file.close()) {
+  if (!os::WriteFully(file.fd(), TodaysEntry(archivePath, files), 0) || !file.close()) {
     // A log cut short is no log: the partial one is taken away.
     const int error = errno;
     ::unlink(os::ResolveSymlinks(path).c_str());

@@ -6,6 +6,7 @@
 #include "dialogs/boxes.h"
 #include "dialogs/child_environment.h"
 #include "dialogs/screen_lines.h"
+#include "os/fatal_signals.h"
 #include "os/files.h"
 #include "os/memory.h"
 #include "shell/dispatch.h"
@@ -101,6 +102,7 @@ void EndShell() {
 }
 
 int StartShell(TerminalOpener openTerminal) {
+  os::IgnoreWriteFailureSignals();
   TerminalSession session(std::move(openTerminal));
   RunCleanup cleanup;
   ResetState();

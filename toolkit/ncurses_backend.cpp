@@ -18,6 +18,7 @@
 #include <ncursesw/curses.h>
 #undef timeout  // a curses macro; KeyDecoder has a method of that name
 
+#include "os/fatal_signals.h"
 #include "os/runtime_error.h"
 #include "toolkit/glyphs.h"
 #include "toolkit/utf8.h"
@@ -32,6 +33,7 @@ bool active = false;
 bool clearOnShutdown = false;
 termios originalModes;
 bool haveOriginalModes = false;
+bool hadForeground = false;  // this program's group had the terminal at start
 int winchPipe[2] = {-1, -1};
 
 void OnWinch(int) {
@@ -41,33 +43,20 @@ void OnWinch(int) {
   errno = saved;
 }
 
-// Puts the terminal's modes and colours back from a signal handler, with
-// async-signal-safe calls only.
+// Puts the terminal back from a signal handler, with async-signal-safe
+// calls only. During a full-screen run the child's group has the terminal,
+// and changing its modes from the background would stop this program with
+// SIGTTOU instead of letting it end: ignored, the change is made, and the
+// terminal goes back to this program's group as the shell gave it.
 void RestoreTerminalFromSignal() {
+  struct sigaction ignore {};
+  ignore.sa_handler = SIG_IGN;
+  sigemptyset(&ignore.sa_mask);
+  sigaction(SIGTTOU, &ignore, nullptr);
+  if (hadForeground) tcsetpgrp(STDIN_FILENO, getpgrp());
   if (haveOriginalModes) tcsetattr(STDIN_FILENO, TCSANOW, &originalModes);
   static const char kReset[] = "\x1b[0m\x1b[?25h\x1b[?1049l\r\n";
   [[maybe_unused]] ssize_t n = write(STDOUT_FILENO, kReset, sizeof kReset - 1);
-}
-
-// A terminating signal while the screen is up: the terminal back, then die
-// of the signal.
-void OnTerminate(int sig) {
-  RestoreTerminalFromSignal();
-  signal(sig, SIG_DFL);
-  raise(sig);
-}
-
-// A crash: the terminal back, then the signal goes to whatever handled it
-// before (a sanitizer's report, or the default core dump). A fault the
-// processor raised happens again on return, now under that handler; a
-// signal that was sent is sent again.
-constexpr int kCrashSignals[] = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT};
-struct sigaction previousCrashActions[NSIG];
-
-void OnCrash(int sig, siginfo_t* info, void*) {
-  RestoreTerminalFromSignal();
-  sigaction(sig, &previousCrashActions[sig], nullptr);
-  if (info->si_code <= 0) raise(sig);
 }
 
 void TerminalSize(int& cols, int& rows) {
@@ -94,6 +83,7 @@ NcursesBackend::NcursesBackend(int minWidth, int minHeight) {
   std::setlocale(LC_ALL, "");
   utf8_ = std::strcmp(nl_langinfo(CODESET), "UTF-8") == 0;
   haveOriginalModes = tcgetattr(STDIN_FILENO, &originalModes) == 0;
+  hadForeground = haveOriginalModes && tcgetpgrp(STDIN_FILENO) == getpgrp();
 
   if (newterm(nullptr, stdout, stdin) == nullptr) {
     std::fprintf(stderr, "Cannot use this terminal (TERM=%s).\n", getenv("TERM") ?: "");
@@ -135,15 +125,7 @@ NcursesBackend::NcursesBackend(int minWidth, int minHeight) {
       close(set);
     }
   }
-  struct sigaction term {};
-  term.sa_handler = OnTerminate;
-  sigemptyset(&term.sa_mask);
-  for (int sig : {SIGTERM, SIGHUP, SIGINT, SIGQUIT}) sigaction(sig, &term, nullptr);
-  struct sigaction crash {};
-  crash.sa_sigaction = OnCrash;
-  crash.sa_flags = SA_SIGINFO;
-  sigemptyset(&crash.sa_mask);
-  for (int sig : kCrashSignals) sigaction(sig, &crash, &previousCrashActions[sig]);
+  os::SetFatalSignalStep(os::FatalSignalStep::kRestoreTerminal, RestoreTerminalFromSignal);
 }
 
 NcursesBackend::~NcursesBackend() {
@@ -163,6 +145,7 @@ void NcursesBackend::Shutdown() {
     putp(clear);
   std::fflush(stdout);
   os::SetRunTimeErrorCleanup(nullptr);
+  os::SetFatalSignalStep(os::FatalSignalStep::kRestoreTerminal, nullptr);
 }
 
 bool NcursesBackend::terminalFits() const {

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "config/config_files.h"
+#include "os/fatal_signals.h"
 #include "tests/config/temp_dir.h"
 
 namespace {
@@ -249,7 +250,7 @@ TEST_F(DefaultsFile, FailedSaveLeavesOldFileWholeAndNoTemporary) {
 
     EXPECT_EXIT(
         {
-          ::signal(SIGXFSZ, SIG_IGN);  // the write fails with EFBIG instead
+          os::IgnoreWriteFailureSignals();  // the write fails with EFBIG instead
           config_test::LimitFileSize(500);
           config::SaveDefaults();
         },

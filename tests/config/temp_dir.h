@@ -62,7 +62,8 @@ inline void SetLimit(int resource, rlim_t value) {
   ASSERT_EQ(::setrlimit(resource, &limit), 0);
 }
 
-// Writes past this size fail: SIGXFSZ, or EFBIG where that is ignored.
+// Writes past this size fail: by SIGXFSZ, or with EFBIG under the
+// dispositions both programs start with (os::IgnoreWriteFailureSignals).
 inline void LimitFileSize(rlim_t bytes) {
   SetLimit(RLIMIT_FSIZE, bytes);
 }

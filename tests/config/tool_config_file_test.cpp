@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "config/config_files.h"
+#include "os/fatal_signals.h"
 #include "tests/config/temp_dir.h"
 
 namespace {
@@ -147,7 +148,7 @@ TEST_F(ToolConfigFile, CreateInMissingDirectoryReportsAndWritesNothing) {
 TEST_F(ToolConfigFile, WriteFailingWhileCreatingIsRunTimeError101) {
   EXPECT_EXIT(
       {
-        ::signal(SIGXFSZ, SIG_IGN);
+        os::IgnoreWriteFailureSignals();
         config_test::LimitFileSize(100);
         config::CreateToolConfig("ZIP.ZFG", SampleConfig());
       },

@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "os/fatal_signals.h"
 #include "scratch_dir.h"
 #include "toolkit/console.h"
 #include "toolkit/headless_backend.h"
@@ -169,8 +170,9 @@ TEST_F(FileHelpersTest, FailuresShowTheCopyErrorAndChangeNothing) {
   EXPECT_EQ(Listing(), (std::vector<std::string>{"dir", "readonly", "source"}));
 }
 
-// A copy that fails half-way: under a file-size limit (SIGXFSZ ignored, so
-// the write fails with EFBIG) in a copy of this program. Its exit code says
+// A copy that fails half-way: under a file-size limit, with the
+// dispositions both programs start with, so the write fails with EFBIG, in
+// a copy of this program. Its exit code says
 // whether CopyOneFile returned false (1) and showed the message (2).
 int CopyUnderFileSizeLimit(bool destinationExists) {
   const pid_t pid = fork();
@@ -181,7 +183,7 @@ int CopyUnderFileSizeLimit(bool destinationExists) {
   }
   const rlimit limit{30000, 30000};
   setrlimit(RLIMIT_FSIZE, &limit);
-  signal(SIGXFSZ, SIG_IGN);
+  os::IgnoreWriteFailureSignals();
   toolkit::HeadlessBackend term{80, 25};
   toolkit::ConsoleScope scope{term};
   bool shown = false;

@@ -74,6 +74,26 @@ inline pid_t StartedProgram(Terminal& t) {
   return pid;
 }
 
+// The run of the archiver on one selected file: Select Files, the first
+// file of the program directory (`selected`, its full path; JVCFG.dta
+// unless there is another before it) marked and added, F9, the archive
+// named "arc".
+inline void StartArchiveRun(Terminal& t, const std::string& selected) {
+  ASSERT_TRUE(t.waitForText(kJevo.ready)) << t.dump();
+  t.sendKey(Key::Enter);
+  ASSERT_TRUE(t.waitForText("Select Files")) << t.dump();
+  t.sendKey(Key::Enter);
+  ASSERT_TRUE(t.waitForText("Select Files to Archive")) << t.dump();
+  t.sendKey(Key::Down);  // past ../ and bin/
+  t.sendKey(Key::Down);
+  t.send(" ");
+  t.sendKey(Key::F2);
+  ASSERT_TRUE(t.waitForText(selected)) << t.dump();  // in the list of selections
+  t.sendKey(Key::F9);
+  ASSERT_TRUE(t.waitForText("Filename to Create:")) << t.dump();
+  t.send("arc\r");
+}
+
 // A program directory with a defaults file naming two tool configurations,
 // whose tools are stub scripts in bin/: "forever" prints one line and
 // never ends, "flood" prints without pause.
@@ -123,14 +143,16 @@ class ProgramTest : public testing::Test {
   }
 
   // The program on the terminal straight, or as a command of `sh -c` that
-  // reports its exit status and the terminal's modes after it.
+  // reports its exit status and the terminal's modes after it, started
+  // through `launcher` (words put before it, as a user would type them:
+  // "prlimit --fsize=1000") when one is given.
   std::unique_ptr<Terminal> Start(const Program& program, Options options = {}) {
     options.cwd = dir_.string();
     return std::make_unique<Terminal>(std::vector<std::string>{program.path}, options);
   }
-  std::unique_ptr<Terminal> StartInShell(const Program& program) {
+  std::unique_ptr<Terminal> StartInShell(const Program& program, const std::string& launcher = "") {
     return std::make_unique<Terminal>(
-        std::vector<std::string>{"/bin/sh", "-c", R"("$0"; echo "ended $?"; stty -a)",
+        std::vector<std::string>{"/bin/sh", "-c", launcher + R"( "$0"; echo "ended $?"; stty -a)",
                                  program.path},
         Options{.cwd = dir_.string()});
   }

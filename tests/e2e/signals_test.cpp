@@ -101,7 +101,9 @@ TEST_P(EndedBySignal, LeavesTheTerminalAsItWas) {
 std::vector<SignalCase> SignalCases() {
   std::vector<SignalCase> cases;
   for (const Program& p : kPrograms)
-    for (int sig : {SIGTERM, SIGHUP, SIGINT, SIGQUIT, SIGSEGV, SIGABRT}) cases.push_back({p, sig});
+    for (int sig : {SIGTERM, SIGHUP, SIGINT, SIGQUIT, SIGUSR1, SIGUSR2, SIGALRM, SIGVTALRM, SIGPROF,
+                    SIGXCPU, SIGSEGV, SIGABRT})
+      cases.push_back({p, sig});
   return cases;
 }
 
@@ -128,6 +130,65 @@ TEST_F(ProgramTest, ACrashRestoresTheTerminal) {
     EXPECT_NE(EndedStatus(*t), 0);
     EXPECT_TRUE(TerminalRestored(*t));
     EXPECT_TRUE(ColoursReset(*t, "ended "));
+  }
+}
+
+// A write into a pipe whose reader has gone fails and takes its own
+// failure path: SIGPIPE ends neither program.
+TEST_F(ProgramTest, SigpipeEndsNothing) {
+  for (const Program& program : kPrograms) {
+    SCOPED_TRACE(program.name);
+    auto t = StartInShell(program);
+    ASSERT_TRUE(t->waitForText(program.ready)) << t->dump();
+    const pid_t pid = StartedProgram(*t);
+    ASSERT_GT(pid, 0);
+    ASSERT_EQ(::kill(pid, SIGPIPE), 0);
+    t->sendKey(Key::Esc);  // JEVO's bar, then the menu of either leaves
+    t->sendAlt('x');
+    ASSERT_TRUE(t->waitUntil([&] { return EndedStatus(*t) >= 0; })) << t->dump();
+    EXPECT_EQ(EndedStatus(*t), 0) << t->dump();
+    EXPECT_TRUE(TerminalRestored(*t));
+  }
+}
+
+// A full-screen run ("Dos Command") of JEVO started from an interactive
+// shell: the command has the terminal, JEVO waits in the background. A
+// SIGTERM or SIGHUP then ends the command and JEVO at once, and the shell
+// gets its terminal back as it was.
+TEST_F(ProgramTest, ASignalDuringAFullScreenRunEndsTheRunAndTheProgram) {
+  for (int sig : {SIGTERM, SIGHUP}) {
+    SCOPED_TRACE(sigabbrev_np(sig));
+    fs::remove(path("run.pid"));
+    Terminal t({"/bin/bash", "--norc", "--noprofile", "-i"},
+               Options{.cwd = dir().string(), .extraEnv = {"PS1=$ "}});
+    ASSERT_TRUE(t.waitForText("$ ")) << t.dump();
+    t.send(std::string("'") + kJevo.path + "'\r");
+    ASSERT_TRUE(t.waitForText(kJevo.ready)) << t.dump();
+    const pid_t jevo = StartedProgram(t);
+    ASSERT_GT(jevo, 0);
+    t.send("ad");  // Accesories, Dos Command
+    ASSERT_TRUE(t.waitForText("Dos Cmd:")) << t.dump();
+    t.send("echo $$ > run.pid; exec sleep 100000\r");
+    pid_t command = 0;
+    ASSERT_TRUE(t.waitUntil([&] {
+      std::ifstream(path("run.pid")) >> command;
+      return command > 0;
+    })) << t.dump();
+
+    ASSERT_EQ(::kill(jevo, sig), 0);
+
+    const bool ended = t.waitUntil([&] { return !Alive(jevo) && !Alive(command); });
+    if (!ended) {
+      ::kill(jevo, SIGKILL);
+      ::kill(command, SIGKILL);
+    }
+    ASSERT_TRUE(ended) << t.dump();
+    t.send("echo \"ended $?\"; stty -a\r");
+    ASSERT_TRUE(t.waitForText("ended " + std::to_string(128 + sig))) << t.dump();
+    EXPECT_TRUE(t.waitForText("onlcr")) << t.dump();
+    EXPECT_TRUE(TerminalRestored(t));
+    t.send("exit\r");
+    EXPECT_EQ(t.waitForExit(), 0) << t.dump();
   }
 }
 
@@ -262,25 +323,6 @@ TEST_F(ProgramTest, TooSmallATerminalShowsANoticeUntilItGrows) {
 }
 
 // --- Windowed runs ------------------------------------------------------------------
-
-// The run of the archiver on one selected file: Select Files, the file
-// JVCFG.dta (`selected`, its full path) marked and added, F9, the archive
-// named "arc".
-void StartArchiveRun(Terminal& t, const std::string& selected) {
-  ASSERT_TRUE(t.waitForText(kJevo.ready)) << t.dump();
-  t.sendKey(Key::Enter);
-  ASSERT_TRUE(t.waitForText("Select Files")) << t.dump();
-  t.sendKey(Key::Enter);
-  ASSERT_TRUE(t.waitForText("Select Files to Archive")) << t.dump();
-  t.sendKey(Key::Down);  // past ../ and bin/
-  t.sendKey(Key::Down);
-  t.send(" ");
-  t.sendKey(Key::F2);
-  ASSERT_TRUE(t.waitForText(selected)) << t.dump();  // in the list of selections
-  t.sendKey(Key::F9);
-  ASSERT_TRUE(t.waitForText("Filename to Create:")) << t.dump();
-  t.send("arc\r");
-}
 
 // The report of a tool that Ctrl-C ended, which Enter closes.
 testing::AssertionResult InterruptReported(Terminal& t, const std::string& tool) {

@@ -414,6 +414,10 @@ bool Terminal::running() {
   return !exited_;
 }
 
+// How often a wait looks at its condition while no output comes, for one
+// on files or processes.
+constexpr Millis kRecheck{20};
+
 bool Terminal::waitUntil(const std::function<bool()>& done, Millis timeout) {
   const auto deadline = Clock::now() + timeout;
   update();
@@ -421,7 +425,8 @@ bool Terminal::waitUntil(const std::function<bool()>& done, Millis timeout) {
     if (done()) return true;
     const auto now = Clock::now();
     if (now >= deadline) return false;
-    if (!pump(std::chrono::ceil<Millis>(deadline - now))) return done();
+    const Millis left = std::chrono::ceil<Millis>(deadline - now);
+    if (!pump(std::min(left, kRecheck))) return done();
   }
 }
 

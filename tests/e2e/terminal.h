@@ -107,9 +107,11 @@ class Terminal {
   void sendAlt(char letter);   // Esc, then the letter
   void sendCtrl(char letter);  // Ctrl-A is 01h, ..., Ctrl-Z 1Ah
 
-  // Waiting reads the program's output until the condition holds. The
-  // timeout only limits a failing wait; a wait also gives up once the
-  // program has exited and its output is all read.
+  // Waiting reads the program's output until the condition holds; it is
+  // checked on each output and every few milliseconds meanwhile, so it may
+  // look at files and processes too. The timeout only limits a failing
+  // wait; a wait also gives up once the program has exited and its output
+  // is all read.
   bool waitUntil(const std::function<bool()>& done, Millis timeout = 10s);
   bool waitForText(std::string_view text, Millis timeout = 10s);
   bool waitForTextAt(int row, int col, std::string_view text, Millis timeout = 10s);

@@ -463,6 +463,27 @@ TEST_F(ToolConfigScreenTest, SetDefaultStoresTheChosenFileOrTellsNoneWasSelected
   EXPECT_EQ(config::LoadedConfigs()[config::tkArchive].description(), "chosen");
 }
 
+// A path typed into the dialog's name field is held to the record's field
+// as a chosen one is: too long, it is refused whole, never cut to another
+// name that the defaults file would then keep.
+TEST_F(ToolConfigScreenTest, SetDefaultRefusesATypedPathTooLongForTheDefaultsFile) {
+  const std::string deep = programDir() + std::string(80, 'd');
+  std::filesystem::create_directory(deep);
+  WriteFile(deep + "/ZIP.ZFG", BytesOf(ToolConfig()));
+  config::DefaultsRecord defaults;
+  ASSERT_TRUE(defaults.setProgramDir(programDir()));
+  const Bytes before(defaults.bytes().begin(), defaults.bytes().end());
+  WriteFile("JVCFG.dta", before);
+  key(kSetDefaultJv);
+  type(deep + "/ZIP.ZFG");
+  keys({kbEnter});
+  then([&] { EXPECT_TRUE(messageBox("PATH TOO LONG FOR ITS FIELD, NOT CHANGED...", " ERROR ")); });
+  keys({kbEnter});
+  quit();
+  EXPECT_EQ(run(), 0);
+  EXPECT_EQ(ReadFile("JVCFG.dta"), before);
+}
+
 TEST_F(ToolConfigScreenTest, PkLiteScreenAlwaysRewritesTheDefaultsAndReloadsItsDefault) {
   key(kPkLite);
   key(kNewInSubMenu);

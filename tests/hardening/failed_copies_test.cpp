@@ -1,8 +1,13 @@
-// Copies and moves that fail: the source is kept and no part of a copy is
-// left at the destination. (tests/dialogs has a copy stopped by a file size
+// Copies and moves that fail or are killed: the source is kept and no part
+// of a copy is left at the destination. (tests/dialogs has a copy stopped by a file size
 // limit and copies onto read-only files, directories and the source itself.)
 
+#include <fcntl.h>
+#include <sched.h>
+#include <signal.h>
+#include <sys/mount.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 
 #include <string>
 
@@ -78,6 +83,7 @@ class FailedMove : public FailedCopy {
 TEST_F(FailedMove, StoppedPartWayKeepsTheSourceAndLeavesNoPartOfTheCopy) {
   EXPECT_EXIT(
       {
+        os::IgnoreWriteFailureSignals();
         LimitFileSize(30000);
         ChildScreen screen;
         MoveAllInto(screen, "dest");
@@ -125,6 +131,88 @@ TEST_F(FailedMove, WhoseSourceCannotBeDeletedKeepsBoth) {
   EXPECT_EQ(Listing("dest"), Names{"big"});
   EXPECT_EQ(Read("dest/big"), kData);
   EXPECT_EQ(Read("big"), kData);
+}
+
+// A copy stopped part-way, in a child of the test: its first write past a
+// file size limit raises SIGXFSZ, whose handler stops the child with the
+// new file half written. The test looks at the destination and then ends
+// the child with a signal.
+class KilledCopy : public FailedCopy {
+ protected:
+  static constexpr int kCannotHideProc = 77;
+
+  static void StopHere(int) { ::raise(SIGSTOP); }
+
+  // Without /proc a nameless file cannot be given a name, so the copy is
+  // written under a temporary one, as on a file system without nameless
+  // files. Needs the privilege to make a mount namespace of its own.
+  static bool HideProc() {
+    return ::unshare(CLONE_NEWNS) == 0 &&
+           ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0 &&
+           ::mount("none", "/proc", "tmpfs", 0, nullptr) == 0;
+  }
+
+  static pid_t StartCopyThatStops(bool hideProc) {
+    const pid_t pid = ::fork();
+    if (pid != 0) return pid;
+    if (hideProc && !HideProc()) std::_Exit(kCannotHideProc);
+    struct sigaction stop {};
+    stop.sa_handler = StopHere;
+    ::sigaction(SIGXFSZ, &stop, nullptr);
+    toolkit::HeadlessBackend term{80, 25};
+    toolkit::ConsoleScope scope{term};
+    LimitFileSize(30000);
+    dialogs::CopyOneFile("big", "dest/big");
+    std::_Exit(0);
+  }
+
+  static bool NamelessFilesHere() {
+    const int fd = ::open("dest", O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600);
+    if (fd < 0) return false;
+    ::close(fd);
+    return true;
+  }
+};
+
+TEST_F(KilledCopy, LeavesNothingAtTheDestination) {
+  struct Case {
+    const char* what;
+    bool nameless;  // else under a temporary name
+    int signal;
+  };
+  const Case cases[] = {
+      {"nameless, SIGTERM", true, SIGTERM}, {"nameless, SIGHUP", true, SIGHUP},
+      {"nameless, SIGKILL", true, SIGKILL}, {"named, SIGTERM", false, SIGTERM},
+      {"named, SIGHUP", false, SIGHUP},     {"named, SIGINT", false, SIGINT},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    if (c.nameless && !NamelessFilesHere()) continue;
+    const pid_t pid = StartCopyThatStops(!c.nameless);
+    ASSERT_GT(pid, 0);
+    int status = 0;
+    ASSERT_EQ(::waitpid(pid, &status, WUNTRACED), pid);
+    if (WIFEXITED(status) && WEXITSTATUS(status) == kCannotHideProc) {
+      std::printf("no mount namespace of its own: %s not tried\n", c.what);
+      continue;
+    }
+    ASSERT_TRUE(WIFSTOPPED(status)) << status;
+
+    const Names whileCopying = Listing("dest");
+    ::kill(pid, c.signal);
+    ::kill(pid, SIGCONT);
+    ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+
+    if (c.nameless) {
+      EXPECT_EQ(whileCopying, Names{});
+    } else {
+      ASSERT_EQ(whileCopying.size(), 1u);
+      EXPECT_EQ(whileCopying[0][0], '.') << whileCopying[0];
+    }
+    EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == c.signal) << status;
+    EXPECT_EQ(Listing("dest"), Names{});
+    EXPECT_EQ(Read("big"), kData);
+  }
 }
 
 }  // namespace

@@ -34,6 +34,7 @@ TEST_F(FailedSave, ConfigurationSaveStoppedByFileSizeLimitKeepsTheOldFile) {
   Write("ZIP.ZFG", old);
   EXPECT_EXIT(
       {
+        os::IgnoreWriteFailureSignals();
         LimitFileSize(300);
         config::SaveToolConfig("ZIP.ZFG", SampleConfig());
       },
@@ -128,6 +129,7 @@ TEST_F(FailedLogWrite, AnAppendStoppedPartWayLeavesTheOldLog) {
     Write("JEVO.LOG", c.old);
     EXPECT_EXIT(
         {
+          os::IgnoreWriteFailureSignals();
           LimitFileSize(c.old.size() + 20);
           shell::AppendArchiveLog(archive(), shell::State().SelectedFiles);
         },
@@ -140,6 +142,7 @@ TEST_F(FailedLogWrite, AnAppendStoppedPartWayLeavesTheOldLog) {
 TEST_F(FailedLogWrite, ACreateStoppedPartWayLeavesNoLog) {
   EXPECT_EXIT(
       {
+        os::IgnoreWriteFailureSignals();
         LimitFileSize(20);
         shell::CreateArchiveLog(archive(), shell::State().SelectedFiles);
       },
@@ -166,7 +169,10 @@ TEST_F(FailedLogWrite, ALogInADirectoryWithoutWritePermission) {
         DropPrivileges();
         useProgramDir(withLog);
         ChildScreen screen;
-        std::exit(shell::AppendArchiveLog(archive(), shell::State().SelectedFiles) && screen.term.scriptDone() ? 0 : 1);
+        std::exit(shell::AppendArchiveLog(archive(), shell::State().SelectedFiles) &&
+                          screen.term.scriptDone()
+                      ? 0
+                      : 1);
       },
       ExitedWithCode(0), "");
   EXPECT_EQ(Read(withLog + "/JEVO.LOG"), old + entry);

@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "os/fatal_signals.h"
 #include "tests/dialogs/scratch_dir.h"
 #include "tests/hardening/unprivileged.h"
 #include "toolkit/console.h"
@@ -50,10 +51,10 @@ inline bool Exists(const std::string& path) {
   return ::lstat(path.c_str(), &st) == 0;
 }
 
-// Writes past this size fail with EFBIG (SIGXFSZ ignored): a disk that
-// fills up part-way, for this process.
+// Writes past this size fail, as on a disk that fills up part-way, for this
+// process: with EFBIG once it has the dispositions both programs start with
+// (os::IgnoreWriteFailureSignals), else by SIGXFSZ.
 inline void LimitFileSize(rlim_t bytes) {
-  ::signal(SIGXFSZ, SIG_IGN);
   const rlimit limit{bytes, bytes};
   ::setrlimit(RLIMIT_FSIZE, &limit);
 }

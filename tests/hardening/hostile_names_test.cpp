@@ -55,6 +55,10 @@ const std::vector<std::string> kHostileNames = {
     "*?[a]",
     "back\\slash",
     std::string(200, 'L'),
+    // The longest names a file system takes, where a temporary name made
+    // by adding to them would not fit.
+    std::string(242, 'M'),
+    std::string(255, 'N'),
 };
 
 Names SetOf(const std::vector<std::string>& names) {

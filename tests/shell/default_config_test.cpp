@@ -142,22 +142,31 @@ TEST_F(DefaultConfigTest, ChangeDefaultLeftWithEscReloadsTheConfigurationItNames
 }
 
 // A path the defaults record cannot hold would be cut into another name: it
-// is refused and nothing changes, neither the record, the slot nor a file.
+// is refused and nothing changes, neither the record, the slot nor a file,
+// whether it was chosen in the dialog's list or typed in its name field.
 TEST_F(DefaultConfigTest, APathTooLongForTheRecordIsRefused) {
   const std::string deep = path(std::string(80, 'd'));
   std::filesystem::create_directory(deep);
-  ASSERT_EQ(::chdir(deep.c_str()), 0);
-  for (uint16_t command : {kSelectJv, kChangeJv}) {
-    writeConfig(deep + "/long.zfg", "too far");
-    term.keys({kbTab, kbEnter});
-    term.then([&] {
-      EXPECT_TRUE(messageBox("PATH TOO LONG FOR THE DEFAULTS FILE, NOT CHANGED...", " ERROR "));
-    });
-    term.keys({kbEnter});
-    run(command);
-    EXPECT_EQ(defaults().defaultPath(config::tkArchive), path("start.zfg")) << command;
-    EXPECT_EQ(tool(config::tkArchive), saved_[config::tkArchive]) << command;
-    EXPECT_FALSE(std::filesystem::exists(deep + "/JVCFG.dta")) << command;
+  writeConfig(deep + "/long.zfg", "too far");
+  for (const bool typed : {false, true}) {
+    for (uint16_t command : {kSelectJv, kChangeJv}) {
+      SCOPED_TRACE(testing::Message() << (typed ? "typed" : "chosen") << " in " << command);
+      ASSERT_EQ(::chdir(typed ? dir().c_str() : deep.c_str()), 0);
+      if (typed) {
+        term.type(deep + "/long.zfg");
+        term.keys({kbEnter});
+      } else {
+        term.keys({kbTab, kbEnter});
+      }
+      term.then([&] {
+        EXPECT_TRUE(messageBox("PATH TOO LONG FOR THE DEFAULTS FILE, NOT CHANGED...", " ERROR "));
+      });
+      term.keys({kbEnter});
+      run(command);
+      EXPECT_EQ(defaults().defaultPath(config::tkArchive), path("start.zfg"));
+      EXPECT_EQ(tool(config::tkArchive), saved_[config::tkArchive]);
+      EXPECT_FALSE(std::filesystem::exists(deep + "/JVCFG.dta"));
+    }
   }
   ASSERT_EQ(::chdir(dir().c_str()), 0);
   EXPECT_EQ(ReadText("JVCFG.dta"), savedDefaults_);
