@@ -3,6 +3,8 @@
 #include <fcntl.h>
 #include <linux/close_range.h>
 #include <signal.h>
+#include <sched.h>
+#include <sys/mman.h>
 #include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -116,21 +118,63 @@ void ChildProcess::signalGroup(int sig) const {
   if (::kill(-pid_, sig) != 0 && !reaped_) ::kill(pid_, sig);
 }
 
+namespace {
+
+// What the child of StartChild gets between its start and the program's.
+// It runs in this program's memory (CLONE_VM), while this program waits
+// (CLONE_VFORK) until the program is executed or the child has ended: no
+// copy of the memory is made, which a larger program would pay for at every
+// run. So the child changes nothing in it but `error`, and makes only
+// async-signal-safe calls.
+struct ChildStart {
+  char* const* argv;
+  char* const* envp;
+  const ChildSetup* setup;
+  const sigset_t* mask;  // the program gets this signal mask
+  int error = 0;         // why the program could not be executed
+};
+
+int RunChild(void* data) {
+  ChildStart& start = *static_cast<ChildStart*>(data);
+  struct sigaction defaultAction {};
+  defaultAction.sa_handler = SIG_DFL;
+  sigemptyset(&defaultAction.sa_mask);
+  for (int sig = 1; sig < NSIG; ++sig)
+    if (sig != SIGKILL && sig != SIGSTOP) sigaction(sig, &defaultAction, nullptr);
+  int error = *start.setup ? (*start.setup)() : 0;
+  // A group of its own, unless the setup made one (or a session) already.
+  if (error == 0 && getpgrp() != getpid() && setpgid(0, 0) != 0) error = errno;
+  // Nothing but standard input, output and error reaches the program, also
+  // none of the descriptors this program was started with.
+  syscall(SYS_close_range, 3u, ~0u, CLOSE_RANGE_CLOEXEC);
+  sigprocmask(SIG_SETMASK, start.mask, nullptr);
+  if (error == 0) {
+    execve(start.argv[0], start.argv, start.envp);
+    error = errno;
+  }
+  start.error = error;
+  _exit(127);
+}
+
+// The child's stack while it shares this program's memory.
+constexpr size_t kChildStackSize = 64 * 1024;
+
+}  // namespace
+
 std::optional<StartedChild> StartChild(const std::vector<std::string>& argv,
                                        const Environment& environment, const ChildSetup& setup) {
   if (argv.empty() || argv[0].empty()) {
     errno = ENOENT;
     return std::nullopt;
   }
-  // Everything the child needs is made before fork: after it, the child may
-  // only make async-signal-safe calls.
+  // Everything the child needs is made before it starts.
   std::vector<char*> args;
   for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
   args.push_back(nullptr);
   const std::vector<char*> envp = environment.envp();
-
-  int report[2];
-  if (pipe2(report, O_CLOEXEC) != 0) return std::nullopt;
+  void* stack = mmap(nullptr, kChildStackSize, PROT_READ | PROT_WRITE,
+                     MAP_PRIVATE | MAP_ANONYMOUS | MAP_STACK, -1, 0);
+  if (stack == MAP_FAILED) return std::nullopt;
 
   struct sigaction defaultAction {};
   defaultAction.sa_handler = SIG_DFL;
@@ -142,42 +186,17 @@ std::optional<StartedChild> StartChild(const std::vector<std::string>& argv,
   sigfillset(&all);
   sigemptyset(&none);
   sigprocmask(SIG_SETMASK, &all, &previousMask);
-  const pid_t pid = fork();
-  if (pid == 0) {
-    for (int sig = 1; sig < NSIG; ++sig)
-      if (sig != SIGKILL && sig != SIGSTOP) sigaction(sig, &defaultAction, nullptr);
-    int error = setup ? setup() : 0;
-    // A group of its own, unless the setup made one (or a session) already.
-    if (error == 0 && getpgrp() != getpid() && setpgid(0, 0) != 0) error = errno;
-    // Nothing but standard input, output and error reaches the program, also
-    // none of the descriptors this program was started with.
-    syscall(SYS_close_range, 3u, ~0u, CLOSE_RANGE_CLOEXEC);
-    sigprocmask(SIG_SETMASK, &none, nullptr);
-    if (error == 0) {
-      execve(args[0], args.data(), envp.data());
-      error = errno;
-    }
-    [[maybe_unused]] ssize_t n = write(report[1], &error, sizeof error);
-    _exit(127);
-  }
-  const int forkError = errno;
+  ChildStart start{args.data(), envp.data(), &setup, &none};
+  const pid_t pid = clone(RunChild, static_cast<char*>(stack) + kChildStackSize,
+                          CLONE_VM | CLONE_VFORK | SIGCHLD, &start);
+  const int cloneError = errno;
   sigprocmask(SIG_SETMASK, &previousMask, nullptr);
-  ::close(report[1]);
+  munmap(stack, kChildStackSize);
   if (pid < 0) {
-    ::close(report[0]);
-    errno = forkError;
+    errno = cloneError;
     return std::nullopt;
   }
-  ChildProcess child(pid);
-  // The report pipe closes on a successful exec; otherwise it brings errno.
-  int execError = 0;
-  ssize_t n;
-  do {
-    n = read(report[0], &execError, sizeof execError);
-  } while (n < 0 && errno == EINTR);
-  if (n != ssize_t(sizeof execError)) execError = 0;
-  ::close(report[0]);
-  return StartedChild{std::move(child), execError};
+  return StartedChild{ChildProcess(pid), start.error};
 }
 
 int ExecErrorNumber(int errnoValue) {

@@ -53,8 +53,9 @@ class ChildProcess {
   int status_ = 0;
 };
 
-// What a child does between fork and exec, in the child: async-signal-safe
-// calls only. Returns 0, or an errno value that fails the start.
+// What a child does before its program is executed, in the child: it runs
+// in this program's memory, so it makes only async-signal-safe calls and
+// changes nothing there. Returns 0, or an errno value that fails the start.
 using ChildSetup = std::function<int()>;
 
 struct StartedChild {
@@ -64,7 +65,9 @@ struct StartedChild {
   int execError;
 };
 
-// Forks and executes argv[0] (a path) with argv and environment. The child
+// Starts a child that executes argv[0] (a path) with argv and environment,
+// and returns once it has or could not (no copy of this program's memory is
+// made for it). The child
 // gets every signal at its default and none blocked, SIGCHLD of this
 // program is reset to its default so that the child can be waited for, and
 // `setup` runs in the child before the program is executed; then the child
