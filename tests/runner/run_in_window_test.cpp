@@ -259,6 +259,18 @@ TEST_F(RunInWindowTest, APauseAfterAFailureSaysHowTheRunEndedAboveThePrompt) {
   EXPECT_TRUE(term.scriptDone());
 }
 
+TEST_F(RunInWindowTest, RunsFollowingEachOtherKeepToTheFrameRateTogether) {
+  const int before = term.presentCount();
+  const auto start = std::chrono::steady_clock::now();
+  for (int i = 0; i < 40; ++i) run("echo run " + std::to_string(i));
+  TheConsole().showHeldFrame();
+  const auto elapsed = std::chrono::steady_clock::now() - start;
+  // The last run's output reaches the terminal all the same.
+  EXPECT_EQ(term.presented().rowText(8, kLeft, kRight), "run 39              ");
+  const auto frames = elapsed / std::chrono::microseconds(1'000'000 / 60);
+  EXPECT_LE(term.presentCount() - before, frames + 2);
+}
+
 TEST_F(RunInWindowTest, ScreenUpdatesKeepToTheFrameRate) {
   const int before = term.presentCount();
   const auto start = std::chrono::steady_clock::now();
