@@ -68,6 +68,10 @@ class RunInProgress {
     toolkit::Backend& backend = console_.backend();
     const int inputFd = backend.inputFd();
     bool keysMayWait = true;
+    // The cursor stands where the tool writes, so a tool that asks shows
+    // where the answer goes.
+    const bool cursorWasVisible = console_.screen().cursor().visible;
+    console_.screen().showCursor(true);
     console_.refreshAtFrameRate();  // the caller's box, before a child that is silent for a while
     while (!over()) {
       if (keysMayWait) takeKeys(backend);
@@ -90,6 +94,7 @@ class RunInProgress {
     child_.process().waitForExit();
     cells_.copyTo(console_.screen());
     placeCursor();
+    console_.screen().showCursor(cursorWasVisible);
     console_.refreshAtFrameRate();
   }
 

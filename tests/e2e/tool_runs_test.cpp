@@ -1,7 +1,8 @@
-// How JEVO tells of the end of a tool run on a real terminal: a failure is
-// reported with the tool's own last lines in sight and kept out of the log,
-// a tool that will not stop gives way to the stop key, and a tool that
-// leaves a process holding its terminal does not hold up the run.
+// Tool runs in a window on a real terminal: a failure is reported with the
+// tool's own last lines in sight and kept out of the log, a tool that will
+// not stop gives way to the stop key, a tool that leaves a process holding
+// its terminal does not hold up the run, and a tool that asks shows the
+// cursor where the answer goes.
 
 #include <gtest/gtest.h>
 #include <signal.h>
@@ -32,7 +33,7 @@ pid_t ReadPid(const std::string& file) {
   return pid;
 }
 
-class RunOutcomeTest : public ProgramTest {
+class ToolRunTest : public ProgramTest {
  protected:
   // The working directory holds demo/letter.txt; the archiver is `program`
   // with the target `target`, and the log is kept.
@@ -89,7 +90,7 @@ class RunOutcomeTest : public ProgramTest {
 
 // Permissions stop the archiver only for a user without root's powers: the
 // program runs as nobody when the test runs as root.
-TEST_F(RunOutcomeTest, ARealZipIntoAReadOnlyDirectoryIsReportedAndNotLogged) {
+TEST_F(ToolRunTest, ARealZipIntoAReadOnlyDirectoryIsReportedAndNotLogged) {
   if (!fs::exists("/usr/bin/zip") || !fs::exists("/usr/bin/setpriv"))
     GTEST_SKIP() << "zip or setpriv is not installed";
   Prepare("/usr/bin/", "zip", "-j", path("ro") + "/");
@@ -119,7 +120,7 @@ TEST_F(RunOutcomeTest, ARealZipIntoAReadOnlyDirectoryIsReportedAndNotLogged) {
   EXPECT_EQ(t.waitForExit(), 0) << t.dump();
 }
 
-TEST_F(RunOutcomeTest, TheStopKeyEndsAToolThatIgnoresTheInterrupt) {
+TEST_F(ToolRunTest, TheStopKeyEndsAToolThatIgnoresTheInterrupt) {
   Script("stubborn", "trap '' INT TERM; echo $$ > '" + path("stubborn.pid") +
                          "'; echo started; exec sleep 100000");
   Prepare(path("bin/"), "stubborn", "", path(""));
@@ -146,7 +147,7 @@ TEST_F(RunOutcomeTest, TheStopKeyEndsAToolThatIgnoresTheInterrupt) {
   EXPECT_FALSE(fs::exists(path("JEVO.LOG")));
 }
 
-TEST_F(RunOutcomeTest, AProcessLeftHoldingTheTerminalDoesNotHoldUpTheRun) {
+TEST_F(ToolRunTest, AProcessLeftHoldingTheTerminalDoesNotHoldUpTheRun) {
   Script("leaver", "echo start; setsid sh -c 'echo $$ > \"" + path("left.pid") +
                        "\"; exec sleep 100000' & exit 0");
   Prepare(path("bin/"), "leaver", "", path(""));
@@ -160,6 +161,21 @@ TEST_F(RunOutcomeTest, AProcessLeftHoldingTheTerminalDoesNotHoldUpTheRun) {
   t->sendKey(Key::Esc);
   t->sendAlt('x');
   EXPECT_EQ(t->waitForExit(), 0) << t->dump();
+}
+
+TEST_F(ToolRunTest, ThePromptOfAToolThatAsksHasTheCursor) {
+  Script("asking", "printf 'replace letter.txt? [y]es, [n]o: '; read answer; echo \"got $answer\"");
+  Prepare(path("bin/"), "asking", "", path(""));
+  auto t = Start(kJevo);
+  StartRun(*t);
+  const std::string prompt = "replace letter.txt? [y]es, [n]o: ";
+  ASSERT_TRUE(t->waitForTextAt(6, 3, prompt)) << t->dump();
+  EXPECT_TRUE(t->waitUntil([&] {
+    return t->cursorVisible() && t->cursorRow() == 6 && t->cursorCol() == 3 + int(prompt.size());
+  })) << t->dump();
+  t->send("y\r");
+  ASSERT_TRUE(BackFromTheRun(*t, "═ASKING═"));
+  EXPECT_FALSE(t->cursorVisible()) << t->dump();
 }
 
 }  // namespace
