@@ -134,7 +134,9 @@ struct ChildStart {
   int error = 0;         // why the program could not be executed
 };
 
-int RunChild(void* data) {
+// Not instrumented by AddressSanitizer, which would take the child's own
+// stack for a stack it does not know and warn on the child's way out.
+__attribute__((no_sanitize_address)) int RunChild(void* data) {
   ChildStart& start = *static_cast<ChildStart*>(data);
   struct sigaction defaultAction {};
   defaultAction.sa_handler = SIG_DFL;
