@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "toolkit/utf8.h"
+
 namespace runner {
 namespace {
 
@@ -14,6 +16,21 @@ char32_t Shown(char32_t ch) {
   if (ch < 0x20) return kControlGlyphs[ch];
   if (ch == 0x7F) return U'⌂';
   return ch;
+}
+
+void PutWideWindowChar(RunWindowState& s, WindowCells& cells, char32_t ch) {
+  if (s.WinLeft == s.WinRight) return PutWindowChar(s, cells, toolkit::kReplacementChar);
+  if (s.CurCol == s.WinRight) PutWindowChar(s, cells, U' ');  // to the next row
+  cells.put(s.CurCol, s.CurRow, ch, s.WinAttr);
+  ++s.CurCol;
+  PutWindowChar(s, cells, toolkit::kWideTail);
+}
+
+void JoinCharacterLeftOfCursor(RunWindowState& s, WindowCells& cells, char32_t mark) {
+  if (s.CurCol == s.WinLeft) return;  // nothing to join on this row
+  int col = s.CurCol - 1;
+  if (cells.at(col, s.CurRow).ch == toolkit::kWideTail && col > s.WinLeft) --col;
+  cells.at(col, s.CurRow).addMark(mark);
 }
 
 }  // namespace
@@ -82,7 +99,15 @@ void DrawOutputChar(RunWindowState& s, WindowCells& cells, char32_t ch) {
       s.CurCol = s.WinLeft;
       return;
     default:
-      PutWindowChar(s, cells, Shown(ch));
+      if (ch < 0x300) return PutWindowChar(s, cells, Shown(ch));
+      switch (toolkit::CharWidth(ch)) {
+        case 0:
+          return JoinCharacterLeftOfCursor(s, cells, ch);
+        case 2:
+          return PutWideWindowChar(s, cells, ch);
+        default:
+          return PutWindowChar(s, cells, ch);
+      }
   }
 }
 

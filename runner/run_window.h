@@ -35,6 +35,7 @@ class WindowCells {
   const toolkit::Cell& at(int col, int row) const {
     return cells_[rowStart(row) + size_t(col - left_)];
   }
+  toolkit::Cell& at(int col, int row) { return cells_[rowStart(row) + size_t(col - left_)]; }
   // Scrolls the window up by one line; the new bottom line is blank in attr.
   void scrollUp(uint8_t attr);
   // Writes the window into the screen (the part of it that is on screen).
@@ -59,7 +60,9 @@ class WindowCells {
 // a row, scrolling on the bottom row; 0Dh goes to the left edge. Anything
 // else, other control codes included (shown as their PC glyphs), is written
 // and the cursor advances, wrapping to the next row and scrolling at the
-// bottom-right cell.
+// bottom-right cell. A wide character takes two cells (it goes to the next
+// row when only the last column is left, and shows as U+FFFD in a window one
+// column wide); a combining mark joins the character left of the cursor.
 void DrawOutputChar(RunWindowState& state, WindowCells& cells, char32_t ch);
 
 // The ordinary-character part of DrawOutputChar: write ch, then advance.

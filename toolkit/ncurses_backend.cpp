@@ -185,8 +185,10 @@ void NcursesBackend::drawCell(int x, int y, const Cell& cell, const Cell* next) 
   char32_t ch = cell.ch;
   if (ch == kWideTail) ch = U' ';            // a tail whose lead was overwritten
   if (IsControl(ch)) ch = kReplacementChar;  // whatever put it in the cell
-  const bool wide = CharWidth(ch) == 2 && next && next->ch == kWideTail;
-  if (CharWidth(ch) != 1 && !wide) ch = U'?';
+  const int width = CharWidth(ch);
+  // A wide character whose right half was overwritten goes with it.
+  if (width == 2 && !(next && next->ch == kWideTail)) ch = U' ';
+  if (width == 0) ch = U'?';
   if (!utf8_) ch = char32_t(AsciiFallback(ch));
 
   attr_t attrs = A_NORMAL;
@@ -198,7 +200,10 @@ void NcursesBackend::drawCell(int x, int y, const Cell& cell, const Cell* next) 
     if (colours_ < 16 && (fg & 8)) attrs |= A_BOLD;
     pair = colourPair(fg, bg);
   }
-  wchar_t text[2] = {wchar_t(ch), 0};
+  wchar_t text[4] = {wchar_t(ch), 0, 0, 0};
+  if (utf8_ && ch == cell.ch)
+    for (size_t m = 0; m < cell.marks.size() && cell.marks[m] != 0; ++m)
+      text[m + 1] = wchar_t(cell.marks[m]);
   cchar_t cc;
   setcchar(&cc, text, attrs, 0, &pair);
   mvadd_wch(y - 1, x - 1, &cc);

@@ -16,11 +16,17 @@ void Screen::put(int x, int y, char32_t ch, uint8_t attr) {
 int Screen::write(int x, int y, std::string_view utf8, uint8_t attr, int right) {
   if (right <= 0 || right > width_) right = width_;
   if (y < 1 || y > height_) return x;
-  for (size_t pos = 0; pos < utf8.size() && x <= right;) {
+  int base = 0;  // the column of the last character written, for its marks
+  for (size_t pos = 0; pos < utf8.size();) {
     char32_t ch = DecodeUtf8(utf8, pos);
     if (IsControl(ch)) ch = kReplacementChar;
     const int w = CharWidth(ch);
-    if (w == 0) continue;  // combining marks have no cell of their own
+    if (w == 0) {  // a combining mark has no cell of its own
+      if (base > 0 && inside(base, y)) at(base, y).addMark(ch);
+      continue;
+    }
+    if (x > right) break;
+    base = x;
     if (w == 2) {
       if (x + 1 > right) {
         put(x++, y, U' ', attr);
@@ -71,8 +77,11 @@ std::string Screen::rowText(int y, int x1, int x2) const {
   if (x2 <= 0 || x2 > width_) x2 = width_;
   std::string text;
   for (int x = std::max(x1, 1); x <= x2; ++x) {
-    const char32_t ch = at(x, y).ch;
-    if (ch != kWideTail) AppendUtf8(text, ch);
+    const Cell& cell = at(x, y);
+    if (cell.ch == kWideTail) continue;
+    AppendUtf8(text, cell.ch);
+    for (char32_t mark : cell.marks)
+      if (mark != 0) AppendUtf8(text, mark);
   }
   return text;
 }

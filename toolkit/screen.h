@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <string_view>
 #include <vector>
@@ -10,11 +11,22 @@ namespace toolkit {
 
 // One character cell: a Unicode character and the text-mode attribute byte
 // (background in the high nibble, foreground in the low nibble, CGA colours).
-// The right half of a double-width character holds kWideTail.
+// The right half of a double-width character holds kWideTail. Combining
+// marks that follow a character are drawn with it, in its cell; the third
+// and later of them are dropped.
 struct Cell {
   char32_t ch = U' ';
   uint8_t attr = 0x07;
+  std::array<char32_t, 2> marks{};  // 0 where there is none
   bool operator==(const Cell&) const = default;
+
+  void addMark(char32_t mark) {
+    for (char32_t& slot : marks)
+      if (slot == 0) {
+        slot = mark;
+        return;
+      }
+  }
 };
 
 inline constexpr char32_t kWideTail = 0;
@@ -42,7 +54,9 @@ class Screen {
   // Writes one character; positions outside the screen are ignored.
   void put(int x, int y, char32_t ch, uint8_t attr);
   // Writes UTF-8 text from (x, y) on one row, clipped at `right` (default:
-  // the screen's edge). Returns the column after the last cell written.
+  // the screen's edge): a wide character takes two cells (a blank when only
+  // one is left), a combining mark joins the character before it. Returns
+  // the column after the last cell written.
   int write(int x, int y, std::string_view utf8, uint8_t attr, int right = 0);
   void fill(const Rect& r, char32_t ch, uint8_t attr);
   // Changes only the attributes of the cells in r (used for shadows).

@@ -178,5 +178,24 @@ TEST_F(ToolRunTest, ThePromptOfAToolThatAsksHasTheCursor) {
   EXPECT_FALSE(t->cursorVisible()) << t->dump();
 }
 
+// Wide characters take two columns of the run window, combining marks join
+// the character before them, as the terminal itself would show them.
+TEST_F(ToolRunTest, WideCharactersAndCombiningMarksShowAsTheToolWroteThem) {
+  Script("wide", "printf '漢字 e\\314\\201t\\303\\251 😀 end\\n'; read answer");
+  Prepare(path("bin/"), "wide", "", path(""));
+  auto t = Start(kJevo);
+  StartRun(*t);
+  ASSERT_TRUE(t->waitForText("end")) << t->dump();
+  EXPECT_EQ(t->cell(6, 3).text, "漢");
+  EXPECT_EQ(t->cell(6, 3).width, 2);
+  EXPECT_EQ(t->cell(6, 5).text, "字");
+  EXPECT_EQ(t->cell(6, 8).text, "e\u0301");
+  EXPECT_EQ(t->cell(6, 10).text, "é");
+  EXPECT_EQ(t->cell(6, 12).text, "😀");
+  EXPECT_EQ(t->textAt(6, 15, 3), "end") << t->dump();
+  t->send("\r");
+  ASSERT_TRUE(BackFromTheRun(*t, "═WIDE═"));
+}
+
 }  // namespace
 }  // namespace e2e

@@ -39,7 +39,11 @@ struct Case {
 
 TEST_F(OutputInterpreterTest, CharactersAndEscapeSequences) {
   const Case cases[] = {
-      {"utf-8 makes one cell each", "é€😀x", "é€😀x............"},
+      {"utf-8 makes one cell each, two when wide", "é€😀x", "é€😀x..........."},
+      {"a combining mark joins the character before it", "e\u0301a\u0308\u0323!",
+       "e\u0301a\u0308\u0323!............."},
+      {"a mark joins a wide character", "字\u0301x", "字\u0301x............."},
+      {"CJK fills the window two cells a character", "漢字かな漢字かなX", "漢字かな漢字かな"},
       {"a broken sequence is one replacement", "a\xC3(b", "a�(b............"},
       {"a stray continuation byte", "a\x80z", "a�z............."},
       {"an overlong encoding", "\xC0\xAFk", "��k............."},
@@ -77,6 +81,19 @@ TEST_F(OutputInterpreterTest, CharactersAndEscapeSequences) {
     for (char b : c.bytes) bytes.emplace_back(1, b);
     EXPECT_EQ(feed(bytes), c.topRow) << c.name << ", byte by byte";
   }
+}
+
+// Where the cells of wide characters fall, and what happens at the right
+// edge: a wide character that does not fit goes to the next row.
+TEST_F(OutputInterpreterTest, WideCharactersTakeTwoCellsAndNeverSplit) {
+  WindowCells cells(screen_, state_);
+  OutputInterpreter output(state_, cells);
+  output.feed("123456789012345漢x");
+  cells.copyTo(screen_);
+  EXPECT_EQ(screen_.rowText(2, 3, 18), "123456789012345 ");
+  EXPECT_EQ(screen_.rowText(3, 3, 18), "漢x.............");
+  EXPECT_EQ(screen_.at(3, 3).ch, U'漢');
+  EXPECT_EQ(screen_.at(4, 3).ch, toolkit::kWideTail);
 }
 
 // Output of many lines, some longer than the window, with tabs, backspaces,

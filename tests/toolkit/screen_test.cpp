@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
+
 #include "toolkit/glyphs.h"
 #include "toolkit/window.h"
 
@@ -31,6 +33,22 @@ TEST(Screen, WideCharacterTakesTwoCells) {
   EXPECT_EQ(s.at(2, 1).ch, kWideTail);
   EXPECT_EQ(s.at(5, 1).ch, U'x');
   EXPECT_EQ(s.rowText(1), "日本x ");
+}
+
+TEST(Screen, CombiningMarksJoinTheCharacterBeforeThem) {
+  Screen s(6, 1);
+  // e + acute, a + diaeresis + dot below + a third mark (dropped), a wide
+  // character with a mark, and a mark with nothing before it (dropped).
+  EXPECT_EQ(s.write(1, 1, "\u0302e\u0301a\u0308\u0323\u0300日\u0301", 0x07), 5);
+  EXPECT_EQ(s.at(1, 1).ch, U'e');
+  EXPECT_EQ(s.at(1, 1).marks, (std::array<char32_t, 2>{0x301, 0}));
+  EXPECT_EQ(s.at(2, 1).marks, (std::array<char32_t, 2>{0x308, 0x323}));
+  EXPECT_EQ(s.at(3, 1).marks, (std::array<char32_t, 2>{0x301, 0}));
+  EXPECT_EQ(s.rowText(1, 1, 4), "e\u0301a\u0308\u0323日\u0301");
+  // A mark after the clipped edge still joins the last character shown.
+  Screen t(2, 1);
+  t.write(1, 1, "ab\u0301c", 0x07);
+  EXPECT_EQ(t.rowText(1), "ab\u0301");
 }
 
 TEST(Screen, SaveAndRestoreGiveBackEveryCell) {
