@@ -9,18 +9,12 @@
 #include "dialogs/file_helpers.h"
 #include "dialogs/prompts.h"
 #include "dialogs/screen_lines.h"
-#include "help/help.h"
-#include "os/files.h"
+#include "os/attributes.h"
 #include "os/paths.h"
-#include "shell/change_directory.h"
-#include "toolkit/dir_list.h"
+#include "shell/marked_file_screen.h"
 
 namespace shell {
 namespace {
-
-using toolkit::Command;
-using toolkit::PickReport;
-using toolkit::UserCommand;
 
 constexpr std::string_view kTopLine =
     "\x01 Directory Utilities: <Space>: Mark File  F3:Select All  F4:Clear All\x01";
@@ -33,16 +27,18 @@ constexpr toolkit::Rect kListInterior{10, 4, 70, 15};
 // Out of the way of the directory tree at columns 50 to 75.
 constexpr toolkit::Rect kListBesideTree{2, 3, 45, 20};
 
-constexpr Command kMarkAll = UserCommand(1);
-constexpr Command kClearMarks = UserCommand(2);
-constexpr Command kCopy = UserCommand(3);
-constexpr Command kMove = UserCommand(4);
-constexpr Command kDelete = UserCommand(5);
-constexpr Command kChangeDirectory = UserCommand(6);
-
-void WriteLines() {
-  dialogs::WriteTopLine(kTopLine);
-  dialogs::WriteBottomLine(kBottomLine);
+MarkedFileScreen::Setup ListSetup() {
+  MarkedFileScreen::Setup setup;
+  setup.interior = kListInterior;
+  setup.look = {dialogs::GreyColours(), toolkit::kDoubleFrame, false, ""};
+  setup.topLine = kTopLine;
+  setup.bottomLine = kBottomLine;
+  setup.helpTopic = kHelpTopic;
+  // Ordinary files and subdirectories; after a change of directory hidden
+  // and system files are listed too.
+  setup.attributeFilter = os::kDirectory;
+  setup.attributeFilterAfterChange = os::kAnyFile;
+  return setup;
 }
 
 bool IsDirectory(const std::string& path) {
@@ -60,68 +56,32 @@ constexpr Transfer kMoveFiles{"Move to Dir: ", "Moving: ", "Selection Error", tr
 
 class UtilitiesScreen {
  public:
-  explicit UtilitiesScreen(std::string_view mask)
-      : mask_(mask),
-        list_(kListInterior, {dialogs::GreyColours(), toolkit::kDoubleFrame, false, ""}) {
-    toolkit::KeyMap& keys = list_.keyMap();
-    keys.bind(toolkit::kbF3, kMarkAll);
-    keys.bind(toolkit::kbF4, kClearMarks);
-    keys.bind(toolkit::kbAltC, kCopy);
-    keys.bind(toolkit::kbAltM, kMove);
-    keys.bind(toolkit::kbAltD, kDelete);
-    keys.bind(toolkit::kbCtrlD, kChangeDirectory);
-    keys.setHelpHook(help::HelpRequestHandler);
-    list_.setHelpIndex(kHelpTopic);
+  explicit UtilitiesScreen(std::string_view mask) : screen_(mask, ListSetup()) {
+    screen_.bind(toolkit::kbAltC, [this] { transfer(kCopyFiles); });
+    screen_.bind(toolkit::kbAltM, [this] { transfer(kMoveFiles); });
+    screen_.bind(toolkit::kbAltD, [this] { deleteMarked(); });
+    screen_.setAroundTree({[this] { screen_.list().moveTo(kListBesideTree); },
+                           [this] { screen_.list().moveTo(kListInterior); }});
   }
 
   void run() {
-    WriteLines();
-    if (!list_.read(os::CurrentDirectory(), mask_, os::kDirectory)) {
+    screen_.writeLines();
+    if (!screen_.open()) {
       dialogs::ClearTopLine();
       return;
     }
-    list_.draw();
-    while (handle(list_.process())) {
-    }
-    list_.erase();
-    dialogs::ClearTopLine();
+    screen_.run();
   }
 
  private:
-  bool handle(const PickReport& report) {
-    switch (report.kind) {
-      case PickReport::Kind::Cancel:
-        return false;
-      case PickReport::Kind::Select:  // Enter on a file
-        list_.toggleMark(report.index);
-        return true;
-      case PickReport::Kind::Command:
-        break;
-    }
-    if (report.command == kMarkAll) list_.markAll();
-    if (report.command == kClearMarks) list_.unmarkAll();
-    if (report.command == kCopy) transfer(kCopyFiles);
-    if (report.command == kMove) transfer(kMoveFiles);
-    if (report.command == kDelete) deleteMarked();
-    if (report.command == kChangeDirectory) changeDirectory();
-    return true;
-  }
-
-  // The full paths of the marked files, in list order.
-  std::vector<std::string> markedNames() const {
-    std::vector<std::string> names;
-    for (size_t i : list_.markedEntries()) names.push_back(list_.fullPath(i));
-    return names;
-  }
-
   // Reads the list anew, which also leaves no entry marked.
   void endOperation() {
-    list_.reread();
-    list_.unmarkAll();
+    screen_.list().reread();
+    screen_.list().unmarkAll();
   }
 
   void transfer(const Transfer& how) {
-    const std::vector<std::string> names = markedNames();
+    const std::vector<std::string> names = screen_.markedPaths();
     const std::string destination = CleanDestination(
         dialogs::AskString(how.prompt, kDestinationWidth, dialogs::AnswerCase::AsTyped));
     if (!IsDirectory(destination)) {
@@ -142,7 +102,7 @@ class UtilitiesScreen {
   }
 
   void deleteMarked() {
-    const std::vector<std::string> names = markedNames();
+    const std::vector<std::string> names = screen_.markedPaths();
     if (dialogs::AskYesNo("Deleting File(s), Continue?") != 'N') {
       for (const std::string& name : names) {
         dialogs::ShowNotice("Deleting: " + name, "Please Wait");
@@ -153,18 +113,7 @@ class UtilitiesScreen {
     endOperation();
   }
 
-  void changeDirectory() {
-    dialogs::ClearTopLine();
-    dialogs::ClearBottomLine();
-    list_.moveTo(kListBesideTree);
-    ChangeDirectory();
-    list_.moveTo(kListInterior);
-    list_.read(os::CurrentDirectory(), "*.*", os::kAnyFile);
-    WriteLines();
-  }
-
-  std::string mask_;
-  toolkit::DirList list_;
+  MarkedFileScreen screen_;
 };
 
 }  // namespace

@@ -9,8 +9,8 @@ namespace shell {
 // matching `mask` and subdirectories) in which the user marks files and then
 // copies them (Alt-C) or moves them (Alt-M) to a directory typed in, or
 // deletes them (Alt-D) after a question. Every operation ends with no entry
-// marked. Ctrl-D changes the directory, after which every entry is listed,
-// hidden and system files too. Esc leaves.
+// marked. Ctrl-D changes the directory, after which every entry matching
+// `mask` is listed, hidden and system files too. Esc leaves.
 void DirectoryUtilities(std::string_view mask);
 
 // A typed destination directory with doubled separators reduced to one.

@@ -1,26 +1,25 @@
 #include "shell/select_files.h"
 
 #include <string>
+#include <vector>
 
 #include "dialogs/boxes.h"
 #include "dialogs/colours.h"
 #include "dialogs/screen_lines.h"
 #include "dialogs/text.h"
 #include "help/help.h"
-#include "os/files.h"
+#include "os/attributes.h"
 #include "shell/archive_name.h"
-#include "shell/change_directory.h"
+#include "shell/marked_file_screen.h"
 #include "shell/run_tool.h"
 #include "shell/shell_state.h"
 #include "toolkit/console.h"
-#include "toolkit/dir_list.h"
+#include "toolkit/row_list.h"
 
 namespace shell {
 namespace {
 
-using toolkit::Command;
 using toolkit::PickReport;
-using toolkit::UserCommand;
 
 constexpr std::string_view kTopLine =
     "Select Files to Archive: Press <Space> to Mark a File   CTRL-D:Chg Directory";
@@ -31,104 +30,68 @@ constexpr std::string_view kSelectionsBottomLine = "\x01 Esc: \x01Return to Dire
 constexpr uint16_t kListHelpTopic = 3003;
 constexpr uint16_t kSelectionsHelpTopic = 4004;
 
-constexpr Command kAddMarked = UserCommand(1);
-constexpr Command kMarkAll = UserCommand(2);
-constexpr Command kClearMarks = UserCommand(3);
-constexpr Command kStartOver = UserCommand(4);
-constexpr Command kArchive = UserCommand(5);
-constexpr Command kShowSelections = UserCommand(6);
-constexpr Command kChangeDirectory = UserCommand(7);
-
-void WriteLines() {
-  dialogs::WriteTopLine(kTopLine);
-  dialogs::WriteBottomLine(kBottomLine);
+MarkedFileScreen::Setup ListSetup() {
+  MarkedFileScreen::Setup setup;
+  setup.interior = {2, 4, 38, 22};
+  setup.look = {dialogs::BlueColours(), toolkit::kSingleSideDoubleTopFrame, false, ""};
+  setup.topLine = kTopLine;
+  setup.bottomLine = kBottomLine;
+  setup.helpTopic = kListHelpTopic;
+  setup.attributeFilter = os::kAnyFile;
+  setup.attributeFilterAfterChange = os::kAnyFile;
+  return setup;
 }
 
 class SelectionScreen {
  public:
   explicit SelectionScreen(std::string_view mask)
-      : mask_(mask),
-        files_({2, 4, 38, 22},
-               {dialogs::BlueColours(), toolkit::kSingleSideDoubleTopFrame, false, ""}),
+      : files_(mask, ListSetup()),
         selections_({41, 4, 79, 22}, {dialogs::GreyColours(), toolkit::kSingleSideDoubleTopFrame,
                                       false, " File Selections Made "}) {
-    selections_.setCount(kMaxSelectedFiles);
     selections_.setHelp(toolkit::ComponentKind::PickList, kSelectionsHelpTopic);
     selections_.keyMap().setHelpHook(help::HelpRequestHandler);
     selections_.setPainter([this](size_t i, int x1, int x2, int y, bool focused) {
       paintSelection(i, x1, x2, y, focused);
     });
 
-    toolkit::KeyMap& keys = files_.keyMap();
-    keys.bind(toolkit::kbF2, kAddMarked);
-    keys.bind(toolkit::kbF3, kMarkAll);
-    keys.bind(toolkit::kbF4, kClearMarks);
-    keys.bind(toolkit::kbF5, kStartOver);
-    keys.bind(toolkit::kbF9, kArchive);
-    keys.bind(toolkit::kbTab, kShowSelections);
-    keys.bind(toolkit::kbCtrlD, kChangeDirectory);
-    keys.setHelpHook(help::HelpRequestHandler);
-    files_.setHelpIndex(kListHelpTopic);
+    files_.bind(toolkit::kbF2, [this] { addMarked(); });
+    files_.bind(toolkit::kbF5, [this] {
+      State().SelectedFiles.clear();
+      showSelected();
+    });
+    files_.bind(toolkit::kbF9, [this] { archive(); });
+    files_.bind(toolkit::kbTab, [this] { scrollSelections(); });
+    // The directory tree opens where the selections stand.
+    files_.setAroundTree({[this] { selections_.erase(); }, [this] { selections_.draw(); }});
   }
 
   void run() {
-    WriteLines();
+    files_.writeLines();
     State().SelectedFiles.clear();
+    showSelected();
     selections_.draw();
-    if (!files_.read(os::CurrentDirectory(), mask_, os::kAnyFile)) {
+    if (!files_.open()) {
       dialogs::MessageBox("Failed to Open Directory listing...", " ERROR ");
       selections_.erase();
       dialogs::ClearTopLine();
       return;
     }
-    files_.draw();
-    while (handle(files_.process())) {
-    }
+    files_.run();
     selections_.erase();
-    files_.erase();
-    dialogs::ClearTopLine();
   }
 
  private:
-  // Carries out one report of the directory list; false when the screen ends.
-  bool handle(const PickReport& report) {
-    switch (report.kind) {
-      case PickReport::Kind::Cancel:
-        return false;
-      case PickReport::Kind::Select:  // Enter on a file
-        files_.toggleMark(report.index);
-        return true;
-      case PickReport::Kind::Command:
-        break;
-    }
-    if (report.command == kAddMarked) addMarked();
-    if (report.command == kMarkAll) files_.markAll();
-    if (report.command == kClearMarks) files_.unmarkAll();
-    if (report.command == kStartOver) {
-      State().SelectedFiles.clear();
-      selections_.redraw();
-    }
-    if (report.command == kArchive) archive();
-    if (report.command == kShowSelections) showSelections();
-    if (report.command == kChangeDirectory) changeDirectory();
-    return true;
-  }
+  // Brings the selections up to date with SelectedFiles (a list on the
+  // screen paints its rows again).
+  void showSelected() { selections_.setCount(State().SelectedFiles.size()); }
 
   void addMarked() {
+    std::vector<std::string> marked = files_.markedPaths();
     std::vector<std::string>& selected = State().SelectedFiles;
-    size_t refused = 0;
-    for (size_t i : files_.markedEntries()) {
-      if (selected.size() < kMaxSelectedFiles)
-        selected.push_back(files_.fullPath(i));
-      else
-        ++refused;
-    }
-    selections_.redraw();
-    files_.unmarkAll();
-    if (refused)
-      dialogs::MessageBox("List Full: " + std::to_string(kMaxSelectedFiles) + " Files at Most, " +
-                              std::to_string(refused) + " Not Added",
-                          " ERROR ");
+    selected.insert(selected.end(), std::make_move_iterator(marked.begin()),
+                    std::make_move_iterator(marked.end()));
+    showSelected();
+    files_.list().unmarkAll();
   }
 
   // The archive run right away; it empties SelectedFiles when it is done.
@@ -137,11 +100,11 @@ class SelectionScreen {
     dialogs::ClearBottomLine();  // the prompt writes its own line there
     AskArchiveName(State().ArchiveName);
     RunTool(RunKind::Archive);
-    selections_.redraw();
-    WriteLines();
+    showSelected();
+    files_.writeLines();
   }
 
-  void showSelections() {
+  void scrollSelections() {
     dialogs::ClearBottomLine();
     dialogs::WriteBottomLine(kSelectionsBottomLine);
     selectionsFocused_ = true;
@@ -154,30 +117,17 @@ class SelectionScreen {
     dialogs::WriteBottomLine(kBottomLine);
   }
 
-  void changeDirectory() {
-    dialogs::ClearTopLine();
-    dialogs::ClearBottomLine();
-    selections_.erase();
-    ChangeDirectory();
-    files_.read(os::CurrentDirectory(), "*.*", os::kAnyFile);
-    WriteLines();
-    selections_.draw();
-  }
-
   void paintSelection(size_t i, int x1, int x2, int y, bool focused) {
     toolkit::Console& console = toolkit::TheConsole();
     const toolkit::Role role =
         focused && selectionsFocused_ ? toolkit::Role::SelectedItem : toolkit::Role::ListItem;
     const uint8_t attr = console.attr(dialogs::GreyColours(), role);
     console.screen().fill({x1, y, x2, y}, U' ', attr);
-    const std::vector<std::string>& selected = State().SelectedFiles;
-    if (i < selected.size())
-      console.screen().write(x1, y, dialogs::ShortenForDisplay(selected[i], size_t(x2 - x1 + 1)),
-                             attr, x2);
+    console.screen().write(
+        x1, y, dialogs::ShortenForDisplay(State().SelectedFiles[i], size_t(x2 - x1 + 1)), attr, x2);
   }
 
-  std::string mask_;
-  toolkit::DirList files_;
+  MarkedFileScreen files_;
   toolkit::RowList selections_;
   bool selectionsFocused_ = false;
 };

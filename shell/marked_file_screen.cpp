@@ -1,0 +1,77 @@
+#include "shell/marked_file_screen.h"
+
+#include "dialogs/screen_lines.h"
+#include "help/help.h"
+#include "os/files.h"
+#include "shell/change_directory.h"
+
+namespace shell {
+
+MarkedFileScreen::MarkedFileScreen(std::string_view mask, Setup setup)
+    : mask_(mask), setup_(std::move(setup)), list_(setup_.interior, setup_.look) {
+  bind(toolkit::kbF3, [this] { list_.markAll(); });
+  bind(toolkit::kbF4, [this] { list_.unmarkAll(); });
+  bind(toolkit::kbCtrlD, [this] { changeDirectory(); });
+  list_.keyMap().setHelpHook(help::HelpRequestHandler);
+  list_.setHelpIndex(setup_.helpTopic);
+}
+
+void MarkedFileScreen::bind(toolkit::Key key, std::function<void()> action) {
+  list_.keyMap().bind(key, toolkit::UserCommand(uint16_t(actions_.size())));
+  actions_.push_back(std::move(action));
+}
+
+std::vector<std::string> MarkedFileScreen::markedPaths() const {
+  std::vector<std::string> paths;
+  const std::vector<size_t> marked = list_.markedEntries();
+  paths.reserve(marked.size());
+  for (size_t i : marked) paths.push_back(list_.fullPath(i));
+  return paths;
+}
+
+void MarkedFileScreen::writeLines() const {
+  dialogs::WriteTopLine(setup_.topLine);
+  dialogs::WriteBottomLine(setup_.bottomLine);
+}
+
+bool MarkedFileScreen::open() {
+  if (!list_.read(os::CurrentDirectory(), mask_, setup_.attributeFilter)) return false;
+  list_.draw();
+  return true;
+}
+
+void MarkedFileScreen::run() {
+  while (handle(list_.process())) {
+  }
+  list_.erase();
+  dialogs::ClearTopLine();
+}
+
+bool MarkedFileScreen::handle(const toolkit::PickReport& report) {
+  switch (report.kind) {
+    case toolkit::PickReport::Kind::Cancel:
+      return false;
+    case toolkit::PickReport::Kind::Select:  // Enter on a file
+      list_.toggleMark(report.index);
+      return true;
+    case toolkit::PickReport::Kind::Command:
+      break;
+  }
+  const size_t action =
+      size_t(uint16_t(report.command)) - size_t(uint16_t(toolkit::UserCommand(0)));
+  if (action < actions_.size()) actions_[action]();
+  return true;
+}
+
+void MarkedFileScreen::changeDirectory() {
+  dialogs::ClearTopLine();
+  dialogs::ClearBottomLine();
+  if (aroundTree_.before) aroundTree_.before();
+  ChangeDirectory();
+  // The directory that is current now, whether or not the change worked.
+  list_.read(os::CurrentDirectory(), mask_, setup_.attributeFilterAfterChange);
+  writeLines();
+  if (aroundTree_.after) aroundTree_.after();
+}
+
+}  // namespace shell

@@ -1,0 +1,66 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "toolkit/dir_list.h"
+
+namespace shell {
+
+// The directory list both marked-file screens (Select Files, File
+// Utilities) are built on: their help lines, the list of the current
+// directory read with the screen's mask, Space and Enter to toggle a file's
+// mark, F3 to mark every file, F4 to clear the marks, Ctrl-D to change the
+// directory (the list then shows the new one with the same mask), F1 for
+// the screen's help and Esc to end. Each screen adds its own keys with their
+// actions, and what it does while the directory tree is open.
+class MarkedFileScreen {
+ public:
+  struct Setup {
+    toolkit::Rect interior;
+    toolkit::ComponentLook look;
+    std::string_view topLine, bottomLine;
+    uint16_t helpTopic = toolkit::kNoHelpIndex;
+    uint8_t attributeFilter = 0;             // while the screen opens
+    uint8_t attributeFilterAfterChange = 0;  // from the first change of directory on
+  };
+  // Runs just before the directory tree opens, and once the list shows the
+  // new directory and the help lines are written again.
+  struct AroundTree {
+    std::function<void()> before, after;
+  };
+
+  MarkedFileScreen(std::string_view mask, Setup setup);
+
+  // A key of the screen's own and what it does.
+  void bind(toolkit::Key key, std::function<void()> action);
+  void setAroundTree(AroundTree around) { aroundTree_ = std::move(around); }
+
+  toolkit::DirList& list() { return list_; }
+  const toolkit::DirList& list() const { return list_; }
+  // The full paths of the marked files, in list order.
+  std::vector<std::string> markedPaths() const;
+
+  void writeLines() const;
+  // Reads the current directory and draws the list; false, with errno set,
+  // when the directory cannot be read.
+  bool open();
+  // Handles keys until Esc, then removes the list and clears the top line.
+  void run();
+
+ private:
+  // What one report of the list does; false when the screen ends.
+  bool handle(const toolkit::PickReport& report);
+  void changeDirectory();
+
+  std::string mask_;
+  Setup setup_;
+  toolkit::DirList list_;
+  std::vector<std::function<void()>> actions_;  // by user command number
+  AroundTree aroundTree_;
+};
+
+}  // namespace shell
