@@ -2,7 +2,6 @@
 
 #include <string>
 
-#include "dialogs/boxes.h"
 #include "dialogs/screen_lines.h"
 #include "os/paths.h"
 #include "shell/name_prompt.h"
@@ -23,14 +22,7 @@ void AskExtractNames() {
     while (prompt.run() == toolkit::EditEnd::Enter) {
       const std::string name = os::SplitPath(prompt.editor().text()).name;
       prompt.editor().setText("");
-      if (name.empty()) continue;
-      if (names.size() < kMaxExtractNames) {
-        names.push_back(name);
-      } else {
-        dialogs::MessageBox(
-            "List Full: " + std::to_string(kMaxExtractNames) + " Names at Most, Not Added",
-            " ERROR ");
-      }
+      if (!name.empty()) names.push_back(name);
     }
   }
   dialogs::ClearBottomLine();

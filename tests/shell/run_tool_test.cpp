@@ -416,16 +416,17 @@ TEST_F(RunTest, FilesToDeArchiveTakesTheBareNamesTypedUntilEsc) {
   EXPECT_EQ(row(25), helpLine(""));
 }
 
-TEST_F(RunTest, FilesToDeArchiveRefusesNamesPastTheListsEnd) {
-  for (int i = 0; i < 151; ++i) {
+TEST_F(RunTest, FilesToDeArchiveTakesAsManyNamesAsAreTyped) {
+  constexpr int kMany = 1000;
+  for (int i = 0; i < kMany; ++i) {
     term.type("f" + std::to_string(i));
     term.keys({kbEnter});
   }
-  term.then([&] { EXPECT_TRUE(messageBox("LIST FULL: 150 NAMES AT MOST, NOT ADDED", " ERROR ")); });
-  term.keys({kbEnter, kbEsc});
+  term.then([&] { EXPECT_FALSE(screenShows("LIST FULL")); });
+  term.keys({kbEsc});
   run(kFilesToDeArchive);
-  ASSERT_EQ(state().ExtractNames.size(), 150u);
-  EXPECT_EQ(state().ExtractNames.back(), "f149");
+  ASSERT_EQ(state().ExtractNames.size(), size_t(kMany));
+  EXPECT_EQ(state().ExtractNames.back(), "f999");
 }
 
 }  // namespace

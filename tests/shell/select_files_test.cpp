@@ -141,16 +141,24 @@ TEST_F(SelectFilesTest, OpeningAgainStartsEmptyAndEscKeepsTheSelections) {
   EXPECT_TRUE(selected().empty());
 }
 
-TEST_F(SelectFilesTest, RefusesFilesPastTheLimitWithAMessage) {
-  for (int i = 0; i < 160; ++i) MakeFile("f" + std::to_string(1000 + i));
+TEST_F(SelectFilesTest, AddsThousandsOfFilesAndScrollsThroughThem) {
+  constexpr int kMany = 10000;
+  for (int i = 0; i < kMany; ++i) MakeFile("zz" + std::to_string(10000 + i));
   term.keys({kbF3, kbF2});
-  ExpectMessage("LIST FULL: 150 FILES AT MOST, 15 NOT ADDED", " ERROR ");
-  term.keys({kbF3, kbF2});
-  ExpectMessage("LIST FULL: 150 FILES AT MOST, 165 NOT ADDED", " ERROR ");
+  term.then([&] {
+    EXPECT_FALSE(Shows("LIST FULL")) << Everything();
+    EXPECT_TRUE(selectionRow(0).starts_with(at("a.txt"))) << selectionRow(0);
+  });
+  term.keys({kbTab, kbEnd});
+  term.then([&] {
+    EXPECT_TRUE(selectionRow(18).starts_with(at("zz19999"))) << selectionRow(18);
+    EXPECT_EQ(screen().at(41, 22).attr, 0x0F);  // the highlight on the last entry
+  });
+  term.keys({kbUp, kbEsc});
   Run();
-  ASSERT_EQ(selected().size(), shell::kMaxSelectedFiles);
-  EXPECT_EQ(selected().front(), at("a.txt"));
-  EXPECT_EQ(selected().back(), at("f1147"));
+  ASSERT_EQ(selected().size(), size_t(kMany + 5));
+  EXPECT_EQ(selected()[5], at("zz10000"));
+  EXPECT_EQ(selected().back(), at("zz19999"));
 }
 
 TEST_F(SelectFilesTest, TabScrollsTheSelectionsUntilEsc) {
@@ -218,6 +226,23 @@ TEST_F(SelectAndArchiveTest, F9AsksTheArchiveNameAndArchivesAtOnce) {
   EXPECT_EQ(runs[0], (Lines{"T", path("a b.txt")}));
   EXPECT_TRUE(state().SelectedFiles.empty());
   EXPECT_TRUE(state().ArchiveName.empty());
+}
+
+TEST_F(SelectAndArchiveTest, F9ArchivesEverySelectedFileHoweverMany) {
+  constexpr int kMany = 200;
+  for (int i = 0; i < kMany; ++i) makeFile("f" + std::to_string(1000 + i));
+  term.keys({kbF3, kbF2, kbF9});
+  term.type("T");
+  term.keys({kbEnter});
+  // The run over, the selections are empty again; a key typed during the
+  // run would have gone to the tool.
+  term.then([&] { EXPECT_EQ(row(4, 41, 79), std::string(39, ' ')); });
+  term.keys({kbEsc});
+  shell::SelectFiles("*.*");
+  const auto runs = toolRuns();
+  ASSERT_EQ(runs.size(), size_t(kMany + 1));
+  EXPECT_EQ(runs.front(), (Lines{"T", path("a b.txt")}));
+  EXPECT_EQ(runs.back(), (Lines{"T", path("f1199")}));
 }
 
 }  // namespace
