@@ -6,6 +6,8 @@
 
 #include <algorithm>
 #include <cctype>
+#include <functional>
+#include <thread>
 #include <utility>
 
 #include "os/files.h"
@@ -51,6 +53,101 @@ bool StripExeExtension(std::string_view mask, std::string_view& stem) {
   return true;
 }
 
+// Appends the UTF-8 form of a code point up to 10FFFFh (stray bytes, as
+// FoldCase gives them, included).
+void AppendUtf8(std::string& out, char32_t c) {
+  if (c < 0x80) {
+    out += char(c);
+  } else if (c < 0x800) {
+    out += char(0xC0 | (c >> 6));
+    out += char(0x80 | (c & 0x3F));
+  } else if (c < 0x10000) {
+    out += char(0xE0 | (c >> 12));
+    out += char(0x80 | ((c >> 6) & 0x3F));
+    out += char(0x80 | (c & 0x3F));
+  } else {
+    out += char(0xF0 | (c >> 18));
+    out += char(0x80 | ((c >> 12) & 0x3F));
+    out += char(0x80 | ((c >> 6) & 0x3F));
+    out += char(0x80 | (c & 0x3F));
+  }
+}
+
+// Appends the name as FoldCase folds it, in UTF-8; plain ASCII names, the
+// most common by far, are folded without the locale machinery.
+void AppendFolded(std::string& out, std::string_view name) {
+  const bool ascii = std::all_of(name.begin(), name.end(),
+                                 [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+  if (ascii) {
+    for (char c : name) out += c >= 'A' && c <= 'Z' ? char(c + ('a' - 'A')) : c;
+    return;
+  }
+  for (char32_t c : FoldCase(name)) AppendUtf8(out, c);
+}
+
+// What a name is sorted by: its folded form (FoldCase in UTF-8, whose byte
+// order is the order of its code points), the first sixteen bytes as two
+// numbers, which settle most comparisons, the rest where its run keeps it.
+struct NameKey {
+  uint64_t head[2];
+  const char* rest;
+  uint32_t restLength, index;
+};
+constexpr size_t kHeadBytes = 16;
+
+struct NameKeyLess {
+  const std::vector<std::string_view>& names;
+  bool operator()(const NameKey& a, const NameKey& b) const {
+    if (a.head[0] != b.head[0]) return a.head[0] < b.head[0];
+    if (a.head[1] != b.head[1]) return a.head[1] < b.head[1];
+    // Names hold no NUL, so an equal head means neither key ended inside it
+    // before the other.
+    const std::string_view restA(a.rest, a.restLength), restB(b.rest, b.restLength);
+    if (const int c = restA.compare(restB); c != 0) return c < 0;
+    if (const int c = names[a.index].compare(names[b.index]); c != 0) return c < 0;
+    return a.index < b.index;
+  }
+};
+
+// Makes the keys of names [first, last) into `keys`, their folded forms
+// into `folded`, and sorts the keys.
+void SortRun(const std::vector<std::string_view>& names, size_t first, size_t last,
+             std::string& folded, NameKey* keys) {
+  size_t total = 0;
+  for (size_t i = first; i < last; ++i) total += names[i].size();
+  folded.reserve(total);
+  std::vector<size_t> offsets;
+  offsets.reserve(last - first + 1);
+  for (size_t i = first; i < last; ++i) {
+    offsets.push_back(folded.size());
+    AppendFolded(folded, names[i]);
+  }
+  offsets.push_back(folded.size());
+  // The buffer is complete, so pointers into it stay valid.
+  for (size_t i = first; i < last; ++i) {
+    const size_t begin = offsets[i - first], end = offsets[i - first + 1];
+    NameKey& key = keys[i - first];
+    key = {{0, 0}, nullptr, 0, uint32_t(i)};
+    for (size_t b = 0; b < kHeadBytes; ++b)
+      key.head[b / 8] = key.head[b / 8] << 8 |
+                        (begin + b < end ? static_cast<unsigned char>(folded[begin + b]) : 0u);
+    if (end - begin > kHeadBytes) {
+      key.rest = folded.data() + begin + kHeadBytes;
+      key.restLength = uint32_t(end - begin - kHeadBytes);
+    }
+  }
+  std::sort(keys, keys + (last - first), NameKeyLess{names});
+}
+
+// Calls work(0) to work(count - 1), each on a thread of its own but the
+// last, which runs on the calling thread.
+void InParallel(size_t count, const std::function<void(size_t)>& work) {
+  std::vector<std::thread> threads;
+  for (size_t i = 0; i + 1 < count; ++i) threads.emplace_back(work, i);
+  if (count > 0) work(count - 1);
+  for (std::thread& t : threads) t.join();
+}
+
 }  // namespace
 
 std::u32string FoldCase(std::string_view name) {
@@ -94,13 +191,34 @@ bool FileMatchesMask(const std::string& directory, std::string_view name, std::s
          os::IsExecutableFile(JoinPath(directory, name));
 }
 
-void SortByName(std::vector<std::string>& names) {
-  std::vector<std::pair<std::u32string, std::string>> keyed;
-  keyed.reserve(names.size());
-  for (auto& name : names) keyed.emplace_back(FoldCase(name), std::move(name));
-  std::sort(keyed.begin(), keyed.end());
-  names.clear();
-  for (auto& k : keyed) names.push_back(std::move(k.second));
+std::vector<uint32_t> NameOrder(const std::vector<std::string_view>& names) {
+  // A few threads fold and sort a run of the names each; the runs are then
+  // merged pairwise, side by side too. Small lists are one run.
+  constexpr size_t kNamesPerRun = 25000;
+  const size_t runs = std::clamp<size_t>(names.size() / kNamesPerRun, 1,
+                                         std::clamp(std::thread::hardware_concurrency(), 1u, 8u));
+  std::vector<std::string> folded(runs);  // what the keys of each run point into
+  std::vector<NameKey> keys(names.size()), merged(names.size());
+  std::vector<size_t> bounds;
+  for (size_t r = 0; r <= runs; ++r) bounds.push_back(names.size() * r / runs);
+  InParallel(runs, [&](size_t r) {
+    SortRun(names, bounds[r], bounds[r + 1], folded[r], keys.data() + bounds[r]);
+  });
+  for (size_t width = 1; width < runs; width *= 2) {
+    const size_t pairs = (runs + 2 * width - 1) / (2 * width);
+    InParallel(pairs, [&](size_t p) {
+      const size_t first = bounds[2 * width * p];
+      const size_t middle = bounds[std::min(runs, 2 * width * p + width)];
+      const size_t last = bounds[std::min(runs, 2 * width * (p + 1))];
+      std::merge(keys.begin() + first, keys.begin() + middle, keys.begin() + middle,
+                 keys.begin() + last, merged.begin() + first, NameKeyLess{names});
+    });
+    keys.swap(merged);
+  }
+  std::vector<uint32_t> order;
+  order.reserve(keys.size());
+  for (const NameKey& k : keys) order.push_back(k.index);
+  return order;
 }
 
 }  // namespace os

@@ -1,7 +1,9 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace os {
@@ -28,8 +30,25 @@ std::u32string FoldCase(std::string_view name);
 // by MatchesMask alone.
 bool FileMatchesMask(const std::string& directory, std::string_view name, std::string_view mask);
 
-// Sorts names whatever the case of their letters; names that differ only
-// in case keep a fixed order.
-void SortByName(std::vector<std::string>& names);
+// The order of names whatever the case of their letters (by FoldCase;
+// names that differ only in case by their bytes): the indexes of `names`,
+// first name first.
+std::vector<uint32_t> NameOrder(const std::vector<std::string_view>& names);
+
+// Puts items in the order of their names, which `nameOf` gives.
+template <class T, class NameOf>
+void SortByName(std::vector<T>& items, NameOf nameOf) {
+  std::vector<std::string_view> names;
+  names.reserve(items.size());
+  for (const T& item : items) names.push_back(nameOf(item));
+  std::vector<T> sorted;
+  sorted.reserve(items.size());
+  for (uint32_t i : NameOrder(names)) sorted.push_back(std::move(items[i]));
+  items = std::move(sorted);
+}
+
+inline void SortByName(std::vector<std::string>& names) {
+  SortByName(names, [](const std::string& name) { return std::string_view(name); });
+}
 
 }  // namespace os

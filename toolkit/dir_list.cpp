@@ -16,34 +16,6 @@ bool MatchesEverything(const std::string& mask) {
   return mask.empty() || mask == "*" || mask == "*.*";
 }
 
-// The name in one case, as os::FoldCase gives it; plain ASCII names, the
-// most common by far, are folded here without the locale machinery.
-std::u32string SortKey(const std::string& name) {
-  std::u32string key(name.size(), U'\0');
-  for (size_t i = 0; i < name.size(); ++i) {
-    const unsigned char c = static_cast<unsigned char>(name[i]);
-    if (c >= 0x80) return os::FoldCase(name);
-    key[i] = char32_t(c >= 'A' && c <= 'Z' ? c + ('a' - 'A') : c);
-  }
-  return key;
-}
-
-// Sorts entries by their names whatever the case of the letters; names that
-// differ only in case keep a fixed order.
-void SortByName(std::vector<DirList::Entry>& entries) {
-  std::vector<std::pair<std::u32string, size_t>> keys;
-  keys.reserve(entries.size());
-  for (size_t i = 0; i < entries.size(); ++i) keys.emplace_back(SortKey(entries[i].file.name), i);
-  std::sort(keys.begin(), keys.end(), [&](const auto& a, const auto& b) {
-    if (a.first != b.first) return a.first < b.first;
-    return entries[a.second].file.name < entries[b.second].file.name;
-  });
-  std::vector<DirList::Entry> sorted;
-  sorted.reserve(entries.size());
-  for (const auto& k : keys) sorted.push_back(std::move(entries[k.second]));
-  entries = std::move(sorted);
-}
-
 // The text cut at its start to at most `limit` characters, an ellipsis
 // standing for what was cut, so the end of a path stays readable.
 std::string KeepEnd(const std::string& text, size_t limit) {
@@ -97,31 +69,37 @@ bool DirList::read(const std::string& directory, const std::string& mask, uint8_
   std::vector<os::ListedEntry> listed;
   if (!os::ListDirectory(directory, listed)) return false;
   const bool everything = MatchesEverything(mask);
-  std::vector<Entry> directories, files;
-  for (os::ListedEntry& l : listed) {
+  // Sorted as indexes into `listed`, each entry moved once into place.
+  std::vector<uint32_t> directories, files;
+  for (uint32_t i = 0; i < listed.size(); ++i) {
+    const os::ListedEntry& l = listed[i];
     if (!os::PassesAttributeFilter(l.attributes, filter)) continue;
     if (l.isDirectory())
-      directories.push_back({Kind::Directory, std::move(l)});
+      directories.push_back(i);
     else if (everything || os::FileMatchesMask(directory, l.name, mask))
-      files.push_back({Kind::File, std::move(l)});
+      files.push_back(i);
   }
-  SortByName(directories);
-  SortByName(files);
+  const auto name = [&](uint32_t i) { return std::string_view(listed[i].name); };
+  os::SortByName(directories, name);
+  os::SortByName(files, name);
 
+  const std::vector<os::Drive> drives = os::Drives();
   entries_.clear();
-  entries_.reserve(directories.size() + files.size() + 27);
+  entries_.shrink_to_fit();
+  entries_.reserve(1 + directories.size() + files.size() + drives.size());
   if (os::DriveOfPath(directory).mountPoint != directory)
     entries_.push_back({Kind::Parent, {"..", os::kDirectory}});
-  std::move(directories.begin(), directories.end(), std::back_inserter(entries_));
-  std::move(files.begin(), files.end(), std::back_inserter(entries_));
-  for (const os::Drive& d : os::Drives())
+  for (uint32_t i : directories) entries_.push_back({Kind::Directory, std::move(listed[i])});
+  for (uint32_t i : files) entries_.push_back({Kind::File, std::move(listed[i])});
+  for (const os::Drive& d : drives)
     entries_.push_back({Kind::Drive, {d.mountPoint, os::kDirectory, true}, d.letter});
 
   directory_ = directory;
   mask_ = mask;
   filter_ = filter;
-  list_.setFocused(0);
+  // The count first: a list on the screen paints its rows at once.
   list_.setCount(entries_.size());
+  list_.setFocused(0);
   updateTitle();
   return true;
 }

@@ -1,0 +1,186 @@
+// The directory list with many entries: a directory of 200,000 files on
+// screen beside `ls -f` (unsorted) and `ls` (sorted) on the same data in the
+// same run, warm cache; F3 and F2 of the selection screen marking and adding
+// 10,000 files; and the peak memory of a process that lists the 200,000
+// files on the selection screen, marks them all and adds them.
+//
+//   lists_bench [DATA_DIR]
+//
+// The data is made once under DATA_DIR (default $TMPDIR/jevo-lists-bench)
+// and reused by later runs. The exit code is 1 when a goal was missed.
+
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <clocale>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "bench/support.h"
+#include "bench/table.h"
+#include "os/attributes.h"
+#include "shell/select_files.h"
+#include "shell/shell_state.h"
+#include "toolkit/console.h"
+#include "toolkit/dir_list.h"
+#include "toolkit/headless_backend.h"
+
+namespace {
+
+constexpr int kManyFiles = 200000;
+constexpr int kMarkedFiles = 10000;
+constexpr const char* kLayoutStamp = "layout 1";
+constexpr const char* kMemoryChild = "--memory-child";
+
+constexpr double kGoalOverUnsortedLs = 1.5;
+constexpr double kGoalOverSortedLs = 0.5;
+constexpr double kGoalMarkAndAddMs = 100;
+constexpr double kGoalMemoryMiB = 64;
+
+// A directory of `count` empty files, made by a few threads.
+void MakeFlat(const std::string& dir, int count) {
+  ::mkdir(dir.c_str(), 0755);
+  const unsigned threads = std::max(2u, std::thread::hardware_concurrency());
+  std::vector<std::thread> workers;
+  for (unsigned t = 0; t < threads; ++t)
+    workers.emplace_back([&, t] {
+      for (int i = int(t); i < count; i += int(threads))
+        bench::Touch(dir + "/name" + std::to_string(i) + ".dat");
+    });
+  for (std::thread& w : workers) w.join();
+}
+
+void MakeData(const std::string& data) {
+  std::ifstream in(data + "/stamp");
+  std::string line;
+  if (std::getline(in, line) && line == kLayoutStamp) return;
+  std::printf("making the data under %s (once) ...\n", data.c_str());
+  std::fflush(stdout);
+  ::mkdir(data.c_str(), 0755);
+  MakeFlat(data + "/many", kManyFiles);
+  MakeFlat(data + "/marked", kMarkedFiles);
+  std::ofstream(data + "/stamp") << kLayoutStamp << "\n";
+}
+
+bool Report(const std::string& what, double ours, const char* unit, const std::string& reference,
+            double theirs, double goalRatio) {
+  const double ratio = ours / theirs;
+  const bool met = ratio <= goalRatio;
+  std::printf("%-28s %8.1f %s   %-8s %8.1f %s   ratio %5.2f   goal <= %.2f %s\n", what.c_str(),
+              ours, unit, reference.c_str(), theirs, unit, ratio, goalRatio, met ? "ok" : "MISSED");
+  bench::AddTableRow({what, bench::Figure(ours, unit),
+                      reference + " " + bench::Figure(theirs, unit), bench::Ratio(ratio),
+                      "<= " + bench::Ratio(goalRatio) + " x", met});
+  return met;
+}
+
+bool ReportLimit(const std::string& what, double ours, const char* unit, double limit) {
+  const bool met = ours < limit;
+  std::printf("%-28s %8.1f %s   goal < %.0f %s %s\n", what.c_str(), ours, unit, limit, unit,
+              met ? "ok" : "MISSED");
+  bench::AddTableRow({what, bench::Figure(ours, unit), "-", "-",
+                      "< " + std::to_string(int(limit)) + " " + unit, met});
+  return met;
+}
+
+// The directory list of the selection screen on a screen of its own: read,
+// sorted and drawn with the details of the rows shown, then presented.
+double ListOnScreen(const std::string& dir, size_t& entries) {
+  toolkit::HeadlessBackend term;
+  toolkit::ConsoleScope scope(term);
+  toolkit::ComponentLook look;
+  look.frame = toolkit::kSingleFrame;
+  return bench::Measure([&] {
+    toolkit::DirList list({2, 4, 38, 22}, look);
+    list.read(dir, "*.*", os::kAnyFile);
+    list.draw();
+    toolkit::TheConsole().refresh();
+    entries = list.count();
+  });
+}
+
+// F3 and F2 on the selection screen listing `dir`: milliseconds from the
+// screen waiting for F3 to its waiting for the key after F2.
+double MarkAllAndAdd(const std::string& dir, size_t& added) {
+  if (::chdir(dir.c_str()) != 0) return -1;
+  toolkit::HeadlessBackend term;
+  toolkit::ConsoleScope scope(term);
+  return bench::MedianOfRuns([&] {
+    bench::Clock::time_point start;
+    double ms = 0;
+    term.then([&] { start = bench::Clock::now(); });
+    term.keys({toolkit::kbF3, toolkit::kbF2});
+    term.then([&] { ms = bench::MillisecondsSince(start); });
+    term.keys({toolkit::kbEsc});
+    shell::SelectFiles("*.*");
+    added = shell::State().SelectedFiles.size();
+    return ms;
+  });
+}
+
+// The child of PeakMemoryMiB: the selection screen on `dir`, every file
+// marked and added.
+int SelectEverything(const std::string& dir) {
+  if (::chdir(dir.c_str()) != 0) return 2;
+  toolkit::HeadlessBackend term;
+  toolkit::ConsoleScope scope(term);
+  term.keys({toolkit::kbF3, toolkit::kbF2, toolkit::kbEsc});
+  shell::SelectFiles("*.*");
+  return shell::State().SelectedFiles.size() == size_t(kManyFiles) ? 0 : 3;
+}
+
+// The most memory a process of its own holds while it runs SelectEverything.
+double PeakMemoryMiB(const std::string& dir) {
+  const pid_t pid = ::fork();
+  if (pid < 0) return -1;
+  if (pid == 0) {
+    ::execl("/proc/self/exe", "lists_bench", kMemoryChild, dir.c_str(),
+            static_cast<char*>(nullptr));
+    _exit(127);
+  }
+  int status = 0;
+  rusage usage{};
+  if (::wait4(pid, &status, 0, &usage) != pid || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
+    return -1;
+  return double(usage.ru_maxrss) / 1024;  // ru_maxrss counts KiB
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc == 3 && std::strcmp(argv[1], kMemoryChild) == 0) return SelectEverything(argv[2]);
+  const char* tmp = std::getenv("TMPDIR");
+  const std::string data =
+      argc > 1 ? argv[1] : std::string(tmp && *tmp ? tmp : "/tmp") + "/jevo-lists-bench";
+  MakeData(data);
+  const std::string many = data + "/many";
+  bool met = true;
+
+  size_t entries = 0;
+  const double onScreen = ListOnScreen(many, entries);
+  const char* collation = std::setlocale(LC_COLLATE, "");
+  std::printf("list of %s: %zu entries (drives included); ls sorts in the locale %s\n",
+              many.c_str(), entries, collation ? collation : "C");
+  const double lsF = bench::Measure([&] { bench::RunQuietly({"ls", "-f", many}); });
+  const double ls = bench::Measure([&] { bench::RunQuietly({"ls", many}); });
+  met &= Report("200,000 entries on screen", onScreen, "ms", "ls -f", lsF, kGoalOverUnsortedLs);
+  met &= Report("200,000 entries on screen", onScreen, "ms", "ls", ls, kGoalOverSortedLs);
+
+  size_t added = 0;
+  const double markAndAdd = MarkAllAndAdd(data + "/marked", added);
+  std::printf("\nF3 and F2 on %zu files\n", added);
+  met &= ReportLimit("mark and add 10,000 files", markAndAdd, "ms", kGoalMarkAndAddMs);
+
+  const double memory = PeakMemoryMiB(many);
+  std::printf("\npeak memory listing, marking and adding %d files\n", kManyFiles);
+  met &= ReportLimit("memory, 200,000 entries", memory, "MiB", kGoalMemoryMiB) && memory > 0;
+  return met ? 0 : 1;
+}
