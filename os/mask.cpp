@@ -171,6 +171,22 @@ std::u32string FoldCase(std::string_view name) {
   return folded;
 }
 
+bool NameStartsWith(std::string_view name, std::u32string_view foldedStart) {
+  size_t pos = 0;
+  for (size_t i = 0; i < foldedStart.size(); ++i, ++pos) {
+    if (pos >= name.size()) return false;
+    const unsigned char c = static_cast<unsigned char>(name[pos]);
+    if (c >= 0x80) {
+      // The rest through the locale; a character takes at most four bytes,
+      // so the start of the name that is folded holds every one compared.
+      const size_t left = foldedStart.size() - i;
+      return FoldCase(name.substr(pos, 4 * left)).starts_with(foldedStart.substr(i));
+    }
+    if (char32_t(c >= 'A' && c <= 'Z' ? c + ('a' - 'A') : c) != foldedStart[i]) return false;
+  }
+  return true;
+}
+
 bool HasWildcards(std::string_view text) {
   return text.find_first_of("*?") != std::string_view::npos;
 }

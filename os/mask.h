@@ -23,6 +23,10 @@ bool HasWildcards(std::string_view text);
 // their case (mask matching, the order of listed names).
 std::u32string FoldCase(std::string_view name);
 
+// Whether a name starts with a text whatever the case of their letters;
+// the text is given as FoldCase folds it.
+bool NameStartsWith(std::string_view name, std::u32string_view foldedStart);
+
 // Whether the file `name` of `directory` belongs to a file mask. Programs
 // carry no extension here, so a mask whose extension is ".EXE" stands for
 // the programs: it matches a regular file this user may run whose name

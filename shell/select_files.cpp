@@ -53,6 +53,11 @@ class SelectionScreen {
     selections_.setPainter([this](size_t i, int x1, int x2, int y, bool focused) {
       paintSelection(i, x1, x2, y, focused);
     });
+    // Type-ahead looks at the file names: every path starts alike.
+    selections_.setNames([](size_t i) {
+      const std::string_view path = State().SelectedFiles[i];
+      return path.substr(path.rfind('/') + 1);
+    });
 
     files_.bind(toolkit::kbF2, [this] { addMarked(); });
     files_.bind(toolkit::kbF5, [this] {

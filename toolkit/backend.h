@@ -1,5 +1,8 @@
 #pragma once
 
+#include <chrono>
+#include <cstdint>
+
 #include "toolkit/keys.h"
 #include "toolkit/screen.h"
 
@@ -32,6 +35,13 @@ class Backend {
   virtual void bell() = 0;
   // Waits without reading keys: keys typed meanwhile stay for later reads.
   virtual void delay(int ms) = 0;
+  // Milliseconds on a clock that only goes forward, for telling how long
+  // the user paused between keys.
+  virtual int64_t nowMs() const {
+    return std::chrono::duration_cast<std::chrono::milliseconds>(
+               std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+  }
 
   // Hands the real terminal to a child in its normal modes, and takes it
   // back with a full repaint.

@@ -27,12 +27,17 @@ Key Console::readKey() {
   present();
   Key key = kbNone;
   while (key == kbNone) key = backend_.waitKey(-1);
-  return key;
+  return stamped(key);
 }
 
 Key Console::pollKey(int timeoutMs) {
   present();
-  return backend_.waitKey(timeoutMs);
+  return stamped(backend_.waitKey(timeoutMs));
+}
+
+Key Console::stamped(Key key) {
+  if (key != kbNone) lastKey_ = {lastKey_.number + 1, backend_.nowMs()};
+  return key;
 }
 
 void Console::refresh() {

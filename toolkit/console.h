@@ -6,6 +6,7 @@
 #include "toolkit/backend.h"
 #include "toolkit/colour_set.h"
 #include "toolkit/screen.h"
+#include "toolkit/type_ahead.h"
 
 namespace toolkit {
 
@@ -43,6 +44,8 @@ class Console {
   // (a box closes), so that the last output is seen.
   void showHeldFrame();
   void bell();
+  // When the last key was read (readKey, pollKey).
+  const KeyStamp& lastKey() const { return lastKey_; }
 
   // The text window: a rectangle of the screen that console output, clearing
   // and window-relative positions refer to. The cursor is the screen's.
@@ -60,6 +63,7 @@ class Console {
 
   void present();
   void newLine();
+  Key stamped(Key key);
 
   Backend& backend_;
   Screen screen_;
@@ -68,6 +72,7 @@ class Console {
   uint8_t textAttr_ = 0x07;
   Clock::time_point lastShown_{};
   bool frameHeld_ = false;
+  KeyStamp lastKey_;
 };
 
 // The console of the running program; one exists while a ConsoleScope lives.

@@ -63,6 +63,10 @@ DirList::DirList(const Rect& interior, ComponentLook look) : list_(interior, std
   list_.setHelp(ComponentKind::DirectoryList, kNoHelpIndex);
   list_.setPainter(
       [this](size_t i, int x1, int x2, int y, bool focused) { paintRow(i, x1, x2, y, focused); });
+  // A drive entry is found by its letter between "[-" and "-]" only by moving.
+  list_.setNames([this](size_t i) {
+    return entries_[i].kind == Kind::Drive ? std::string_view() : entries_[i].file.name;
+  });
 }
 
 bool DirList::read(const std::string& directory, const std::string& mask, uint8_t filter) {

@@ -18,6 +18,8 @@ DirTreeView::DirTreeView(const Rect& interior, ComponentLook look)
   list_.setHelp(ComponentKind::DirectoryList, kNoHelpIndex);
   list_.setPainter(
       [this](size_t i, int x1, int x2, int y, bool focused) { paintRow(i, x1, x2, y, focused); });
+  list_.setNames(
+      [this](size_t i) { return i == 0 ? std::string_view(tree_.root()) : tree_[i].name; });
 }
 
 void DirTreeView::setRoot(std::string root, std::string current) {

@@ -97,6 +97,8 @@ FileDialog::FileDialog(Console& console, const Rect& interior, FileDialogLayout 
   directories_.rows.setPainter([this](size_t i, int x1, int x2, int y, bool current) {
     paintLine(directories_, Part::Directories, Role::DirectoryItem, i, x1, x2, y, current);
   });
+  for (ListPart* list : {&files_, &directories_})
+    list->rows.setNames([list](size_t i) { return std::string_view(list->lines[i]); });
 }
 
 void FileDialog::setLines(ListPart& list, std::vector<std::string> lines) {
@@ -111,10 +113,6 @@ void FileDialog::paintLine(const ListPart& list, Part part, Role role, size_t in
   const uint8_t a = attr(current && focus_ == part ? Role::SelectedItem : role);
   screen.fill({x1, y, x2, y}, U' ', a);
   screen.write(x1, y, FitToWidth(list.lines[index], size_t(x2 - x1 + 1)), a, x2);
-}
-
-bool FileDialog::moveIn(ListPart& list, Key key) {
-  return list.rows.move(list.rows.keyMap().lookup(key));
 }
 
 int FileDialog::start(std::string_view mask) {
@@ -230,7 +228,7 @@ bool FileDialog::handlePartKey(Key key) {
         chosen_ = os::JoinPath(directory_, currentLine(files_));
         return true;
       }
-      if (moveIn(files_, key) && !files_.lines.empty()) name_.setText(currentLine(files_));
+      if (files_.rows.steer(key) && !files_.lines.empty()) name_.setText(currentLine(files_));
       return false;
     case Part::Directories:
       if (key == kbEnter && !directories_.lines.empty()) {
@@ -239,7 +237,7 @@ bool FileDialog::handlePartKey(Key key) {
         name_.setText(mask_);
         return false;
       }
-      moveIn(directories_, key);
+      directories_.rows.steer(key);
       return false;
     case Part::Ok:
     case Part::Cancel:

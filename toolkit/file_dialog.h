@@ -50,9 +50,9 @@ struct FileDialogLayout {
 // a mask ("*.txt", "sub/*.c") lists that directory with that mask; a path
 // (absolute, or relative to the shown directory) to a directory goes there;
 // anything else is the chosen file, taken in the shown directory when it
-// has no directory of its own. Moving in the file list puts the file's name
-// in the name field; Enter on a file chooses it, Enter on a directory goes
-// there. Esc or Cancel ends without a choice. Names keep their spelling;
+// has no directory of its own. Moving in the file list (type-ahead too)
+// puts the file's name in the name field; Enter on a file chooses it, Enter
+// on a directory goes there. Esc or Cancel ends without a choice. Names keep their spelling;
 // hidden names are not listed.
 class FileDialog {
  public:
@@ -98,8 +98,6 @@ class FileDialog {
   // has the focus.
   void paintLine(const ListPart& list, Part part, Role role, size_t index, int x1, int x2, int y,
                  bool current);
-  // Moves in a list for a movement key; false for other keys.
-  bool moveIn(ListPart& list, Key key);
   const std::string& currentLine(const ListPart& list) const {
     return list.lines[list.rows.focused()];
   }

@@ -23,6 +23,10 @@ void HeadlessBackend::then(std::function<void()> check) {
   script_.push_back(std::move(check));
 }
 
+void HeadlessBackend::pause(int ms) {
+  then([this, ms] { elapsedMs_ += ms; });
+}
+
 void HeadlessBackend::present(const Screen& screen) {
   presented_ = screen;
   ++presentCount_;

@@ -27,6 +27,8 @@ class HeadlessBackend : public Backend {
   void keys(std::initializer_list<Key> keys);
   void type(std::string_view utf8);
   void then(std::function<void()> check);
+  // The user waits this long before the next key of the script.
+  void pause(int ms);
 
   const Screen& presented() const { return presented_; }
   int presentCount() const { return presentCount_; }
@@ -47,6 +49,7 @@ class HeadlessBackend : public Backend {
   Key pendingKey() override;
   void bell() override { ++bells_; }
   void delay(int ms) override { elapsedMs_ += ms; }
+  int64_t nowMs() const override { return elapsedMs_; }
   void suspend() override { suspended_ = true; }
   void resume() override { suspended_ = false; }
 

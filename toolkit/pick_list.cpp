@@ -16,6 +16,7 @@ PickList::PickList(const Rect& interior, int itemWidth, ComponentLook look,
   rows_->setPainter([this](size_t index, int x1, int x2, int y, bool focused) {
     paint(index, x1, x2, y, focused);
   });
+  rows_->setNames([this](size_t index) { return std::string_view(items_[index]); });
 }
 
 PickList::~PickList() = default;

@@ -102,11 +102,29 @@ bool RowList::move(Command command) {
   }
 }
 
+bool RowList::steer(Key key) {
+  const Command command = keys_.lookup(key);
+  if (command == Command::None && names_ && key.typesCharacter()) {
+    Console& console = TheConsole();
+    const KeyStamp& stamp = console.lastKey();
+    if (key.ch != U' ' || typeAhead_.goesOn(stamp)) {
+      if (const std::optional<size_t> found =
+              typeAhead_.type(key.ch, stamp, focused_, count_, names_))
+        setFocused(*found);
+      else
+        console.bell();
+      return true;
+    }
+  }
+  return move(command);
+}
+
 PickReport RowList::process() {
   draw();
   for (;;) {
-    const Command command = keys_.lookup(TheConsole().readKey());
-    if (move(command)) continue;
+    const Key key = TheConsole().readKey();
+    if (steer(key)) continue;
+    const Command command = keys_.lookup(key);
     switch (command) {
       case Command::None:
       case Command::Left:

@@ -10,6 +10,7 @@
 #include "toolkit/geometry.h"
 #include "toolkit/key_map.h"
 #include "toolkit/pick_list.h"
+#include "toolkit/type_ahead.h"
 #include "toolkit/window.h"
 
 namespace toolkit {
@@ -19,7 +20,10 @@ namespace toolkit {
 // keeps only the count, the focused entry and the first entry shown. Keys
 // go through its key map; the movement commands move the focus, Enter is
 // reported as Select, Esc as Cancel, F1 calls the help hook, and every other
-// bound command is reported to the owner.
+// bound command is reported to the owner. A list given the names of its
+// entries also moves by type-ahead: a character that no binding takes goes
+// to the next entry whose name starts with what was typed (TypeAhead; a
+// blank only goes on a text, it starts none).
 class RowList {
  public:
   // Paints entry `index` into one row of the interior (x1..x2 on row y);
@@ -31,6 +35,8 @@ class RowList {
   KeyMap& keyMap() { return keys_; }
   void setHelp(ComponentKind kind, uint16_t index) { helpKind_ = kind, helpIndex_ = index; }
   void setPainter(RowPainter painter) { painter_ = std::move(painter); }
+  // The names type-ahead looks at; without them typed characters do nothing.
+  void setNames(TypeAhead::NameOf names) { names_ = std::move(names); }
   const ComponentLook& look() const { return look_; }
 
   const Rect& interior() const { return interior_; }
@@ -61,6 +67,11 @@ class RowList {
 
   // Moves the focus for a movement command; false for any other command.
   bool move(Command command);
+  // Handles a key the list acts on by itself: a movement key, or a typed
+  // character for type-ahead (a character that finds no name sounds the
+  // bell). False for any other key. `key` must be the one the console read
+  // last, since type-ahead goes by when it came.
+  bool steer(Key key);
   // Draws the list if needed, then handles keys until a report.
   PickReport process();
 
@@ -71,6 +82,8 @@ class RowList {
   ComponentLook look_;
   KeyMap keys_;
   RowPainter painter_;
+  TypeAhead::NameOf names_;
+  TypeAhead typeAhead_;
   ComponentKind helpKind_ = ComponentKind::PickList;
   uint16_t helpIndex_ = kNoHelpIndex;
   size_t count_ = 0, focused_ = 0, first_ = 0;

@@ -177,6 +177,23 @@ TEST_F(SelectFilesTest, TabScrollsTheSelectionsUntilEsc) {
   EXPECT_EQ(selected().size(), 1u);
 }
 
+TEST_F(SelectFilesTest, TypingInEitherListFindsAFileByItsName) {
+  term.type("na");
+  term.keys({kbSpace, kbHome});
+  term.type("it");
+  term.keys({kbSpace, kbF2});  // it's "q".txt, then naïve.txt
+  term.keys({kbTab});
+  term.type("NA");  // by the name, not the directory every path starts with
+  term.then([&] {
+    EXPECT_TRUE(selectionRow(1).starts_with(at("naïve.txt"))) << selectionRow(1);
+    EXPECT_EQ(screen().at(41, 5).attr, 0x0F);
+  });
+  term.keys({kbEsc});
+  Run();
+  EXPECT_EQ(selected(), (std::vector<std::string>{at("it's \"q\".txt"), at("naïve.txt")}));
+  EXPECT_EQ(term.bells(), 0);
+}
+
 TEST_F(SelectFilesTest, F1ShowsTheHelpOfTheListInFocus) {
   term.keys({kbF1});
   term.then([&] { EXPECT_TRUE(Shows("SELECT FILES to ARCHIVE")) << Everything(); });

@@ -164,6 +164,23 @@ TEST_F(DirListTest, MarksFilesOnlyAndGivesThemBackInListOrder) {
   EXPECT_TRUE(list.markedEntries().empty());  // marks go with the old contents
 }
 
+TEST_F(DirListTest, TypingFindsAnEntryAndSpaceStillMarks) {
+  MakeDir("bin");
+  for (const char* f : {"alpha", "beta two", "Beta"}) MakeFile(f);
+  read();
+  // ../ bin/ alpha Beta beta two [-C-]...: "be" goes past the directory;
+  // Space marks, also in the middle of a text, which then starts anew.
+  term.type("be");
+  term.then([&] { EXPECT_EQ(list.focused(), 3u); });
+  term.type("ta");
+  term.keys({kbSpace});
+  term.type("b");
+  term.then([&] { EXPECT_EQ(list.focused(), 4u); });
+  run({kbEsc});
+  EXPECT_EQ(list.markedEntries(), std::vector<size_t>{3});
+  EXPECT_EQ(term.bells(), 0);
+}
+
 TEST_F(DirListTest, EnterMovesIntoDirectoriesUpAndToDrives) {
   MakeDir("sub");
   MakeFile("sub/inner");

@@ -138,6 +138,21 @@ TEST_F(DirTreeTest, MovesWithArrowsPagesHomeAndEndAndHandsOnOwnersKeys) {
   EXPECT_EQ(run({kbEsc}).kind, PickReport::Kind::Cancel);
 }
 
+TEST_F(DirTreeTest, TypingFindsTheNextDirectoryOfThatName) {
+  MakeBinaryTree();
+  view.setRoot(root(), root());
+  // Depth first: root, l, l/l, l/l/l, l/l/r, l/r, ..., r at 8.
+  term.type("r");
+  term.then([&] { EXPECT_EQ(view.focusedPath(), at("l/l/r")); });
+  term.pause(2000);
+  term.type("r");
+  term.then([&] { EXPECT_EQ(view.focusedPath(), at("l/r")); });
+  term.keys({kbHome});
+  term.type(root().substr(0, 2));  // the root is named by its path
+  term.then([&] { EXPECT_EQ(view.focused(), 0u); });
+  run({kbEsc});
+}
+
 TEST_F(DirTreeTest, IsReadWhenFirstShownAndAnewForANewRoot) {
   view.setRoot(root(), root());
   MakeDir("made-after-setRoot");

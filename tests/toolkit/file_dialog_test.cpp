@@ -194,6 +194,28 @@ TEST_F(FileDialogTest, MovingInTheFileListShowsTheNameAndEnterChoosesIt) {
   EXPECT_EQ(dialog.chosenPath(), scratch / "c.zfg");
 }
 
+TEST_F(FileDialogTest, TypingInAListFindsAnEntryAndTheNameFieldFollows) {
+  for (const char* f : {"alpha.zfg", "beta.zfg", "gamma.zfg"}) scratch.file(f);
+  for (const char* d : {"docs", "games"}) scratch.dir(d);
+  term.keys({AltKey('f')});
+  term.type("g");
+  term.then([&] {
+    EXPECT_EQ(nameField(), "gamma.zfg");
+    EXPECT_EQ(screen().at(kFilesX1, kListTop + 2).attr, 0x37);
+  });
+  term.keys({AltKey('d')});
+  term.type("ga");
+  term.then([&] {
+    EXPECT_EQ(screen().at(kDirsX1, kListTop + 2).attr, 0x37);  // "games/"
+    EXPECT_EQ(nameField(), "gamma.zfg");
+  });
+  term.keys({AltKey('f')});
+  term.type("b");
+  term.keys({kbEnter});
+  EXPECT_TRUE(run("*.zfg"));
+  EXPECT_EQ(dialog.chosenPath(), scratch / "beta.zfg");
+}
+
 TEST_F(FileDialogTest, OkTakesTheNameShownAfterMovingInTheList) {
   for (const char* f : {"a.zfg", "b.zfg"}) scratch.file(f);
   term.keys({kbTab, kbDown, AltKey('k')});

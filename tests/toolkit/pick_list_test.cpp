@@ -3,10 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <variant>
 #include <vector>
 
 #include "toolkit/console.h"
 #include "toolkit/headless_backend.h"
+#include "toolkit/type_ahead.h"
 
 namespace toolkit {
 namespace {
@@ -118,6 +120,62 @@ TEST_F(PickListTest, EraseRestoresWhatTheListCovered) {
   run({kbEsc});
   list.erase();
   EXPECT_EQ(screen().cells(), before.cells());
+}
+
+// A step of a type-ahead script: text typed, a key, or a pause longer than
+// type-ahead waits for.
+struct Pause {};
+using Step = std::variant<std::string, Key, Pause>;
+
+TEST(TypeAheadTest, TypedCharactersGoToTheNextEntryWhoseNameStartsWithThem) {
+  const std::vector<std::string> items = {"apple", "Banana",    "blueberry", "cherry",
+                                          "Émile", "two words", "zeta"};
+  struct Case {
+    const char* what;
+    std::vector<Step> steps;
+    size_t focused;
+    int bells;
+  };
+  const std::vector<Case> cases = {
+      {"case is ignored", {"b"}, 1, 0},
+      {"the text grows with each key", {"bl"}, 2, 0},
+      {"in capitals too", {"BLUE"}, 2, 0},
+      {"a text that no name starts with rings and stays", {"bb"}, 1, 1},
+      {"nothing found rings", {"x"}, 0, 1},
+      {"after a pause the next entry with that start", {"b", Pause(), "b"}, 2, 0},
+      {"the search goes round to the top", {"b", Pause(), "b", Pause(), "b"}, 1, 0},
+      {"the highlighted entry comes last", {"a"}, 0, 0},
+      {"a moving key starts a new text", {"b", kbDown, "b"}, 1, 0},
+      {"letters beyond A to Z", {"é"}, 4, 0},
+      {"a blank goes on a text", {"two w"}, 5, 0},
+      {"a blank starts none", {" "}, 0, 0},
+  };
+  for (const Case& c : cases) {
+    HeadlessBackend term(30, 12);
+    ConsoleScope scope(term);
+    PickList list({3, 2, 14, 8}, 10, ListLook(), items);
+    for (const Step& step : c.steps) {
+      if (const auto* text = std::get_if<std::string>(&step)) term.type(*text);
+      if (const auto* key = std::get_if<Key>(&step)) term.keys({*key});
+      if (std::holds_alternative<Pause>(step)) term.pause(int(kTypeAheadPauseMs) + 1);
+    }
+    term.keys({kbEnter});
+    const PickReport report = list.process();
+    EXPECT_EQ(report.index, c.focused) << c.what;
+    EXPECT_EQ(term.bells(), c.bells) << c.what;
+  }
+}
+
+TEST(TypeAheadTest, ALetterBoundToAKeyKeepsItsMeaning) {
+  HeadlessBackend term(30, 12);
+  ConsoleScope scope(term);
+  PickList list({3, 2, 14, 8}, 10, ListLook(), {"apple", "xylophone"});
+  list.keyMap().bind(Typed('x'), UserCommand(1));
+  term.type("x");
+  const PickReport report = list.process();
+  EXPECT_EQ(report.kind, PickReport::Kind::Command);
+  EXPECT_EQ(report.command, UserCommand(1));
+  EXPECT_EQ(report.index, 0u);
 }
 
 TEST(PickListEmpty, EnterChoosesNothing) {
