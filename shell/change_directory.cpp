@@ -1,5 +1,7 @@
 #include "shell/change_directory.h"
 
+#include <algorithm>
+
 #include "dialogs/boxes.h"
 #include "dialogs/colours.h"
 #include "dialogs/prompts.h"
@@ -8,12 +10,26 @@
 #include "os/drives.h"
 #include "toolkit/console.h"
 #include "toolkit/dir_tree.h"
+#include "toolkit/utf8.h"
 
 namespace shell {
 namespace {
 
 constexpr toolkit::Command kChangeDrive = toolkit::UserCommand(1);
 constexpr uint16_t kTreeHelpTopic = 5005;
+constexpr std::string_view kTopLine = "\x01 Change Directory: Enter to Select\x01";
+constexpr std::string_view kBottomLine = "\x01 Ctrl-C: Change Drive \x01";
+constexpr int kBottomLineColumns = 22;  // its text without the ^A marks
+
+// The bottom line with the highlighted directory's full path after its
+// text, the end of the path kept when it does not fit, so that every name
+// of the tree can be read whole.
+void ShowHighlighted(const std::string& path) {
+  const size_t room = size_t(std::max(toolkit::TheConsole().width() - kBottomLineColumns - 1, 0));
+  dialogs::ClearBottomLine();
+  dialogs::WriteBottomLine(std::string(kBottomLine) + " " +
+                           toolkit::FitColumns(path, room, toolkit::CutAt::Start));
+}
 
 // Points the tree at a drive, or empties it with the bell when the drive
 // does not exist.
@@ -30,10 +46,11 @@ void ShowDrive(toolkit::DirTreeView& tree, char drive) {
 }  // namespace
 
 bool DirectoryTree(char drive, std::string& path) {
-  dialogs::WriteTopLine("\x01 Change Directory: Enter to Select\x01");
-  dialogs::WriteBottomLine("\x01 Ctrl-C: Change Drive \x01");
+  dialogs::WriteTopLine(kTopLine);
+  dialogs::WriteBottomLine(kBottomLine);
   toolkit::DirTreeView tree(
       {50, 3, 75, 22}, {dialogs::BlueColours(), toolkit::kSingleSideDoubleTopFrame, false, ""});
+  tree.setFocusHook([&tree] { ShowHighlighted(tree.focusedPath()); });
   tree.keyMap().bind(toolkit::kbCtrlC, kChangeDrive);
   tree.keyMap().setHelpHook(help::HelpRequestHandler);
   tree.setHelpIndex(kTreeHelpTopic);
@@ -61,6 +78,9 @@ bool DirectoryTree(char drive, std::string& path) {
   }
   tree.erase();
   dialogs::ClearTopLine();
+  // The path goes; the line's own text stays for the caller to replace.
+  dialogs::ClearBottomLine();
+  dialogs::WriteBottomLine(kBottomLine);
   return !path.empty();
 }
 

@@ -16,16 +16,6 @@ bool MatchesEverything(const std::string& mask) {
   return mask.empty() || mask == "*" || mask == "*.*";
 }
 
-// The text cut at its start to at most `limit` characters, an ellipsis
-// standing for what was cut, so the end of a path stays readable.
-std::string KeepEnd(const std::string& text, size_t limit) {
-  if (Utf8Length(text) <= limit) return text;
-  if (limit == 0) return "";
-  size_t skip = Utf8Length(text) - (limit - 1), pos = 0;
-  while (skip-- > 0) DecodeUtf8(text, pos);
-  return "…" + text.substr(pos);
-}
-
 std::string SizeText(uint64_t size) {
   static constexpr const char* kUnits[] = {"", "K", "M", "G", "T", "P"};
   std::string text = std::to_string(size);
@@ -161,7 +151,7 @@ void DirList::redraw() {
 
 void DirList::updateTitle() {
   const size_t room = size_t(std::max(list_.interior().width() - 2, 0));
-  list_.setTitle(" " + KeepEnd(os::JoinPath(directory_, mask_), room) + " ");
+  list_.setTitle(" " + FitColumns(os::JoinPath(directory_, mask_), room, CutAt::Start) + " ");
 }
 
 void DirList::paintRow(size_t index, int x1, int x2, int y, bool focused) {

@@ -1,8 +1,10 @@
 #include "toolkit/dir_tree.h"
 
+#include <algorithm>
 #include <vector>
 
 #include "toolkit/console.h"
+#include "toolkit/utf8.h"
 
 namespace toolkit {
 namespace {
@@ -11,6 +13,11 @@ namespace {
 // the width the outer levels give way to an ellipsis.
 constexpr int kRoomForName = 8;
 
+// Left and Right in the tree's key map, and how far each scrolls the names.
+constexpr Command kNamesLeft = Command(0x81);
+constexpr Command kNamesRight = Command(0x82);
+constexpr int kNameShiftStep = 8;
+
 }  // namespace
 
 DirTreeView::DirTreeView(const Rect& interior, ComponentLook look)
@@ -18,8 +25,17 @@ DirTreeView::DirTreeView(const Rect& interior, ComponentLook look)
   list_.setHelp(ComponentKind::DirectoryList, kNoHelpIndex);
   list_.setPainter(
       [this](size_t i, int x1, int x2, int y, bool focused) { paintRow(i, x1, x2, y, focused); });
-  list_.setNames(
-      [this](size_t i) { return i == 0 ? std::string_view(tree_.root()) : tree_[i].name; });
+  list_.setNames([this](size_t i) { return nameOf(i); });
+  list_.keyMap().bind(kbLeft, kNamesLeft);
+  list_.keyMap().bind(kbRight, kNamesRight);
+}
+
+std::string_view DirTreeView::nameOf(size_t index) const {
+  return index == 0 ? std::string_view(tree_.root()) : tree_[index].name;
+}
+
+void DirTreeView::setFocusHook(std::function<void()> hook) {
+  list_.setFocusHook([hook = std::move(hook)](size_t) { hook(); });
 }
 
 void DirTreeView::setRoot(std::string root, std::string current) {
@@ -35,6 +51,7 @@ void DirTreeView::clear() {
   pendingRoot_.reset();
   tree_ = os::DirectoryTree();
   currentEntry_.reset();
+  nameShift_ = 0;
   list_.setCount(0);
 }
 
@@ -42,6 +59,7 @@ void DirTreeView::loadIfDue() {
   if (!pendingRoot_) return;
   tree_ = os::DirectoryTree::Read(*pendingRoot_);
   pendingRoot_.reset();
+  nameShift_ = 0;
   currentEntry_ = tree_.find(current_);
   list_.setCount(tree_.size());
   list_.setFocused(currentEntry_.value_or(0));
@@ -65,8 +83,11 @@ void DirTreeView::paintRow(size_t index, int x1, int x2, int y, bool focused) {
   const uint8_t attr = console.attr(list_.look().colours, role);
   Screen& screen = console.screen();
   screen.fill({x1, y, x2, y}, U' ', attr);
+  const auto shown = [&](std::string_view name) {
+    return nameShift_ == 0 ? std::string(name) : "…" + DropColumns(name, nameShift_);
+  };
   if (index == 0) {
-    screen.write(x1, y, tree_.root(), attr, x2);
+    screen.write(x1, y, shown(nameOf(0)), attr, x2);
     return;
   }
 
@@ -88,12 +109,31 @@ void DirTreeView::paintRow(size_t index, int x1, int x2, int y, bool focused) {
     lines.erase(0, lines.size() - room + 1);
   }
   for (char32_t c : lines) screen.put(x++, y, c, attr);
-  screen.write(x, y, e.name, attr, x2);
+  screen.write(x, y, shown(nameOf(index)), attr, x2);
+}
+
+void DirTreeView::shiftNames(int columns) {
+  // As far as the last character of the longest name in sight.
+  int furthest = 0;
+  const size_t end = std::min(tree_.size(), list_.firstShown() + list_.rows());
+  for (size_t i = list_.firstShown(); i < end; ++i)
+    furthest = std::max(furthest, ColumnsBeforeLast(nameOf(i)));
+  nameShift_ = std::clamp(nameShift_ + columns, 0, furthest);
+  if (isOnScreen()) list_.redraw();
 }
 
 PickReport DirTreeView::process() {
   loadIfDue();
-  return list_.process();
+  for (;;) {
+    const PickReport report = list_.process();
+    if (report.kind == PickReport::Kind::Command && report.command == kNamesLeft) {
+      shiftNames(-kNameShiftStep);
+    } else if (report.kind == PickReport::Kind::Command && report.command == kNamesRight) {
+      shiftNames(kNameShiftStep);
+    } else {
+      return report;
+    }
+  }
 }
 
 }  // namespace toolkit

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -14,8 +15,11 @@ namespace toolkit {
 // with the lines ├ └ │ ─ before its name and ┬ where subdirectories follow.
 // The tree is read when the view is next drawn after setRoot; the entry of
 // the drive's current directory is shown marked and the highlight starts on
-// it, in the middle of the window where the tree allows. Enter is reported as Select (also on an
-// empty tree), Esc as Cancel, the owner's keys as Command.
+// it, in the middle of the window where the tree allows. Left and Right
+// scroll the names sideways, so that a name too long for the window can be
+// read (a name that lost its start shows an ellipsis first); typed
+// characters find a directory by its name. Enter is reported as Select
+// (also on an empty tree), Esc as Cancel, the owner's keys as Command.
 class DirTreeView {
  public:
   DirTreeView(const Rect& interior, ComponentLook look);
@@ -35,6 +39,8 @@ class DirTreeView {
   size_t focused() const { return list_.focused(); }
   // The full path of the highlighted entry; empty for an empty tree.
   std::string focusedPath() const;
+  // Called whenever the highlight may have moved or the tree changed.
+  void setFocusHook(std::function<void()> hook);
 
   bool isOnScreen() const { return list_.isOnScreen(); }
   // Reads the tree if it is due, then draws.
@@ -45,13 +51,18 @@ class DirTreeView {
 
  private:
   void loadIfDue();
+  // The name an entry shows: the root's is its path.
+  std::string_view nameOf(size_t index) const;
   void paintRow(size_t index, int x1, int x2, int y, bool focused);
+  // Scrolls the names sideways by `columns` (to the left when negative).
+  void shiftNames(int columns);
 
   RowList list_;
   std::optional<std::string> pendingRoot_;
   std::string current_;
   os::DirectoryTree tree_;
   std::optional<size_t> currentEntry_;
+  int nameShift_ = 0;  // columns of each name scrolled out of sight
 };
 
 }  // namespace toolkit

@@ -15,7 +15,6 @@
 namespace toolkit {
 namespace {
 
-constexpr char32_t kEllipsis = U'…';
 constexpr std::string_view kParent = "..";
 
 // The letter after the '&' of a label, 0 when it has none.
@@ -29,26 +28,6 @@ char32_t HotLetter(std::string_view text) {
 bool IsHotKey(const HotLabel& label, Key key) {
   const char32_t letter = HotLetter(label.text);
   return letter != 0 && key == AltKey(letter);
-}
-
-// The text cut to `width` characters, its end replaced by an ellipsis when
-// it was longer. With fromEnd, the start is cut instead, so that a long path
-// still shows its last directories.
-std::string FitToWidth(std::string_view text, size_t width, bool fromEnd = false) {
-  const size_t length = Utf8Length(text);
-  if (length <= width || width == 0) return std::string(text);
-  std::string out;
-  if (fromEnd) AppendUtf8(out, kEllipsis);
-  const size_t keepFrom = fromEnd ? length - (width - 1) : 0;
-  const size_t keepTo = fromEnd ? length : width - 1;
-  size_t index = 0;
-  for (size_t pos = 0; pos < text.size(); ++index) {
-    const size_t start = pos;
-    DecodeUtf8(text, pos);
-    if (index >= keepFrom && index < keepTo) out.append(text.substr(start, pos - start));
-  }
-  if (!fromEnd) AppendUtf8(out, kEllipsis);
-  return out;
 }
 
 // The lists have no frame of their own: they stand inside the dialog.
@@ -112,7 +91,7 @@ void FileDialog::paintLine(const ListPart& list, Part part, Role role, size_t in
   Screen& screen = console_.screen();
   const uint8_t a = attr(current && focus_ == part ? Role::SelectedItem : role);
   screen.fill({x1, y, x2, y}, U' ', a);
-  screen.write(x1, y, FitToWidth(list.lines[index], size_t(x2 - x1 + 1)), a, x2);
+  screen.write(x1, y, FitColumns(list.lines[index], size_t(x2 - x1 + 1), CutAt::End), a, x2);
 }
 
 int FileDialog::start(std::string_view mask) {
@@ -328,10 +307,10 @@ void FileDialog::draw() {
   const int dirX = interior_.x1 + layout_.directoryColumn - 1;
   const int dirY = interior_.y1 + layout_.directoryRow - 1;
   screen.fill({dirX, dirY, dirX + layout_.directoryWidth - 1, dirY}, U' ', attr(Role::Text));
-  screen.write(
-      dirX, dirY,
-      FitToWidth(os::WithTrailingSeparator(directory_), size_t(layout_.directoryWidth), true),
-      attr(Role::Text), dirX + layout_.directoryWidth - 1);
+  screen.write(dirX, dirY,
+               FitColumns(os::WithTrailingSeparator(directory_), size_t(layout_.directoryWidth),
+                          CutAt::Start),
+               attr(Role::Text), dirX + layout_.directoryWidth - 1);
 
   for (ListPart* list : {&files_, &directories_}) {
     if (list->rows.isOnScreen()) {

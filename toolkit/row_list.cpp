@@ -12,14 +12,18 @@ RowList::RowList(const Rect& interior, ComponentLook look)
 void RowList::setCount(size_t count) {
   count_ = count;
   focused_ = count_ == 0 ? 0 : std::min(focused_, count_ - 1);
-  scrollToFocus();
-  if (isOnScreen()) redraw();
+  focusChanged();
 }
 
 void RowList::setFocused(size_t i) {
   focused_ = count_ == 0 ? 0 : std::min(i, count_ - 1);
+  focusChanged();
+}
+
+void RowList::focusChanged() {
   scrollToFocus();
   if (isOnScreen()) redraw();
+  if (focusHook_) focusHook_(focused_);
 }
 
 void RowList::centerFocus() {

@@ -37,6 +37,8 @@ class RowList {
   void setPainter(RowPainter painter) { painter_ = std::move(painter); }
   // The names type-ahead looks at; without them typed characters do nothing.
   void setNames(TypeAhead::NameOf names) { names_ = std::move(names); }
+  // Called after the focus or the count was set, with the focused entry.
+  void setFocusHook(std::function<void(size_t)> hook) { focusHook_ = std::move(hook); }
   const ComponentLook& look() const { return look_; }
 
   const Rect& interior() const { return interior_; }
@@ -77,12 +79,15 @@ class RowList {
 
  private:
   void scrollToFocus();
+  // Scrolls to the focus, paints a list on the screen and calls the hook.
+  void focusChanged();
 
   Rect interior_;
   ComponentLook look_;
   KeyMap keys_;
   RowPainter painter_;
   TypeAhead::NameOf names_;
+  std::function<void(size_t)> focusHook_;
   TypeAhead typeAhead_;
   ComponentKind helpKind_ = ComponentKind::PickList;
   uint16_t helpIndex_ = kNoHelpIndex;

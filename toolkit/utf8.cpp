@@ -3,6 +3,8 @@
 #include <locale.h>
 #include <wchar.h>
 
+#include <vector>
+
 #include "os/utf8_locale.h"
 
 namespace toolkit {
@@ -78,6 +80,83 @@ int CharWidth(char32_t ch) {
   const int w = ::wcwidth(static_cast<wchar_t>(ch));
   uselocale(previous);
   return w < 0 ? 1 : w;
+}
+
+namespace {
+
+// A character of a text as it is shown: where its bytes start and end, and
+// its columns.
+struct ShownChar {
+  size_t begin, end;
+  int columns;
+};
+
+std::vector<ShownChar> ShownChars(std::string_view s) {
+  std::vector<ShownChar> chars;
+  for (size_t pos = 0; pos < s.size();) {
+    const size_t begin = pos;
+    const char32_t ch = DecodeUtf8(s, pos);
+    chars.push_back({begin, pos, IsControl(ch) ? 1 : CharWidth(ch)});
+  }
+  return chars;
+}
+
+constexpr std::string_view kEllipsis = "…";
+
+}  // namespace
+
+int TextColumns(std::string_view s) {
+  int columns = 0;
+  for (const ShownChar& c : ShownChars(s)) columns += c.columns;
+  return columns;
+}
+
+int ColumnsBeforeLast(std::string_view s) {
+  int columns = 0, last = 0;
+  for (const ShownChar& c : ShownChars(s)) {
+    columns += c.columns;
+    if (c.columns > 0) last = c.columns;
+  }
+  return columns - last;
+}
+
+std::string FitColumns(std::string_view s, size_t columns, CutAt cut) {
+  if (size_t(TextColumns(s)) <= columns) return std::string(s);
+  if (columns == 0) return "";
+  const std::vector<ShownChar> chars = ShownChars(s);
+  const size_t room = columns - 1;  // the ellipsis takes one
+  size_t used = 0;
+  if (cut == CutAt::End) {
+    size_t end = 0;
+    for (const ShownChar& c : chars) {
+      if (used + size_t(c.columns) > room) break;
+      used += size_t(c.columns);
+      end = c.end;
+    }
+    return std::string(s.substr(0, end)) + std::string(kEllipsis);
+  }
+  size_t begin = s.size();
+  for (auto c = chars.rbegin(); c != chars.rend(); ++c) {
+    if (used + size_t(c->columns) > room) break;
+    used += size_t(c->columns);
+    begin = c->begin;
+  }
+  // A mark that joins the character before it does not start the text.
+  for (const ShownChar& c : chars)
+    if (c.begin == begin && c.columns == 0) begin = c.end;
+  return std::string(kEllipsis) + std::string(s.substr(begin));
+}
+
+std::string DropColumns(std::string_view s, int columns) {
+  int dropped = 0;
+  for (const ShownChar& c : ShownChars(s)) {
+    if (dropped >= columns && c.columns > 0) {
+      const std::string rest(s.substr(c.begin));
+      return dropped > columns ? " " + rest : rest;
+    }
+    dropped += c.columns;
+  }
+  return "";
 }
 
 }  // namespace toolkit

@@ -16,6 +16,25 @@ void AppendUtf8(std::string& out, char32_t ch);
 size_t Utf8Length(std::string_view s);
 // Display columns of a character: 0 for combining marks, 2 for wide ones.
 int CharWidth(char32_t ch);
+// Display columns of a text as Screen::write shows it (a control takes the
+// one column of its replacement character).
+int TextColumns(std::string_view s);
+
+// Which end of a text gives way when it is shortened.
+enum class CutAt { End, Start };
+// The text in at most `columns` display columns: as it is when it fits,
+// else shortened at one end with an ellipsis standing for what was cut
+// (CutAt::Start keeps the end of a path readable). Characters are never
+// cut in two.
+std::string FitColumns(std::string_view s, size_t columns, CutAt cut);
+// The columns of a text before its last character that takes any: as many
+// as DropColumns may take and still leave that character.
+int ColumnsBeforeLast(std::string_view s);
+// The text without its first `columns` display columns; a wide character
+// that stands across that edge goes as a whole, a blank in place of its
+// second half.
+std::string DropColumns(std::string_view s, int columns);
+
 // The C0 and C1 controls and DEL. None has a glyph, and terminals act on
 // them (on C1 too when it comes UTF-8 encoded), so none is ever drawn.
 constexpr bool IsControl(char32_t ch) {

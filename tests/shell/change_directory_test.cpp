@@ -2,8 +2,11 @@
 
 #include <sys/mount.h>
 
+#include <filesystem>
+
 #include "os/drives.h"
 #include "screen_fixture.h"
+#include "toolkit/utf8.h"
 
 namespace shell_test {
 namespace {
@@ -40,6 +43,27 @@ TEST_F(ChangeDirectoryTest, EnterMakesTheHighlightedDirectoryCurrent) {
   EXPECT_EQ(row(25, 1, 22), " Ctrl-C: Change Drive ");   // left for the caller
   EXPECT_EQ(screen().at(49, 2).ch, toolkit::Cell().ch);  // tree closed
   EXPECT_TRUE(term.scriptDone());
+}
+
+TEST_F(ChangeDirectoryTest, TheBottomLineShowsTheHighlightedPathWholeOrItsEnd) {
+  const std::string deep = "target/" + std::string(30, 'x') + "/漢字のディレクトリの名前です";
+  ASSERT_TRUE(std::filesystem::create_directories(at(deep)));
+  const std::string kText = " Ctrl-C: Change Drive ";
+  term.then(
+      [&] { EXPECT_EQ(row(25), kText + " " + root() + std::string(57 - root().size(), ' ')); });
+  term.type("漢");  // type-ahead finds it below "target" and the long name
+  term.then([&] {
+    // 57 columns after the line's own text: an ellipsis, then the end of
+    // the path, whose last character never stands half cut.
+    const std::string line = row(25, 24, 80);
+    EXPECT_TRUE(line.starts_with("…")) << line;
+    EXPECT_NE(line.find("x/漢字のディレクトリの名前です"), std::string::npos) << line;
+    EXPECT_EQ(toolkit::TextColumns(line), 57) << line;
+  });
+  term.keys({kbEnter});
+  shell::ChangeDirectory();
+  EXPECT_EQ(os::CurrentDirectory(), at(deep));
+  EXPECT_EQ(row(25), kText + std::string(80 - kText.size(), ' '));  // the path is gone
 }
 
 TEST_F(ChangeDirectoryTest, EscLeavesTheDirectoryWithAnError) {

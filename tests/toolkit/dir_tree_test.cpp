@@ -198,5 +198,35 @@ TEST_F(DirTreeTest, DeepLevelsGiveWayToAnEllipsisAndTheNameStays) {
   run({kbEsc});
 }
 
+TEST_F(DirTreeTest, LeftAndRightScrollTheNamesSidewaysAsFarAsTheLongestInSight) {
+  const std::string wide = "漢字のディレクトリの名前";  // 24 columns
+  MakeDir("short");
+  MakeDir(wide);
+  view.setRoot(root(), root());
+  std::vector<std::string> highlighted;
+  view.setFocusHook([&] { highlighted.push_back(view.focusedPath()); });
+  const auto shown = [&] { return row(4) + "|" + row(5); };
+  term.then([&] { EXPECT_NE(shown().find("──short "), std::string::npos) << shown(); });
+  term.keys({kbRight});
+  term.then([&] {
+    // Eight columns of every name gone, an ellipsis in their place.
+    EXPECT_NE(shown().find("──…ィレクトリの名前"), std::string::npos) << shown();
+    EXPECT_NE(shown().find("──…  "), std::string::npos) << shown();  // "short" is gone
+  });
+  term.keys({kbRight, kbRight, kbRight, kbRight});
+  term.then([&] { EXPECT_NE(shown().find("──…前"), std::string::npos) << shown(); });
+  term.keys({kbLeft, kbLeft, kbLeft, kbLeft});
+  // Back at the start; the last character, a column short of room, shows
+  // as a blank rather than half of it.
+  term.then(
+      [&] { EXPECT_NE(shown().find("──漢字のディレクトリの名 "), std::string::npos) << shown(); });
+  term.keys({kbDown});
+  run({kbEsc});
+  ASSERT_FALSE(highlighted.empty());
+  EXPECT_EQ(highlighted.front(), root());
+  EXPECT_EQ(highlighted.back(), view.focusedPath());  // the hook saw the highlight move
+  EXPECT_NE(highlighted.back(), root());
+}
+
 }  // namespace
 }  // namespace toolkit

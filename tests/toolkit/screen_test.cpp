@@ -5,6 +5,7 @@
 #include <array>
 
 #include "toolkit/glyphs.h"
+#include "toolkit/utf8.h"
 #include "toolkit/window.h"
 
 namespace toolkit {
@@ -49,6 +50,45 @@ TEST(Screen, CombiningMarksJoinTheCharacterBeforeThem) {
   Screen t(2, 1);
   t.write(1, 1, "ab\u0301c", 0x07);
   EXPECT_EQ(t.rowText(1), "ab\u0301");
+}
+
+TEST(TextColumns, TextsAreShortenedAndShiftedByColumnsNeverInsideACharacter) {
+  struct Case {
+    const char* text;
+    size_t columns;
+    const char* end;    // FitColumns, CutAt::End
+    const char* start;  // FitColumns, CutAt::Start
+  };
+  const Case fits[] = {
+      {"abcdef", 6, "abcdef", "abcdef"},
+      {"abcdef", 4, "abc…", "…def"},
+      {"abcdef", 0, "", ""},
+      {"漢字かな", 6, "漢字…", "…かな"},  // a wide character that would not fit goes whole
+      {"漢字かな", 5, "漢字…", "…かな"},
+      {"x漢字", 4, "x漢…", "…字"},
+      {"e\u0301tude", 4, "e\u0301tu…", "…ude"},  // a mark stays with its letter
+      {"ab\u0301cd", 3, "ab\u0301…", "…cd"},
+      {"a\tb\x01", 4, "a\tb\x01", "a\tb\x01"},  // a control takes its one column
+  };
+  for (const Case& c : fits) {
+    EXPECT_EQ(FitColumns(c.text, c.columns, CutAt::End), c.end) << c.text << " in " << c.columns;
+    EXPECT_EQ(FitColumns(c.text, c.columns, CutAt::Start), c.start)
+        << c.text << " in " << c.columns;
+  }
+  struct Drop {
+    const char* text;
+    int columns;
+    const char* rest;
+  };
+  const Drop drops[] = {
+      {"abcdef", 0, "abcdef"},   {"abcdef", 2, "cdef"},    {"abc", 5, ""},
+      {"漢字かな", 2, "字かな"}, {"漢字かな", 3, " かな"}, {"e\u0301xy", 1, "xy"},
+  };
+  for (const Drop& d : drops)
+    EXPECT_EQ(DropColumns(d.text, d.columns), d.rest) << d.text << " less " << d.columns;
+  EXPECT_EQ(TextColumns("a漢\u0301\x01"), 4);
+  EXPECT_EQ(ColumnsBeforeLast("ab漢"), 2);
+  EXPECT_EQ(ColumnsBeforeLast("a漢e\u0301"), 3);
 }
 
 TEST(Screen, SaveAndRestoreGiveBackEveryCell) {
