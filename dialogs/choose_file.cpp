@@ -6,6 +6,7 @@
 #include "dialogs/colours.h"
 #include "toolkit/console.h"
 #include "toolkit/file_dialog.h"
+#include "toolkit/utf8.h"
 
 namespace dialogs {
 namespace {
@@ -17,6 +18,8 @@ constexpr toolkit::Rect kInterior{17, 5, 63, 19};
 // caller refuses a path its record cannot hold, as it does a chosen one.
 // The field takes the longest text the system takes as a path.
 constexpr size_t kTypedNameLimit = PATH_MAX - 1;
+// On the bottom frame line: what typing does in the dialog's lists.
+constexpr std::string_view kListsHint = " Letters in a list: go to a name ";
 
 toolkit::FileDialogLayout Layout() {
   toolkit::FileDialogLayout layout;
@@ -39,6 +42,14 @@ toolkit::FileDialogLayout Layout() {
   return layout;
 }
 
+void WriteListsHint() {
+  toolkit::Console& console = toolkit::TheConsole();
+  const int frameWidth = kInterior.width() + 2;
+  const int x = kInterior.x1 - 1 + (frameWidth - toolkit::TextColumns(kListsHint)) / 2;
+  console.screen().write(x, kInterior.y2 + 1, kListsHint,
+                         console.attr(CyanColours(), toolkit::Role::Title));
+}
+
 }  // namespace
 
 bool ChooseFile(std::string_view extension, std::string_view directory, std::string_view title,
@@ -52,6 +63,7 @@ bool ChooseFile(std::string_view extension, std::string_view directory, std::str
   }
   OpenBox(kInterior.x1, kInterior.y1, kInterior.x2, kInterior.y2, CyanColours(), title,
           BoxStyle::Framed);
+  WriteListsHint();
   const bool chosen = dialog.run();
   CloseBox();
   if (chosen) fileName = dialog.chosenPath();

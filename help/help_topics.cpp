@@ -83,9 +83,9 @@ const std::vector<HelpTopic>& HelpTopics() {
        3,
        {
            "┌─────────────────────────────────────────────────────────────────────┐",
-           "│Move through the directory tree and press <ENTER> on the new one.    │",
-           "│<CTRL-C> and a drive letter change the drive. <ESC> leaves with a    │",
-           "│warning that the directory was not changed: you may ignore it.       │",
+           "│Move in the tree (or type a name's first letters) and press <ENTER>  │",
+           "│on the new one. <LEFT>/<RIGHT> scroll long names. <CTRL-C> and a     │",
+           "│letter change drive; <ESC> leaves with a warning you may ignore.     │",
            "└─────────────────────────────────────────────────────────────────────┘",
        }},
       {{10, 12, 13, 14, 31},
@@ -395,7 +395,7 @@ const std::vector<HelpTopic>& HelpTopics() {
        2,
        {
            "┌─────────────────────────────────────────────────────────────────────┐",
-           "│<Here you COPY, DELETE and MOVE files of the file listing>           │",
+           "│<Here you COPY, DELETE and MOVE files; type a name to go to it>      │",
            "│<SPACE> - MARK a file            <F3> - MARK ALL files               │",
            "│<ALT-C> - COPY the marked files: the target directory is asked for,  │",
            "│          and you are asked before a file is overwritten             │",
@@ -413,7 +413,7 @@ const std::vector<HelpTopic>& HelpTopics() {
            "┌─────────────────────────────────────────────────────────────────────┐",
            "│This list shows the files you SELECTED for archiving. It can only    │",
            "│be scrolled: nothing is changed here. <ESC> returns to the file      │",
-           "│selection list.                                                      │",
+           "│selection list. Type a file's name to go to it.                      │",
            "└─────────────────────────────────────────────────────────────────────┘",
        }},
   };

@@ -42,6 +42,8 @@ constexpr uint8_t kFoundAttr = 0x70;
 constexpr int kFileNameLength = 40;
 // The file list of a new file: interior columns 20 to 60, rows 5 to 15.
 constexpr toolkit::Rect kFileListInterior{20, 5, 60, 15};
+constexpr std::string_view kFileListHelpLine =
+    " Enter: View the File   Type a Name's Start: Go to It   Esc: Back";
 
 std::unique_ptr<toolkit::TextBrowser>& TheViewer() {
   static std::unique_ptr<toolkit::TextBrowser> viewer;
@@ -174,6 +176,7 @@ bool ViewerFileName(std::string_view mask, std::string& answer) {
   if (IsBlockWrite()) return false;
 
   dialogs::ClearBottomLine();
+  dialogs::WriteBottomLine(kFileListHelpLine);
   toolkit::DirList list(kFileListInterior,
                         {dialogs::GreyColours(), toolkit::kDoubleFrame, false, ""});
   if (!list.read(os::CurrentDirectory(), mask.empty() ? "*.*" : std::string(mask), os::kAnyFile)) {

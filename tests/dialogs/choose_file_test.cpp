@@ -51,6 +51,7 @@ TEST_F(ChooseFileTest, DialogBoxAndItsParts) {
     EXPECT_EQ(screen().at(64, 4).ch, U'╕');
     EXPECT_EQ(screen().at(16, 20).ch, U'╘');
     EXPECT_EQ(screen().at(64, 20).ch, U'╛');
+    EXPECT_EQ(row(20, 16, 64), "╘═══════ Letters in a list: go to a name ═══════╛");
     EXPECT_EQ(row(4, 35, 45), "Select File");
     EXPECT_EQ(screen().at(35, 4).attr, 0x3F);
     EXPECT_EQ(screen().at(65, 5).attr, 0x01);  // the shadow
