@@ -12,6 +12,7 @@
 
 #include "os/files.h"
 #include "os/paths.h"
+#include "os/utf8.h"
 #include "os/utf8_locale.h"
 
 namespace os {
@@ -51,26 +52,6 @@ bool StripExeExtension(std::string_view mask, std::string_view& stem) {
     if (char(std::tolower(static_cast<unsigned char>(tail[i]))) != kExe[i]) return false;
   stem = mask.substr(0, mask.size() - kExe.size());
   return true;
-}
-
-// Appends the UTF-8 form of a code point up to 10FFFFh (stray bytes, as
-// FoldCase gives them, included).
-void AppendUtf8(std::string& out, char32_t c) {
-  if (c < 0x80) {
-    out += char(c);
-  } else if (c < 0x800) {
-    out += char(0xC0 | (c >> 6));
-    out += char(0x80 | (c & 0x3F));
-  } else if (c < 0x10000) {
-    out += char(0xE0 | (c >> 12));
-    out += char(0x80 | ((c >> 6) & 0x3F));
-    out += char(0x80 | (c & 0x3F));
-  } else {
-    out += char(0xF0 | (c >> 18));
-    out += char(0x80 | ((c >> 12) & 0x3F));
-    out += char(0x80 | ((c >> 6) & 0x3F));
-    out += char(0x80 | (c & 0x3F));
-  }
 }
 
 // Appends the name as FoldCase folds it, in UTF-8; plain ASCII names, the

@@ -27,20 +27,6 @@ constexpr toolkit::Rect kListInterior{10, 4, 70, 15};
 // Out of the way of the directory tree at columns 50 to 75.
 constexpr toolkit::Rect kListBesideTree{2, 3, 45, 20};
 
-MarkedFileScreen::Setup ListSetup() {
-  MarkedFileScreen::Setup setup;
-  setup.interior = kListInterior;
-  setup.look = {dialogs::GreyColours(), toolkit::kDoubleFrame, false, ""};
-  setup.topLine = kTopLine;
-  setup.bottomLine = kBottomLine;
-  setup.helpTopic = kHelpTopic;
-  // Ordinary files and subdirectories; after a change of directory hidden
-  // and system files are listed too.
-  setup.attributeFilter = os::kDirectory;
-  setup.attributeFilterAfterChange = os::kAnyFile;
-  return setup;
-}
-
 bool IsDirectory(const std::string& path) {
   struct stat st {};
   return !path.empty() && ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
@@ -56,7 +42,16 @@ constexpr Transfer kMoveFiles{"Move to Dir: ", "Moving: ", "Selection Error", tr
 
 class UtilitiesScreen {
  public:
-  explicit UtilitiesScreen(std::string_view mask) : screen_(mask, ListSetup()) {
+  explicit UtilitiesScreen(std::string_view mask)
+      : screen_(mask, {.interior = kListInterior,
+                       .look = {dialogs::GreyColours(), toolkit::kDoubleFrame, false, ""},
+                       .topLine = kTopLine,
+                       .bottomLine = kBottomLine,
+                       .helpTopic = kHelpTopic,
+                       // Ordinary files and subdirectories; after a change of
+                       // directory hidden and system files are listed too.
+                       .attributeFilter = os::kDirectory,
+                       .attributeFilterAfterChange = os::kAnyFile}) {
     screen_.bind(toolkit::kbAltC, [this] { transfer(kCopyFiles); });
     screen_.bind(toolkit::kbAltM, [this] { transfer(kMoveFiles); });
     screen_.bind(toolkit::kbAltD, [this] { deleteMarked(); });

@@ -30,22 +30,17 @@ constexpr std::string_view kSelectionsBottomLine = "\x01 Esc: \x01Return to Dire
 constexpr uint16_t kListHelpTopic = 3003;
 constexpr uint16_t kSelectionsHelpTopic = 4004;
 
-MarkedFileScreen::Setup ListSetup() {
-  MarkedFileScreen::Setup setup;
-  setup.interior = {2, 4, 38, 22};
-  setup.look = {dialogs::BlueColours(), toolkit::kSingleSideDoubleTopFrame, false, ""};
-  setup.topLine = kTopLine;
-  setup.bottomLine = kBottomLine;
-  setup.helpTopic = kListHelpTopic;
-  setup.attributeFilter = os::kAnyFile;
-  setup.attributeFilterAfterChange = os::kAnyFile;
-  return setup;
-}
-
 class SelectionScreen {
  public:
   explicit SelectionScreen(std::string_view mask)
-      : files_(mask, ListSetup()),
+      : files_(mask,
+               {.interior = {2, 4, 38, 22},
+                .look = {dialogs::BlueColours(), toolkit::kSingleSideDoubleTopFrame, false, ""},
+                .topLine = kTopLine,
+                .bottomLine = kBottomLine,
+                .helpTopic = kListHelpTopic,
+                .attributeFilter = os::kAnyFile,
+                .attributeFilterAfterChange = os::kAnyFile}),
         selections_({41, 4, 79, 22}, {dialogs::GreyColours(), toolkit::kSingleSideDoubleTopFrame,
                                       false, " File Selections Made "}) {
     selections_.setHelp(toolkit::ComponentKind::PickList, kSelectionsHelpTopic);

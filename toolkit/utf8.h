@@ -3,6 +3,8 @@
 #include <string>
 #include <string_view>
 
+#include "os/utf8.h"
+
 namespace toolkit {
 
 inline constexpr char32_t kReplacementChar = U'\uFFFD';
@@ -11,7 +13,7 @@ inline constexpr char32_t kReplacementChar = U'\uFFFD';
 // not start a valid UTF-8 sequence decodes as U+FFFD and is skipped alone,
 // so file names with stray bytes still show, one cell per bad byte.
 char32_t DecodeUtf8(std::string_view s, size_t& pos);
-void AppendUtf8(std::string& out, char32_t ch);
+using os::AppendUtf8;
 // Number of characters (decoded as above) in s.
 size_t Utf8Length(std::string_view s);
 // Display columns of a character: 0 for combining marks, 2 for wide ones.
