@@ -40,7 +40,7 @@ constexpr int kMessageExtra = 8;
 }
 
 void WriteCentred(const toolkit::Rect& interior, int row, std::string_view text, uint8_t attr) {
-  const int length = int(toolkit::Utf8Length(text));
+  const int length = toolkit::TextColumns(text);
   const int x = interior.x1 + std::max(0, (interior.width() - length) / 2);
   TheConsole().screen().write(x, interior.y1 + row - 1, text, attr, interior.x2);
 }
@@ -53,7 +53,7 @@ constexpr int kNoticeRows = 5;
 toolkit::Rect OpenMessageBox(std::string_view text, std::string_view title, int top, int rows) {
   const std::string shown =
       ShortenForDisplay(text, size_t(std::max(0, LongestCenteredText(kMessageExtra))));
-  const Columns cols = CenteredColumns(int(toolkit::Utf8Length(shown)), kMessageExtra);
+  const Columns cols = CenteredColumns(toolkit::TextColumns(shown), kMessageExtra);
   OpenBox(cols.x1, top, cols.x2, top + rows - 1, GreyColours(), title, BoxStyle::Framed);
   const toolkit::Rect interior = TopBoxInterior();
   WriteCentred(interior, 2, shown, kMessageText);

@@ -58,21 +58,7 @@ std::string EscapeControls(std::string_view text) {
 }
 
 std::string ShortenForDisplay(std::string_view text, size_t limit) {
-  const size_t length = toolkit::Utf8Length(text);
-  if (length <= limit) return std::string(text);
-  if (limit == 0) return {};
-  const size_t keep = limit - 1;  // one cell for the ellipsis
-  const size_t head = keep - keep / 2, tail = keep / 2;
-  std::string out;
-  size_t pos = 0, index = 0;
-  while (pos < text.size()) {
-    const size_t start = pos;
-    toolkit::DecodeUtf8(text, pos);
-    if (index < head || index >= length - tail) out.append(text.substr(start, pos - start));
-    if (index == head) out += "…";
-    ++index;
-  }
-  return out;
+  return toolkit::FitColumns(text, limit, toolkit::CutAt::Middle);
 }
 
 }  // namespace dialogs

@@ -19,8 +19,8 @@ std::string Trim(std::string_view text);
 // unambiguously.
 std::string EscapeControls(std::string_view text);
 
-// Shortens a text to at most `limit` characters for display, keeping its
-// start and end around an ellipsis, so a long path still shows its name.
+// Shortens a text to at most `limit` display columns, keeping its start and
+// end around an ellipsis, so a long path still shows its name.
 std::string ShortenForDisplay(std::string_view text, size_t limit);
 
 }  // namespace dialogs

@@ -3,6 +3,7 @@
 #include <locale.h>
 #include <wchar.h>
 
+#include <algorithm>
 #include <vector>
 
 #include "os/utf8_locale.h"
@@ -102,31 +103,57 @@ int ColumnsBeforeLast(std::string_view s) {
   return columns - last;
 }
 
-std::string FitColumns(std::string_view s, size_t columns, CutAt cut) {
-  if (size_t(TextColumns(s)) <= columns) return std::string(s);
-  if (columns == 0) return "";
-  const std::vector<ShownChar> chars = ShownChars(s);
-  const size_t room = columns - 1;  // the ellipsis takes one
-  size_t used = 0;
-  if (cut == CutAt::End) {
-    size_t end = 0;
-    for (const ShownChar& c : chars) {
-      if (used + size_t(c.columns) > room) break;
-      used += size_t(c.columns);
-      end = c.end;
-    }
-    return std::string(s.substr(0, end)) + std::string(kEllipsis);
+namespace {
+
+// Where the first `room` columns of the characters end.
+size_t EndOfHead(const std::vector<ShownChar>& chars, size_t room) {
+  size_t used = 0, end = 0;
+  for (const ShownChar& c : chars) {
+    if (used + size_t(c.columns) > room) break;
+    used += size_t(c.columns);
+    end = c.end;
   }
-  size_t begin = s.size();
+  return end;
+}
+
+// Where the last `room` columns of the characters begin; a mark that joins
+// the character before it does not start them.
+size_t StartOfTail(std::string_view s, const std::vector<ShownChar>& chars, size_t room) {
+  size_t used = 0, begin = s.size();
   for (auto c = chars.rbegin(); c != chars.rend(); ++c) {
     if (used + size_t(c->columns) > room) break;
     used += size_t(c->columns);
     begin = c->begin;
   }
-  // A mark that joins the character before it does not start the text.
   for (const ShownChar& c : chars)
     if (c.begin == begin && c.columns == 0) begin = c.end;
-  return std::string(kEllipsis) + std::string(s.substr(begin));
+  return begin;
+}
+
+}  // namespace
+
+std::string FitColumns(std::string_view s, size_t columns, CutAt cut) {
+  if (size_t(TextColumns(s)) <= columns) return std::string(s);
+  if (columns == 0) return "";
+  const std::vector<ShownChar> chars = ShownChars(s);
+  const size_t room = columns - 1;  // the ellipsis takes one
+  const std::string ellipsis(kEllipsis);
+  switch (cut) {
+    case CutAt::End:
+      return std::string(s.substr(0, EndOfHead(chars, room))) + ellipsis;
+    case CutAt::Start:
+      return ellipsis + std::string(s.substr(StartOfTail(s, chars, room)));
+    case CutAt::Middle: {
+      const size_t head = room - room / 2;
+      const size_t headEnd = EndOfHead(chars, head);
+      // The tail gets what the head left over, a wide character at the
+      // head's edge included.
+      const size_t tailRoom = room - size_t(TextColumns(s.substr(0, headEnd)));
+      return std::string(s.substr(0, headEnd)) + ellipsis +
+             std::string(s.substr(std::max(headEnd, StartOfTail(s, chars, tailRoom))));
+    }
+  }
+  return std::string(s);
 }
 
 std::string DropColumns(std::string_view s, int columns) {

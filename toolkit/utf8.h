@@ -22,12 +22,12 @@ int CharWidth(char32_t ch);
 // one column of its replacement character).
 int TextColumns(std::string_view s);
 
-// Which end of a text gives way when it is shortened.
-enum class CutAt { End, Start };
+// Which part of a text gives way when it is shortened.
+enum class CutAt { End, Start, Middle };
 // The text in at most `columns` display columns: as it is when it fits,
-// else shortened at one end with an ellipsis standing for what was cut
-// (CutAt::Start keeps the end of a path readable). Characters are never
-// cut in two.
+// else shortened with an ellipsis standing for what was cut (CutAt::Start
+// keeps the end of a path readable, CutAt::Middle its start and its name).
+// Characters are never cut in two.
 std::string FitColumns(std::string_view s, size_t columns, CutAt cut);
 // The columns of a text before its last character that takes any: as many
 // as DropColumns may take and still leave that character.

@@ -31,6 +31,8 @@ TEST(ShortenForDisplay, KeepsShortTextsAndCutsLongOnesInTheMiddle) {
   EXPECT_EQ(ShortenForDisplay("abcdef", 6), "abcdef");
   EXPECT_EQ(ShortenForDisplay("abcdefgh", 5), "ab…gh");
   EXPECT_EQ(ShortenForDisplay("äöüäöüäö", 4), "äö…ö");
+  // By display columns: a long name of wide characters keeps its end too.
+  EXPECT_EQ(ShortenForDisplay("/d/漢字のファイル名前.txt", 16), "/d/漢字…名前.txt");
 }
 
 std::vector<std::string> PathEntries(const os::Environment& env) {

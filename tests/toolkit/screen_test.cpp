@@ -56,23 +56,29 @@ TEST(TextColumns, TextsAreShortenedAndShiftedByColumnsNeverInsideACharacter) {
   struct Case {
     const char* text;
     size_t columns;
-    const char* end;    // FitColumns, CutAt::End
-    const char* start;  // FitColumns, CutAt::Start
+    const char* end;     // FitColumns, CutAt::End
+    const char* start;   // FitColumns, CutAt::Start
+    const char* middle;  // FitColumns, CutAt::Middle
   };
   const Case fits[] = {
-      {"abcdef", 6, "abcdef", "abcdef"},
-      {"abcdef", 4, "abc…", "…def"},
-      {"abcdef", 0, "", ""},
-      {"漢字かな", 6, "漢字…", "…かな"},  // a wide character that would not fit goes whole
-      {"漢字かな", 5, "漢字…", "…かな"},
-      {"x漢字", 4, "x漢…", "…字"},
-      {"e\u0301tude", 4, "e\u0301tu…", "…ude"},  // a mark stays with its letter
-      {"ab\u0301cd", 3, "ab\u0301…", "…cd"},
-      {"a\tb\x01", 4, "a\tb\x01", "a\tb\x01"},  // a control takes its one column
+      {"abcdef", 6, "abcdef", "abcdef", "abcdef"},
+      {"abcdef", 4, "abc…", "…def", "ab…f"},
+      {"abcdef", 0, "", "", ""},
+      // A wide character that would not fit goes whole.
+      {"漢字かな", 6, "漢字…", "…かな", "漢…な"},
+      {"漢字かな", 5, "漢字…", "…かな", "漢…な"},
+      {"x漢字", 4, "x漢…", "…字", "x…字"},
+      {"漢字のファイル.txt", 10, "漢字のフ…", "…イル.txt", "漢字….txt"},
+      // A mark stays with its letter.
+      {"e\u0301tude", 4, "e\u0301tu…", "…ude", "e\u0301t…e"},
+      {"ab\u0301cd", 3, "ab\u0301…", "…cd", "a…d"},
+      {"a\tb\x01", 4, "a\tb\x01", "a\tb\x01", "a\tb\x01"},  // a control takes its one column
   };
   for (const Case& c : fits) {
     EXPECT_EQ(FitColumns(c.text, c.columns, CutAt::End), c.end) << c.text << " in " << c.columns;
     EXPECT_EQ(FitColumns(c.text, c.columns, CutAt::Start), c.start)
+        << c.text << " in " << c.columns;
+    EXPECT_EQ(FitColumns(c.text, c.columns, CutAt::Middle), c.middle)
         << c.text << " in " << c.columns;
   }
   struct Drop {
