@@ -100,7 +100,7 @@ TEST_F(ViewTextFileTest, ShowsTheFileInItsFrameWithStatusAndHelpLines) {
   EXPECT_EQ(row(1), std::string(80, ' '));
   EXPECT_EQ(attr(1, 1), 0x30);
   EXPECT_EQ(row(25), std::string(80, ' '));
-  EXPECT_EQ(Viewer(), nullptr);
+  EXPECT_NE(screen().at(1, 2).ch, U'╒');  // the viewer is closed
 }
 
 TEST_F(ViewTextFileTest, F1ShowsTheViewersHelpScreen) {
@@ -134,7 +134,6 @@ TEST_F(ViewTextFileTest, EscInTheFileDialogOpensNoViewerAndShowsNoMessage) {
   const auto before = screen().cells();
   term.keys({kbEsc});
   ViewTextFile();  // a message would wait for a key the script does not give
-  EXPECT_EQ(Viewer(), nullptr);
   EXPECT_EQ(row(25, 1, 79), kHelpLine);
   const auto after = screen().cells();
   EXPECT_TRUE(std::equal(before.begin(), before.begin() + 24 * 80, after.begin()));
@@ -279,7 +278,7 @@ TEST_F(ViewTextFileTest, AFileThatCannotBeOpenedIsReportedWithItsErrorNumber) {
   });
   term.keys({kbEnter});
   ViewFile(dir / "missing.txt");
-  EXPECT_EQ(Viewer(), nullptr);
+  EXPECT_NE(screen().at(1, 2).ch, U'╒');  // the viewer is closed
 }
 
 // "View/Edit Archive List" with the real unzip as the viewer tool.

@@ -40,7 +40,8 @@ std::string ReadAll(const std::string& path) {
 class Browser : public ::testing::Test {
  protected:
   Browser() : term_(24, 8), scope_(term_) {
-    hooks_.prompt = [this](std::string_view prompt, int length, std::string& answer) {
+    hooks_.prompt = [this](BrowserQuestion, std::string_view prompt, int length,
+                           std::string& answer) {
       prompts_.push_back(std::string(prompt) + "/" + std::to_string(length));
       commandsAsking_.push_back(browser_->currentCommand());
       if (answers_.empty()) return false;

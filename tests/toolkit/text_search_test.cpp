@@ -51,7 +51,10 @@ class FindInAFile : public ::testing::Test {
   }
 
   std::optional<uint64_t> find(const char* what, bool ignoreCase, bool backwards, uint64_t from) {
-    return FindInFile(file_, TextPattern(what, ignoreCase), backwards, from);
+    const auto match = FindInFile(file_, TextPattern(what, ignoreCase), backwards, from);
+    if (!match) return std::nullopt;
+    EXPECT_EQ(match->length, 6u);
+    return match->offset;
   }
 
   // One inside the first chunk, one across the first boundary, one across
@@ -84,6 +87,8 @@ TEST_F(FindInAFile, BackwardsFindsTheLastOccurrenceBeforeThePosition) {
 TEST_F(FindInAFile, AnEmptyTextOrOneLongerThanTheFileIsNotFound) {
   EXPECT_EQ(find("", false, false, 0), std::nullopt);
   EXPECT_EQ(FindInFile(os::FileMap(), TextPattern("x", false), false, 0), std::nullopt);
+  EXPECT_EQ(FindInFile(file_, TextPattern(std::string(text_.size() + 1, '.'), false), false, 0),
+            std::nullopt);
 }
 
 }  // namespace
