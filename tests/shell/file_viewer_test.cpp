@@ -103,6 +103,31 @@ TEST_F(ViewTextFileTest, ShowsTheFileInItsFrameWithStatusAndHelpLines) {
   EXPECT_NE(screen().at(1, 2).ch, U'╒');  // the viewer is closed
 }
 
+// "Line" stands at 59 with its number from 64, "Col" at 72 with its number
+// from 76 while they fit; longer numbers push the fields apart, and left
+// so that they end by column 80, a blank always between.
+TEST_F(ViewTextFileTest, TheStatusLineMakesRoomForLongNumbers) {
+  const std::string longName = std::string(60, 'n') + ".txt";
+  const struct {
+    std::string name, text;
+    std::string status;  // row 1 from column 50
+  } cases[] = {
+      {"lines.txt", std::string(10000000, '\n') + "x",
+       std::string(9, ' ') + "Line 10000001 Col 2   "},
+      {"wide.txt", std::string(123456, 'y'), std::string(8, ' ') + "Line 1       Col 123457"},
+      {longName, std::string(10000000, '\n') + std::string(123456, 'y'),
+       std::string(6, 'n') + " Line 10000001 Col 123457"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::ofstream(dir / c.name) << c.text;
+    term.keys({toolkit::kbCtrlPgDn});
+    term.then([&] { EXPECT_EQ(row(1, 50, 80), c.status); });
+    term.keys({kbEsc});
+    ViewFile(dir / c.name);
+  }
+}
+
 TEST_F(ViewTextFileTest, F1ShowsTheViewersHelpScreen) {
   choose("three.txt");
   term.keys({toolkit::kbF1});
@@ -337,6 +362,8 @@ TEST_F(ArchiveListTest, ThePrintAndWriteKeysWorkOnTheListing) {
   term.then([&] { EXPECT_TRUE(shows("three.txt")); });
   term.keys({toolkit::kbF7, toolkit::kbDown, toolkit::kbF8, toolkit::kbAltW});
   answer(dir / "first.txt");
+  // The prompt puts back this viewer's own help line.
+  term.then([&] { EXPECT_EQ(row(25, 1, 78), kListingHelpLine); });
   term.keys({kbEsc});
   ViewArchiveList();
   EXPECT_EQ(ReadAll(dir / "first.txt"), "Archive:  " + (dir / "my files.zip") + "\n");
