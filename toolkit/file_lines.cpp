@@ -5,9 +5,10 @@
 namespace toolkit {
 namespace {
 
-// How far a line's break is looked for before the line index is asked
-// (waiting for the count, which runs on a few threads from the opening).
+// How far a line's break is looked for before the line index is asked,
+// once the lines are counted.
 constexpr uint64_t kNearBytes = uint64_t(1) << 20;
+constexpr uint64_t kStretch = uint64_t(16) << 20;
 // Lines kept: more than a window shows.
 constexpr size_t kKeptLines = 64;
 
@@ -35,8 +36,19 @@ LineExtent FileLines::extent(const LinePos& line) {
     return longExtents_.back();
   }
   const std::string_view text = file_.bytes();
-  LineExtent e = ExtentOfLine(text, line.start, line.start + kNearBytes);
-  if (e.textEnd != kNoOffset) return e;
+  // Until the lines are counted, the break is looked for a stretch at a
+  // time; from a stretch without a break on, the extent is the line's.
+  LineExtent e;
+  for (uint64_t from = line.start, limit = line.start + kNearBytes;;
+       from = limit, limit += kStretch) {
+    e = ExtentOfLine(text, from, limit);
+    if (e.textEnd != kNoOffset || counted()) break;
+  }
+  e.start = line.start;
+  if (e.textEnd != kNoOffset) {
+    if (e.textEnd - line.start > kNearBytes) Keep(longExtents_, e);
+    return e;
+  }
   if (line.number < index_.lineCount()) {
     // The line ends with the break before the next line.
     e.nextStart = index_.startOfLine(line.number + 1);

@@ -143,10 +143,6 @@ LineExtent ExtentOfLine(std::string_view text, uint64_t start, uint64_t limit) {
   return line;
 }
 
-uint64_t StartOfLineAt(std::string_view text, uint64_t offset) {
-  return EndOfBreakBefore(text, std::min<uint64_t>(offset, text.size()));
-}
-
 uint64_t StartOfPreviousLine(std::string_view text, uint64_t start, uint64_t floor) {
   if (start == 0 || start > text.size()) return kNoOffset;
   // Step back over the break that ends the previous line.

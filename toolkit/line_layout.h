@@ -41,12 +41,4 @@ class LineLayout {
   uint64_t column_;
 };
 
-// The column at which the byte at `offset` of a line starting at `start`
-// is shown (the column after the line's text when offset is at its end).
-uint64_t ColumnOfOffset(std::string_view text, uint64_t start, uint64_t offset);
-
-// The offset of the character shown in `column` of the line [start, end),
-// or `end` when the line is shorter.
-uint64_t OffsetOfColumn(std::string_view text, uint64_t start, uint64_t end, uint64_t column);
-
 }  // namespace toolkit

@@ -4,7 +4,6 @@
 #include <charconv>
 
 #include "toolkit/block_file.h"
-#include "toolkit/line_breaks.h"
 #include "toolkit/line_layout.h"
 #include "toolkit/utf8.h"
 
@@ -64,7 +63,8 @@ TextBrowser::TextBrowser(Console& console, const Rect& interior, WindowLook look
       window_(interior, std::move(look)),
       colours_(colours),
       hooks_(std::move(hooks)),
-      savedCursor_(console.screen().cursor()) {
+      savedCursor_(console.screen().cursor()),
+      lines_(std::make_unique<FileLines>(file_)) {
   window_.open(console_.screen());
   console_.screen().fill(interior_, U' ', colours_.text);
 }
@@ -111,8 +111,7 @@ int TextBrowser::open(const std::string& path) {
 BrowserCommand TextBrowser::run() {
   for (;;) {
     draw();
-    const Key key =
-        lines_ && !lines_->counted() ? console_.pollKey(kBusyPollMs) : console_.readKey();
+    const Key key = lines_->counted() ? console_.readKey() : console_.pollKey(kBusyPollMs);
     if (key == kbNone) continue;
     const BrowserCommand command =
         keys_.isPrefix(key) ? keys_.lookup(key, console_.readKey()) : keys_.lookup(key);
@@ -534,7 +533,7 @@ void TextBrowser::drawLine(int y, const LinePos& line, const std::optional<Range
 
 void TextBrowser::showStatus() {
   if (hooks_.status)
-    hooks_.status({name_, busy_ || (lines_ && !lines_->counted()), cursor_.number, column_ + 1});
+    hooks_.status({name_, busy_ || !lines_->counted(), cursor_.number, column_ + 1});
 }
 
 }  // namespace toolkit
