@@ -20,8 +20,8 @@ void KeepCharacters(std::string& text, size_t count) {
   text.resize(pos);
 }
 
-// The room the number of the last line takes, and the least the line
-// number prompt offers.
+// The least room the line-number prompt gives; more when the number of the
+// last line has more digits.
 constexpr int kLineNumberLength = 6;
 
 int DigitsOf(uint64_t number) {
@@ -421,7 +421,6 @@ void TextBrowser::search(bool fromWholeFile) {
 }
 
 void TextBrowser::goToLine() {
-  // The field takes as many digits as the number of the last line.
   const int length =
       working([&] { return std::max(kLineNumberLength, DigitsOf(lines_->lineCount())); });
   for (std::string answer; ask(BrowserQuestion::LineNumber, "Line number: ", length, answer);) {
