@@ -37,7 +37,8 @@ LineExtent FileLines::extent(const LinePos& line) {
   }
   const std::string_view text = file_.bytes();
   // Until the lines are counted, the break is looked for a stretch at a
-  // time; from a stretch without a break on, the extent is the line's.
+  // time, each going on where the last ended: a stretch without a break
+  // is all the line's.
   LineExtent e;
   for (uint64_t from = line.start, limit = line.start + kNearBytes;;
        from = limit, limit += kStretch) {

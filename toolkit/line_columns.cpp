@@ -148,9 +148,9 @@ uint64_t LineColumns::offsetOf(uint64_t column) {
 }
 
 LineLayout LineColumns::layoutNear(uint64_t column) {
-  // A byte is at most a tab's stop wide, so the column lies at least that
-  // many bytes on; beyond, the stretch laid out doubles until a mark passes
-  // the column.
+  // No byte is wider than a tab's eight columns, so the column lies at
+  // least an eighth of its distance on in bytes; past that, the stretch laid
+  // out doubles until a mark passes the column.
   for (uint64_t step = kSpacing; !allMarks() && marks_.back().column <= column; step *= 2) {
     const ColumnMark& last = marks_.back();
     extendTo(last.offset + std::max(step, (column - last.column) / kTabStop));
