@@ -38,7 +38,7 @@ constexpr toolkit::ColourPair kStatusColours{0x70, 0x0F};
 // Found text and position markers, the same on every display.
 constexpr uint8_t kFoundAttr = 0x70;
 
-// Prompt box rows and the room around its prompt and field.
+// The room for a file name at the viewer's prompt.
 constexpr int kFileNameLength = 40;
 // The file list of a new file: interior columns 20 to 60, rows 5 to 15.
 constexpr toolkit::Rect kFileListInterior{20, 5, 60, 15};
