@@ -86,7 +86,8 @@ void Unguard(const char* data) {
 FileMap::FileMap(FileMap&& other) noexcept
     : fd_(std::exchange(other.fd_, -1)),
       data_(std::exchange(other.data_, nullptr)),
-      size_(std::exchange(other.size_, 0)) {}
+      size_(std::exchange(other.size_, 0)),
+      stamp_(std::exchange(other.stamp_, {})) {}
 
 FileMap& FileMap::operator=(FileMap&& other) noexcept {
   if (this != &other) {
@@ -94,6 +95,7 @@ FileMap& FileMap::operator=(FileMap&& other) noexcept {
     fd_ = std::exchange(other.fd_, -1);
     data_ = std::exchange(other.data_, nullptr);
     size_ = std::exchange(other.size_, 0);
+    stamp_ = std::exchange(other.stamp_, {});
   }
   return *this;
 }
@@ -124,8 +126,21 @@ int FileMap::open(const std::string& path) {
   fd_ = fd;
   data_ = static_cast<const char*>(data);
   size_ = uint64_t(st.st_size);
+  stamp_ = StampOf(st);
   if (data_) Guard(data_, size_);
   return 0;
+}
+
+FileMap::Stamp FileMap::StampOf(const struct ::stat& st) {
+  return {uint64_t(st.st_dev), uint64_t(st.st_ino), uint64_t(st.st_size),
+          uint64_t(st.st_mtim.tv_sec) * 1000000000u + uint64_t(st.st_mtim.tv_nsec)};
+}
+
+bool FileMap::changedSince(const std::string& path) const {
+  if (fd_ < 0) return false;
+  struct stat st;
+  if (::fstat(fd_, &st) == 0 && StampOf(st) != stamp_) return true;
+  return ::stat(path.c_str(), &st) == 0 && StampOf(st) != stamp_;
 }
 
 void FileMap::close() {
@@ -137,6 +152,7 @@ void FileMap::close() {
   fd_ = -1;
   data_ = nullptr;
   size_ = 0;
+  stamp_ = {};
 }
 
 size_t FileMap::peek(uint64_t offset, std::span<char> out) const {

@@ -5,6 +5,8 @@
 #include <string>
 #include <string_view>
 
+struct stat;
+
 namespace os {
 
 // A regular file mapped read-only into memory, so that files of any size
@@ -30,6 +32,10 @@ class FileMap {
   void close();
 
   bool isOpen() const { return fd_ >= 0; }
+  // Whether the file at path is no longer the one mapped as it was mapped:
+  // another file, or this one grown, shortened or written since. A path
+  // that names nothing now counts only the mapped file's own changes.
+  bool changedSince(const std::string& path) const;
   uint64_t size() const { return size_; }
   // All of the file's bytes (empty for an empty file).
   std::string_view bytes() const { return {data_, size_t(size_)}; }
@@ -46,9 +52,17 @@ class FileMap {
   void release(uint64_t offset, uint64_t length) const;
 
  private:
+  // What tells one state of a file from another.
+  struct Stamp {
+    uint64_t device = 0, inode = 0, size = 0, modified = 0;  // modified in ns
+    bool operator==(const Stamp&) const = default;
+  };
+  static Stamp StampOf(const struct ::stat& st);
+
   int fd_ = -1;
   const char* data_ = nullptr;
   uint64_t size_ = 0;
+  Stamp stamp_;
 };
 
 }  // namespace os

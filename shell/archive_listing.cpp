@@ -33,18 +33,16 @@ std::string ScratchPath() {
 // The scratch file in a viewer of its own: Alt-P and Alt-W for the block,
 // and no other file can be opened in it.
 void ShowScratchFile() {
-  ViewerHelpLine() = kListingHelpLine;
   dialogs::ClearTopLine();
   dialogs::ClearBottomLine();
   dialogs::WriteTopLine("Archive Listing of File: " + State().ArchiveName);
-  dialogs::WriteBottomLine(ViewerHelpLine());
-  if (CreateViewer(false)) {
-    toolkit::BrowserKeys& keys = Viewer()->keys();
+  dialogs::WriteBottomLine(kListingHelpLine);
+  if (const auto viewer = FileViewer::Create(std::string(kListingHelpLine), false)) {
+    toolkit::BrowserKeys& keys = viewer->keys();
     keys.bind(toolkit::kbAltP, toolkit::BrowserCommand::PrintBlock);
     keys.bind(toolkit::kbAltW, toolkit::BrowserCommand::WriteBlock);
     keys.unbind(toolkit::BrowserCommand::NewFile);
-    ShowInViewer(ScratchPath(), "Failed to Open Listing File. Error: ");
-    CloseViewer();
+    viewer->show(ScratchPath(), "Failed to Open Listing File. Error: ");
   } else {
     dialogs::MessageBox("Unable to Open Archive Viewer", " ERROR ");
   }

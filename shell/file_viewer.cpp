@@ -38,51 +38,44 @@ constexpr toolkit::ColourPair kStatusColours{0x70, 0x0F};
 // Found text and position markers, the same on every display.
 constexpr uint8_t kFoundAttr = 0x70;
 
-// Prompt box rows and the room around its prompt and field.
+// The room for a file name at the viewer's prompt.
 constexpr int kFileNameLength = 40;
 // The file list of a new file: interior columns 20 to 60, rows 5 to 15.
 constexpr toolkit::Rect kFileListInterior{20, 5, 60, 15};
 constexpr std::string_view kFileListHelpLine =
     " Enter: View the File   Type a Name's Start: Go to It   Esc: Back";
 
-std::unique_ptr<toolkit::TextBrowser>& TheViewer() {
-  static std::unique_ptr<toolkit::TextBrowser> viewer;
-  return viewer;
-}
-
+// While the numbers fit, the status line's fields stand in their columns;
+// a longer line number moves "Col" and its number right, and a longer
+// column number moves all four left, with a blank always between them.
 void DrawStatus(const toolkit::BrowserStatus& status) {
   toolkit::Screen& screen = TheConsole().screen();
   const uint8_t attr = TheConsole().pick(kStatusColours);
+  const std::string line = std::to_string(status.line), column = std::to_string(status.column);
+  int lineLabel = kLineLabelColumn, lineAt = kLineColumn;
+  int columnLabel = std::max(kColumnLabelColumn, lineAt + int(line.size()) + 1);
+  int columnAt = columnLabel + (kColumnColumn - kColumnLabelColumn);
+  if (const int over = columnAt + int(column.size()) - 1 - kStatusWidth; over > 0) {
+    lineLabel -= over, lineAt -= over, columnLabel -= over, columnAt -= over;
+  }
   screen.fill({1, 1, kStatusWidth, 1}, U' ', attr);
-  screen.write(kNameColumn, 1, os::SplitPath(status.fileName).name, attr, kLineLabelColumn - 2);
-  if (status.busy) screen.write(kWorkingColumn, 1, "Working...", attr);
-  screen.write(kLineLabelColumn, 1, "Line", attr);
-  screen.write(kLineColumn, 1, std::to_string(status.line), attr, kColumnLabelColumn - 1);
-  screen.write(kColumnLabelColumn, 1, "Col", attr);
-  screen.write(kColumnColumn, 1, std::to_string(status.column), attr, kStatusWidth);
+  screen.write(kNameColumn, 1, os::SplitPath(status.fileName).name, attr, lineLabel - 2);
+  if (status.busy) screen.write(kWorkingColumn, 1, "Working...", attr, lineLabel - 2);
+  screen.write(lineLabel, 1, "Line", attr);
+  screen.write(lineAt, 1, line, attr);
+  screen.write(columnLabel, 1, "Col", attr);
+  screen.write(columnAt, 1, column, attr);
 }
 
-bool IsBlockWrite() {
-  return Viewer() && Viewer()->currentCommand() == BrowserCommand::WriteBlock;
-}
-
-void RestoreHelpLine() {
+void RestoreHelpLine(const FileViewer& viewer) {
   dialogs::ClearBottomLine();
-  dialogs::WriteBottomLine(ViewerHelpLine());
+  dialogs::WriteBottomLine(viewer.helpLine());
 }
 
 }  // namespace
 
-std::string& ViewerHelpLine() {
-  static std::string line;
-  return line;
-}
-
-toolkit::TextBrowser* Viewer() {
-  return TheViewer().get();
-}
-
-bool CreateViewer(bool statusLine) {
+std::unique_ptr<FileViewer> FileViewer::Create(std::string helpLine, bool statusLine) {
+  std::unique_ptr<FileViewer> viewer(new FileViewer(std::move(helpLine)));
   toolkit::Console& console = TheConsole();
   const toolkit::ColourSet& blue = dialogs::BlueColours();
   toolkit::WindowLook look;
@@ -92,9 +85,15 @@ bool CreateViewer(bool statusLine) {
   const toolkit::BrowserColours colours{console.attr(blue, toolkit::Role::Text),
                                         console.attr(blue, toolkit::Role::Block), kFoundAttr,
                                         kFoundAttr};
+  const FileViewer& self = *viewer;
   toolkit::BrowserHooks hooks;
-  hooks.prompt = &ViewerPrompt;
-  hooks.fileName = &ViewerFileName;
+  hooks.prompt = [&self](toolkit::BrowserQuestion question, std::string_view prompt, int length,
+                         std::string& answer) {
+    return ViewerPrompt(self, question, prompt, length, answer);
+  };
+  hooks.fileName = [&self](std::string_view mask, std::string& answer) {
+    return ViewerFileName(self, mask, answer);
+  };
   hooks.error = &dialogs::ReportMenuError;
   if (statusLine) hooks.status = &DrawStatus;
   hooks.print = &os::PrintText;
@@ -103,91 +102,92 @@ bool CreateViewer(bool statusLine) {
   const uint64_t memory = os::FreeMemory();
   const size_t buffer = size_t(memory > kMemoryKept ? memory - kMemoryKept : 0);
   const toolkit::Rect interior{2, 3, console.width() - 1, console.height() - 2};
-  TheViewer() = toolkit::TextBrowser::Create(console, interior, look, colours, buffer, hooks);
-  return Viewer() != nullptr;
+  viewer->browser_ = toolkit::TextBrowser::Create(console, interior, look, colours, buffer, hooks);
+  if (!viewer->browser_) return nullptr;
+  return viewer;
 }
 
-bool OpenTextViewer() {
-  if (!CreateViewer(true)) {
-    dialogs::MessageBox("UnAble to Open FileViewer", " ERROR ");
-    return false;
+bool FileViewer::writingBlock() const {
+  return browser_->currentCommand() == BrowserCommand::WriteBlock;
+}
+
+void FileViewer::show(const std::string& name, std::string_view failure) {
+  if (const int error = browser_->open(name)) {
+    dialogs::MessageBox(std::string(failure) + std::to_string(error), " ERROR ");
+    return;
   }
-  toolkit::BrowserKeys& keys = Viewer()->keys();
+  browser_->run();
+  dialogs::ClearBottomLine();
+  dialogs::ClearTopLine();
+}
+
+std::unique_ptr<FileViewer> OpenTextViewer() {
+  std::unique_ptr<FileViewer> viewer = FileViewer::Create(std::string(kViewTextHelpLine), true);
+  if (!viewer) {
+    dialogs::MessageBox("UnAble to Open FileViewer", " ERROR ");
+    return nullptr;
+  }
+  toolkit::BrowserKeys& keys = viewer->keys();
   keys.bind(toolkit::kbF3, BrowserCommand::NewFile);
   keys.bind(toolkit::kbF6, BrowserCommand::Find);
   keys.bind(toolkit::kbCtrlF6, BrowserCommand::FindNext);
   keys.bind(toolkit::kbAltP, BrowserCommand::PrintBlock);
   keys.bind(toolkit::kbAltW, BrowserCommand::WriteBlock);
-  return true;
-}
-
-void ShowInViewer(const std::string& name, std::string_view failure) {
-  if (const int error = Viewer()->open(name)) {
-    dialogs::MessageBox(std::string(failure) + std::to_string(error), " ERROR ");
-    return;
-  }
-  Viewer()->run();
-  dialogs::ClearBottomLine();
-  dialogs::ClearTopLine();
-}
-
-void CloseViewer() {
-  TheViewer().reset();
+  return viewer;
 }
 
 void ViewFile(const std::string& name) {
-  if (!OpenTextViewer()) return;
-  ShowInViewer(name, "Failed to Open File. Error: ");
-  CloseViewer();
+  if (const auto viewer = OpenTextViewer()) viewer->show(name, "Failed to Open File. Error: ");
 }
 
 void ViewTextFile() {
-  ViewerHelpLine() = kViewTextHelpLine;
   dialogs::ClearBottomLine();
   std::string name;
   const bool chosen =
       dialogs::ChooseFile(".*", config::Defaults().programDir(), " Select File to View ", name);
-  dialogs::WriteBottomLine(ViewerHelpLine());
+  dialogs::WriteBottomLine(kViewTextHelpLine);
   if (chosen) ViewFile(name);
 }
 
-bool ViewerPrompt(std::string_view prompt, int length, std::string& answer) {
+bool ViewerPrompt(const FileViewer& viewer, toolkit::BrowserQuestion question,
+                  std::string_view prompt, int length, std::string& answer) {
   std::string shown(prompt);
   dialogs::ClearBottomLine();
-  const std::string upper = dialogs::UpperCase(prompt);
-  if (upper == "OPTIONS: ") {
+  if (question == toolkit::BrowserQuestion::SearchOptions) {
     shown += "<B/U/G>: ";
     dialogs::WriteBottomLine(" B: BackWards  U:Ignore Case  G:Global");
-  } else if (upper == "FILENAME: " && !IsBlockWrite()) {
-    dialogs::WriteBottomLine(" Type in Filename.  Enter : File Directory listing");
+  } else if (question == toolkit::BrowserQuestion::FileName) {
+    dialogs::WriteBottomLine(viewer.writingBlock()
+                                 ? " Type in Filename to write to disk "
+                                 : " Type in Filename.  Enter : File Directory listing");
   }
-  if (IsBlockWrite()) dialogs::WriteBottomLine(" Type in Filename to write to disk ");
-
   // Every blank of the answer counts here (a search for " the "), so the
   // answer is taken untrimmed.
   answer = dialogs::AskLine(shown, length);
-  RestoreHelpLine();
+  RestoreHelpLine(viewer);
   return !answer.empty();
 }
 
-bool ViewerFileName(std::string_view mask, std::string& answer) {
+bool ViewerFileName(const FileViewer& viewer, std::string_view mask, std::string& answer) {
   answer.clear();
-  if (ViewerPrompt("Filename: ", kFileNameLength, answer)) return true;
-  if (IsBlockWrite()) return false;
+  if (ViewerPrompt(viewer, toolkit::BrowserQuestion::FileName, "Filename: ", kFileNameLength,
+                   answer))
+    return true;
+  if (viewer.writingBlock()) return false;
 
   dialogs::ClearBottomLine();
   dialogs::WriteBottomLine(kFileListHelpLine);
   toolkit::DirList list(kFileListInterior,
                         {dialogs::GreyColours(), toolkit::kDoubleFrame, false, ""});
   if (!list.read(os::CurrentDirectory(), mask.empty() ? "*.*" : std::string(mask), os::kAnyFile)) {
-    RestoreHelpLine();
+    RestoreHelpLine(viewer);
     return false;
   }
   list.draw();
   const toolkit::PickReport report = list.process();
   if (report.kind == toolkit::PickReport::Kind::Select) answer = list.fullPath(report.index);
   list.erase();
-  RestoreHelpLine();
+  RestoreHelpLine(viewer);
   return !answer.empty();
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -7,40 +8,52 @@
 
 namespace shell {
 
-// The bottom-line help text of the viewer in use; every viewer prompt
-// writes it back on the bottom line when it closes.
-std::string& ViewerHelpLine();
-
 // The main menu command "View Text File": choose a file in the program
 // directory and show it.
 void ViewTextFile();
 // Shows one file in the viewer until the user leaves it.
 void ViewFile(const std::string& name);
 
-// The viewer, while one exists (from its creation to CloseViewer).
-toolkit::TextBrowser* Viewer();
-// Creates the viewer of both viewing commands: its window over the screen
-// but the top and bottom lines, its colours, buffer, prompts, error report,
-// printing and help, and with `statusLine` the status line on row 1 (else
-// row 1 keeps what the caller wrote there). False, with nothing shown, when
-// it cannot be created.
-bool CreateViewer(bool statusLine);
-// Creates the viewer of "View Text File" with its keys; false after
-// "UnAble to Open FileViewer" when it cannot be created.
-bool OpenTextViewer();
-// Shows a file in the viewer until Esc and clears the top and bottom lines;
-// when it cannot be opened, shows `failure` followed by the error number.
-void ShowInViewer(const std::string& name, std::string_view failure);
-// Closes the viewer, putting back the screen under it; nothing when there
-// is none.
-void CloseViewer();
+// A viewer of the shell: the toolkit's text browser over the screen but
+// the top and bottom lines, with the shell's colours, buffer, prompts,
+// file names, error report, printing and help, and its help line, which
+// every prompt of the viewer writes back on the bottom line when it closes.
+class FileViewer {
+ public:
+  // With `statusLine` the status line is drawn on row 1 (else row 1 keeps
+  // what the caller wrote there). nullptr, with nothing shown, when the
+  // viewer cannot be created. It is closed, putting back the screen under
+  // it, when it goes.
+  static std::unique_ptr<FileViewer> Create(std::string helpLine, bool statusLine);
 
-// The one-line prompt of every question the viewer asks. The answer is
-// taken as typed; true when it is not empty.
-bool ViewerPrompt(std::string_view prompt, int length, std::string& answer);
+  const std::string& helpLine() const { return viewerHelpLine_; }
+  toolkit::BrowserKeys& keys() { return browser_->keys(); }
+  // Whether the viewer asks for the file to write the marked block to.
+  bool writingBlock() const;
+
+  // Shows a file until Esc and clears the top and bottom lines; when it
+  // cannot be opened, shows `failure` followed by the error number.
+  void show(const std::string& name, std::string_view failure);
+
+ private:
+  explicit FileViewer(std::string helpLine) : viewerHelpLine_(std::move(helpLine)) {}
+
+  std::string viewerHelpLine_;
+  std::unique_ptr<toolkit::TextBrowser> browser_;
+};
+
+// Creates the viewer of "View Text File" with its keys; nullptr after
+// "UnAble to Open FileViewer" when it cannot be created.
+std::unique_ptr<FileViewer> OpenTextViewer();
+
+// The one-line prompt of every question the viewer asks, told apart by
+// what it asks for. The answer is taken as typed; true when it is not
+// empty.
+bool ViewerPrompt(const FileViewer& viewer, toolkit::BrowserQuestion question,
+                  std::string_view prompt, int length, std::string& answer);
 // Asks for a file name: typed at the prompt, or, for a new file with
 // nothing typed, picked from a list of the current directory's entries
 // matching mask ("*.*" when empty). True with a non-empty name.
-bool ViewerFileName(std::string_view mask, std::string& answer);
+bool ViewerFileName(const FileViewer& viewer, std::string_view mask, std::string& answer);
 
 }  // namespace shell

@@ -35,11 +35,12 @@ uint64_t FindBreakByte(std::string_view text, uint64_t from) {
 }
 
 // The last break of the text that lies wholly before `limit`: the offset
-// just after it, or 0 when there is none.
-uint64_t EndOfBreakBefore(std::string_view text, uint64_t limit) {
+// just after it; 0 when there is none, kNoOffset when none ends at or after
+// a `floor` above 0.
+uint64_t EndOfBreakBefore(std::string_view text, uint64_t limit, uint64_t floor = 0) {
   uint64_t end = limit;
-  while (end > 0) {
-    const uint64_t begin = end > kSearchWindow ? end - kSearchWindow : 0;
+  while (end > floor) {
+    const uint64_t begin = end - std::min(kSearchWindow, end - floor);
     const size_t n = size_t(end - begin);
     const char* base = text.data() + begin;
     const char* lf = static_cast<const char*>(memrchr(base, '\n', n));
@@ -56,7 +57,7 @@ uint64_t EndOfBreakBefore(std::string_view text, uint64_t limit) {
     if (lf) return uint64_t(lf - text.data()) + 1;
     end = begin;
   }
-  return 0;
+  return floor == 0 ? 0 : kNoOffset;
 }
 
 // The LFs of the bytes, and whether there is a CR among them at all; one
@@ -128,10 +129,13 @@ uint64_t CountLineBreaks(std::string_view bytes, int next) {
   return counted.lfs + (counted.anyCr ? CountLoneCrs(bytes, next) : 0);
 }
 
-LineExtent ExtentOfLine(std::string_view text, uint64_t start) {
+LineExtent ExtentOfLine(std::string_view text, uint64_t start, uint64_t limit) {
   LineExtent line{start, text.size(), kNoOffset};
-  const uint64_t at = FindBreakByte(text, start);
-  if (at == kNoOffset) return line;
+  const uint64_t at = FindBreakByte(text.substr(0, std::min<uint64_t>(limit, text.size())), start);
+  if (at == kNoOffset) {
+    if (limit < text.size()) line.textEnd = kNoOffset;
+    return line;
+  }
   line.textEnd = at;
   uint64_t after = at + 1;
   if (text[at] == '\r' && after < text.size() && text[after] == '\n') ++after;
@@ -139,17 +143,13 @@ LineExtent ExtentOfLine(std::string_view text, uint64_t start) {
   return line;
 }
 
-uint64_t StartOfLineAt(std::string_view text, uint64_t offset) {
-  return EndOfBreakBefore(text, std::min<uint64_t>(offset, text.size()));
-}
-
-uint64_t StartOfPreviousLine(std::string_view text, uint64_t start) {
+uint64_t StartOfPreviousLine(std::string_view text, uint64_t start, uint64_t floor) {
   if (start == 0 || start > text.size()) return kNoOffset;
   // Step back over the break that ends the previous line.
   uint64_t breakStart = start - 1;
   if (text[breakStart] == '\n' && breakStart > 0 && text[breakStart - 1] == '\r') --breakStart;
   if (!IsBreakByte(text[breakStart])) return kNoOffset;
-  return EndOfBreakBefore(text, breakStart);
+  return EndOfBreakBefore(text, breakStart, std::min(floor, breakStart));
 }
 
 }  // namespace toolkit

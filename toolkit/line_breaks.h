@@ -24,14 +24,12 @@ struct LineExtent {
   uint64_t textEnd = 0;
   uint64_t nextStart = kNoOffset;
 };
-LineExtent ExtentOfLine(std::string_view text, uint64_t start);
-
-// The start of the line that holds the byte at offset; for the text's size,
-// the offset just after the last break.
-uint64_t StartOfLineAt(std::string_view text, uint64_t offset);
+// The extent of the line, its break looked for before `limit` only: when
+// none lies there and the text goes on, textEnd is kNoOffset.
+LineExtent ExtentOfLine(std::string_view text, uint64_t start, uint64_t limit = kNoOffset);
 
 // The start of the line before the one starting at `start`; kNoOffset for
-// the first line.
-uint64_t StartOfPreviousLine(std::string_view text, uint64_t start);
+// the first line, or when that line starts before `floor`.
+uint64_t StartOfPreviousLine(std::string_view text, uint64_t start, uint64_t floor = 0);
 
 }  // namespace toolkit

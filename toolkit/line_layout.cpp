@@ -45,20 +45,4 @@ bool LineLayout::next(ShownChar& out) {
   return true;
 }
 
-uint64_t ColumnOfOffset(std::string_view text, uint64_t start, uint64_t offset) {
-  LineLayout layout(text, start, offset);
-  ShownChar ch;
-  while (layout.next(ch)) {
-  }
-  return layout.column();
-}
-
-uint64_t OffsetOfColumn(std::string_view text, uint64_t start, uint64_t end, uint64_t column) {
-  LineLayout layout(text, start, end);
-  ShownChar ch;
-  while (layout.next(ch))
-    if (ch.column + uint64_t(ch.width) > column) return ch.offset;
-  return end;
-}
-
 }  // namespace toolkit

@@ -22,27 +22,23 @@ class LineLayout {
  public:
   static constexpr int kTabStop = 8;
 
-  // The line's text is bytes [start, end) of `text`.
-  LineLayout(std::string_view text, uint64_t start, uint64_t end)
-      : text_(text), at_(start), end_(end) {}
+  // The line's text ends at `end` of `text`; the layout begins at `from`,
+  // its start or the first byte of one of its characters, shown in
+  // `column`.
+  LineLayout(std::string_view text, uint64_t from, uint64_t end, uint64_t column = 0)
+      : text_(text), at_(from), end_(end), column_(column) {}
 
   // The next character; false at the end of the line.
   bool next(ShownChar& out);
-  // The column after the last character laid out so far.
+  // The column after the last character laid out so far, and the offset of
+  // the next one.
   uint64_t column() const { return column_; }
+  uint64_t offset() const { return at_; }
 
  private:
   std::string_view text_;
   uint64_t at_, end_;
-  uint64_t column_ = 0;
+  uint64_t column_;
 };
-
-// The column at which the byte at `offset` of a line starting at `start`
-// is shown (the column after the line's text when offset is at its end).
-uint64_t ColumnOfOffset(std::string_view text, uint64_t start, uint64_t offset);
-
-// The offset of the character shown in `column` of the line [start, end),
-// or `end` when the line is shorter.
-uint64_t OffsetOfColumn(std::string_view text, uint64_t start, uint64_t end, uint64_t column);
 
 }  // namespace toolkit

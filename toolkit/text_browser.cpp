@@ -4,7 +4,6 @@
 #include <charconv>
 
 #include "toolkit/block_file.h"
-#include "toolkit/line_breaks.h"
 #include "toolkit/line_layout.h"
 #include "toolkit/utf8.h"
 
@@ -19,6 +18,16 @@ void KeepCharacters(std::string& text, size_t count) {
   size_t pos = 0;
   for (size_t n = 0; n < count && pos < text.size(); ++n) DecodeUtf8(text, pos);
   text.resize(pos);
+}
+
+// The least room the line-number prompt gives; more when the number of the
+// last line has more digits.
+constexpr int kLineNumberLength = 6;
+
+int DigitsOf(uint64_t number) {
+  int digits = 1;
+  for (; number >= 10; number /= 10) ++digits;
+  return digits;
 }
 
 // A line number as typed: digits, perhaps between blanks; 0 when it is not
@@ -54,7 +63,8 @@ TextBrowser::TextBrowser(Console& console, const Rect& interior, WindowLook look
       window_(interior, std::move(look)),
       colours_(colours),
       hooks_(std::move(hooks)),
-      savedCursor_(console.screen().cursor()) {
+      savedCursor_(console.screen().cursor()),
+      lines_(std::make_unique<FileLines>(file_)) {
   window_.open(console_.screen());
   console_.screen().fill(interior_, U' ', colours_.text);
 }
@@ -84,9 +94,9 @@ auto TextBrowser::working(Work work) {
 int TextBrowser::open(const std::string& path) {
   os::FileMap file;
   if (const int error = file.open(path)) return error;
-  index_.reset();  // it reads the old mapping
+  lines_.reset();  // it reads the old mapping
   file_ = std::move(file);
-  index_ = std::make_unique<LineIndex>(file_);
+  lines_ = std::make_unique<FileLines>(file_);
   name_ = path;
   top_ = cursor_ = LinePos{};
   column_ = leftColumn_ = 0;
@@ -101,13 +111,14 @@ int TextBrowser::open(const std::string& path) {
 BrowserCommand TextBrowser::run() {
   for (;;) {
     draw();
-    const Key key = index_ && !index_->ready() ? console_.pollKey(kBusyPollMs) : console_.readKey();
+    const Key key = lines_->counted() ? console_.readKey() : console_.pollKey(kBusyPollMs);
     if (key == kbNone) continue;
     const BrowserCommand command =
         keys_.isPrefix(key) ? keys_.lookup(key, console_.readKey()) : keys_.lookup(key);
     if (command == BrowserCommand::None) continue;
     current_ = command;
     if (command == BrowserCommand::Quit) return command;
+    if (command != BrowserCommand::Help && command != BrowserCommand::NewFile) followChanges();
     perform(command);
     current_ = BrowserCommand::None;
   }
@@ -115,24 +126,8 @@ BrowserCommand TextBrowser::run() {
 
 // ---- Lines and positions ----
 
-std::optional<TextBrowser::LinePos> TextBrowser::nextLine(const LinePos& line) const {
-  const uint64_t next = ExtentOfLine(text(), line.start).nextStart;
-  if (next == kNoOffset) return std::nullopt;
-  return LinePos{next, line.number + 1};
-}
-
-std::optional<TextBrowser::LinePos> TextBrowser::previousLine(const LinePos& line) const {
-  const uint64_t start = StartOfPreviousLine(text(), line.start);
-  if (start == kNoOffset) return std::nullopt;
-  return LinePos{start, line.number - 1};
-}
-
-uint64_t TextBrowser::textEndOf(const LinePos& line) const {
-  return ExtentOfLine(text(), line.start).textEnd;
-}
-
-uint64_t TextBrowser::cursorOffset() const {
-  return OffsetOfColumn(text(), cursor_.start, textEndOf(cursor_), column_);
+uint64_t TextBrowser::cursorOffset() {
+  return lines_->offsetOf(cursor_, column_);
 }
 
 std::optional<TextBrowser::Range> TextBrowser::shownBlock() const {
@@ -141,6 +136,32 @@ std::optional<TextBrowser::Range> TextBrowser::shownBlock() const {
 }
 
 // ---- Commands ----
+
+void TextBrowser::followChanges() {
+  if (!file_.changedSince(name_)) return;
+  os::FileMap fresh;
+  if (fresh.open(name_) != 0) return;  // what is shown stays
+  lines_.reset();
+  file_ = std::move(fresh);
+  lines_ = std::make_unique<FileLines>(file_);
+  // Marks on text that is gone go with it; the found text may be another.
+  const uint64_t size = file_.size();
+  auto keepIfThere = [&](std::optional<uint64_t>& mark) {
+    if (mark && *mark > size) mark.reset();
+  };
+  keepIfThere(blockBegin_);
+  keepIfThere(blockEnd_);
+  for (auto& marker : markers_) keepIfThere(marker);
+  found_.reset();
+  // The same line numbers, where the file still has them.
+  working([&] {
+    top_ = lines_->lineNumbered(top_.number);
+    cursor_ = lines_->lineNumbered(cursor_.number);
+    return 0;
+  });
+  fillWindow();
+  keepCursorInView();
+}
 
 void TextBrowser::perform(BrowserCommand command) {
   using C = BrowserCommand;
@@ -173,7 +194,7 @@ void TextBrowser::perform(BrowserCommand command) {
       column_ = 0;
       break;
     case C::LineEnd:
-      column_ = ColumnOfOffset(text(), cursor_.start, textEndOf(cursor_));
+      column_ = lines_->columnOf(cursor_, lines_->textEnd(cursor_));
       break;
     case C::PageUp:
       moveUp(rows());
@@ -277,14 +298,14 @@ void TextBrowser::moveUp(int lines) {
 void TextBrowser::moveLeft() {
   if (column_ == 0) return;
   // Onto the start of the character shown just left of the cursor.
-  const uint64_t offset = OffsetOfColumn(text(), cursor_.start, textEndOf(cursor_), column_ - 1);
-  const uint64_t start = ColumnOfOffset(text(), cursor_.start, offset);
+  const uint64_t offset = lines_->offsetOf(cursor_, column_ - 1);
+  const uint64_t start = lines_->columnOf(cursor_, offset);
   column_ = start < column_ ? start : column_ - 1;
 }
 
 void TextBrowser::moveRight() {
   // Past the character under the cursor; beyond the text, a column at a time.
-  LineLayout layout(text(), cursor_.start, textEndOf(cursor_));
+  LineLayout layout = lines_->layoutNear(cursor_, column_);
   ShownChar ch;
   while (layout.next(ch)) {
     if (ch.column + uint64_t(ch.width) > column_) {
@@ -306,18 +327,15 @@ void TextBrowser::scrollText(bool towardsStart) {
 }
 
 void TextBrowser::goToFileEnd() {
-  const uint64_t lines = working([&] { return index_->lineCount(); });
-  cursor_ = {text().empty() ? 0 : StartOfLineAt(text(), text().size() - 1), lines};
-  column_ = ColumnOfOffset(text(), cursor_.start, textEndOf(cursor_));
+  cursor_ = working([&] { return lines_->lineNumbered(lines_->lineCount()); });
+  column_ = lines_->columnOf(cursor_, lines_->textEnd(cursor_));
   top_ = cursor_;
   fillWindow();
 }
 
 void TextBrowser::jumpTo(uint64_t offset) {
-  const uint64_t start = StartOfLineAt(text(), offset);
-  const uint64_t number = working([&] { return index_->lineOf(start); });
-  cursor_ = {start, number};
-  column_ = ColumnOfOffset(text(), start, std::min(offset, textEndOf(cursor_)));
+  cursor_ = working([&] { return lines_->lineAt(offset); });
+  column_ = lines_->columnOf(cursor_, std::min(offset, lines_->textEnd(cursor_)));
   if (cursor_.number >= top_.number && cursor_.number < top_.number + uint64_t(rows())) return;
   // Out of view: the window is centred on the cursor's line.
   top_ = cursor_;
@@ -332,6 +350,12 @@ void TextBrowser::keepCursorInView() {
   top_ = cursor_;
   for (int row = 1; row < rows(); ++row)
     if (const auto previous = previousLine(top_)) top_ = *previous;
+}
+
+void TextBrowser::showColumns(uint64_t begin, uint64_t end) {
+  const uint64_t width = uint64_t(columns());
+  if (end > leftColumn_ + width) leftColumn_ = end - width;
+  if (begin < leftColumn_) leftColumn_ = begin;
 }
 
 void TextBrowser::fillWindow() {
@@ -351,9 +375,11 @@ void TextBrowser::fillWindow() {
 
 // ---- Questions ----
 
-bool TextBrowser::ask(std::string_view prompt, int length, std::string& answer) {
+bool TextBrowser::ask(BrowserQuestion question, std::string_view prompt, int length,
+                      std::string& answer) {
   answer.clear();
-  if (!hooks_.prompt || !hooks_.prompt(prompt, length, answer) || answer.empty()) return false;
+  if (!hooks_.prompt || !hooks_.prompt(question, prompt, length, answer) || answer.empty())
+    return false;
   // Only as much of the answer as there is room for is kept.
   KeepCharacters(answer, size_t(length));
   return true;
@@ -365,7 +391,9 @@ void TextBrowser::reportError(std::string_view message) const {
 
 void TextBrowser::find() {
   std::string text, options;
-  if (!ask("Search for: ", 30, text) || !ask("Options: ", 5, options)) return;
+  if (!ask(BrowserQuestion::SearchText, "Search for: ", 30, text) ||
+      !ask(BrowserQuestion::SearchOptions, "Options: ", 5, options))
+    return;
   searchText_ = text;
   searchOptions_ = ParseSearchOptions(options);
   search(searchOptions_.global);
@@ -385,14 +413,19 @@ void TextBrowser::search(bool fromWholeFile) {
     reportError("Search string not found");
     return;
   }
-  found_ = Range{*hit, *hit + searchText_.size()};
-  jumpTo(*hit);
+  found_ = Range{hit->offset, hit->offset + hit->length};
+  jumpTo(hit->offset);
+  // The found text shows whole, as far as it lies on the cursor's line.
+  const uint64_t end = std::min(found_->end, lines_->textEnd(cursor_));
+  showColumns(column_, std::max(column_ + 1, lines_->columnOf(cursor_, end)));
 }
 
 void TextBrowser::goToLine() {
-  for (std::string answer; ask("Line number: ", 6, answer);) {
+  const int length =
+      working([&] { return std::max(kLineNumberLength, DigitsOf(lines_->lineCount())); });
+  for (std::string answer; ask(BrowserQuestion::LineNumber, "Line number: ", length, answer);) {
     if (const uint64_t line = ParseLineNumber(answer)) {
-      jumpTo(working([&] { return index_->startOfLine(line); }));
+      jumpTo(working([&] { return lines_->lineNumbered(line).start; }));
       return;
     }
     reportError("Invalid number");
@@ -453,50 +486,53 @@ void TextBrowser::draw() {
   Screen& screen = console_.screen();
   screen.fill(interior_, U' ', colours_.text);
   const std::optional<Range> block = shownBlock();
-  const uint64_t right = leftColumn_ + uint64_t(columns());
-  auto xOf = [&](uint64_t column) { return interior_.x1 + int(column - leftColumn_); };
-
   std::optional<LinePos> line = top_;
-  for (int y = interior_.y1; y <= interior_.y2 && line; ++y, line = nextLine(*line)) {
-    const uint64_t end = textEndOf(*line);
-    LineLayout layout(text(), line->start, end);
-    ShownChar ch;
-    bool cut = false;  // the line goes on past the window's right edge
-    while (layout.next(ch)) {
-      if (ch.column >= right) {
-        cut = true;
-        break;
-      }
-      if (ch.column + uint64_t(ch.width) <= leftColumn_) continue;
-      const uint8_t attr = attributeAt(ch.offset, block);
-      for (int k = 0; k < ch.width; ++k) {
-        const uint64_t column = ch.column + uint64_t(k);
-        if (column < leftColumn_ || column >= right) continue;
-        // A wide character cut by an edge of the window shows as a blank.
-        char32_t shown = ch.ch;
-        if (ch.width == 2 && ch.ch != U' ') {
-          const bool whole = ch.column >= leftColumn_ && ch.column + 1 < right;
-          shown = !whole ? U' ' : k == 0 ? ch.ch : kWideTail;
-        }
-        screen.put(xOf(column), y, shown, attr);
-      }
-    }
-    // The line's break takes the cell after its text when it is marked,
-    // found or in the block, so that an empty line of a block shows too.
-    const uint64_t breakColumn = layout.column();
-    if (!cut && breakColumn >= leftColumn_ && breakColumn < right) {
-      const uint8_t attr = attributeAt(end, block);
-      if (attr != colours_.text) screen.put(xOf(breakColumn), y, U' ', attr);
-    }
-  }
-  screen.setCursor(xOf(column_), interior_.y1 + int(cursor_.number - top_.number));
+  for (int y = interior_.y1; y <= interior_.y2 && line; ++y, line = nextLine(*line))
+    drawLine(y, *line, block);
+  screen.setCursor(interior_.x1 + int(column_ - leftColumn_),
+                   interior_.y1 + int(cursor_.number - top_.number));
   screen.showCursor(true);
   showStatus();
 }
 
+void TextBrowser::drawLine(int y, const LinePos& line, const std::optional<Range>& block) {
+  Screen& screen = console_.screen();
+  const uint64_t right = leftColumn_ + uint64_t(columns());
+  auto xOf = [&](uint64_t column) { return interior_.x1 + int(column - leftColumn_); };
+  LineLayout layout = lines_->layoutNear(line, leftColumn_);
+  ShownChar ch;
+  bool cut = false;  // the line goes on past the window's right edge
+  while (layout.next(ch)) {
+    if (ch.column >= right) {
+      cut = true;
+      break;
+    }
+    if (ch.column + uint64_t(ch.width) <= leftColumn_) continue;
+    const uint8_t attr = attributeAt(ch.offset, block);
+    for (int k = 0; k < ch.width; ++k) {
+      const uint64_t column = ch.column + uint64_t(k);
+      if (column < leftColumn_ || column >= right) continue;
+      // A wide character cut by an edge of the window shows as a blank.
+      char32_t shown = ch.ch;
+      if (ch.width == 2 && ch.ch != U' ') {
+        const bool whole = ch.column >= leftColumn_ && ch.column + 1 < right;
+        shown = !whole ? U' ' : k == 0 ? ch.ch : kWideTail;
+      }
+      screen.put(xOf(column), y, shown, attr);
+    }
+  }
+  // The line's break takes the cell after its text when it is marked,
+  // found or in the block, so that an empty line of a block shows too.
+  const uint64_t breakColumn = layout.column();
+  if (!cut && breakColumn >= leftColumn_ && breakColumn < right) {
+    const uint8_t attr = attributeAt(layout.offset(), block);
+    if (attr != colours_.text) screen.put(xOf(breakColumn), y, U' ', attr);
+  }
+}
+
 void TextBrowser::showStatus() {
   if (hooks_.status)
-    hooks_.status({name_, busy_ || (index_ && !index_->ready()), cursor_.number, column_ + 1});
+    hooks_.status({name_, busy_ || !lines_->counted(), cursor_.number, column_ + 1});
 }
 
 }  // namespace toolkit

@@ -10,9 +10,9 @@
 
 #include "os/file_map.h"
 #include "toolkit/console.h"
+#include "toolkit/file_lines.h"
 #include "toolkit/geometry.h"
 #include "toolkit/key_map.h"
-#include "toolkit/line_index.h"
 #include "toolkit/text_browser_keys.h"
 #include "toolkit/text_search.h"
 #include "toolkit/window.h"
@@ -34,10 +34,16 @@ struct BrowserStatus {
   uint64_t column = 1;        // the cursor's column, from 1
 };
 
+// What a question of the browser asks for. The prompt hook asks all but
+// the file name, which the file-name hook asks.
+enum class BrowserQuestion { SearchText, SearchOptions, LineNumber, FileName };
+
 struct BrowserHooks {
-  // Asks for a line of text: the prompt and the room for the answer; true
-  // with a non-empty answer, false to cancel.
-  std::function<bool(std::string_view prompt, int length, std::string& answer)> prompt;
+  // Asks for a line of text: what it is for, the prompt and the room for
+  // the answer; true with a non-empty answer, false to cancel.
+  std::function<bool(BrowserQuestion question, std::string_view prompt, int length,
+                     std::string& answer)>
+      prompt;
   // Asks for a file name, offering a mask ("" for all files).
   std::function<bool(std::string_view mask, std::string& name)> fileName;
   std::function<void(std::string_view message)> error;
@@ -51,12 +57,19 @@ struct BrowserHooks {
 // A read-only window over a text file of any size. The file is mapped,
 // never loaded: the first screen needs only the lines it shows, and the
 // line numbers come from an index counted in the background (the status
-// is busy meanwhile; a jump that needs a line number waits for it).
+// is busy meanwhile; a jump that needs a line number waits for it). A key
+// takes about as long on a line of any length (FileLines).
 //
-// A cursor moves over the text; the window follows it, sideways too. The
-// block runs from the block-begin mark up to (not including) the block-end
-// mark. Searches, block writing and printing, file names and line numbers
-// are asked and reported through the hooks; the keys are in keys().
+// A cursor moves over the text; the window follows it, sideways too, and
+// shows a found text whole where the window is wide enough. The block runs
+// from the block-begin mark up to (not including) the block-end mark.
+// Searches, block writing and printing, file names and line numbers are
+// asked and reported through the hooks; the keys are in keys().
+//
+// The file may change on disk meanwhile: before each command the browser
+// looks whether it was shortened, grown, written or replaced, and if so
+// maps it again and counts its lines anew, keeping the cursor's line
+// number where the file still has it.
 class TextBrowser {
  public:
   // The memory rule of the browser's file buffer: pages of 4096 bytes, each
@@ -94,10 +107,6 @@ class TextBrowser {
   void close();
 
  private:
-  struct LinePos {
-    uint64_t start = 0;
-    uint64_t number = 1;
-  };
   struct Range {
     uint64_t begin = 0, end = 0;
     bool contains(uint64_t offset) const { return offset >= begin && offset < end; }
@@ -110,12 +119,13 @@ class TextBrowser {
   int rows() const { return interior_.height(); }
   int columns() const { return interior_.width(); }
 
-  std::optional<LinePos> nextLine(const LinePos& line) const;
-  std::optional<LinePos> previousLine(const LinePos& line) const;
-  uint64_t textEndOf(const LinePos& line) const;
-  uint64_t cursorOffset() const;
+  std::optional<LinePos> nextLine(const LinePos& line) { return lines_->next(line); }
+  std::optional<LinePos> previousLine(const LinePos& line) { return lines_->previous(line); }
+  uint64_t cursorOffset();
   std::optional<Range> shownBlock() const;
 
+  // Maps the file again when it changed on disk since it was mapped.
+  void followChanges();
   void perform(BrowserCommand command);
   void moveDown(int lines);
   void moveUp(int lines);
@@ -125,6 +135,9 @@ class TextBrowser {
   void goToFileEnd();
   void jumpTo(uint64_t offset);
   void keepCursorInView();
+  // Scrolls sideways so that the text [begin, end) of the cursor's line
+  // shows, all of it when the window is wide enough, its start otherwise.
+  void showColumns(uint64_t begin, uint64_t end);
   void fillWindow();
 
   void find();
@@ -134,13 +147,14 @@ class TextBrowser {
   void printBlock();
   void openAnotherFile();
 
-  bool ask(std::string_view prompt, int length, std::string& answer);
+  bool ask(BrowserQuestion question, std::string_view prompt, int length, std::string& answer);
   void reportError(std::string_view message) const;
   // Shows the status as busy while `work` runs.
   template <typename Work>
   auto working(Work work);
 
   void draw();
+  void drawLine(int y, const LinePos& line, const std::optional<Range>& block);
   uint8_t attributeAt(uint64_t offset, const std::optional<Range>& block) const;
   bool isMarked(uint64_t offset, const std::optional<Range>& block) const;
   void showStatus();
@@ -154,7 +168,7 @@ class TextBrowser {
   Cursor savedCursor_;
 
   os::FileMap file_;
-  std::unique_ptr<LineIndex> index_;  // counts file_'s lines; made after it, dropped before it
+  std::unique_ptr<FileLines> lines_;  // file_'s lines; made after it, dropped before it
   std::string name_;
 
   LinePos top_, cursor_;

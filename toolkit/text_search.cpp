@@ -3,9 +3,10 @@
 #include <algorithm>
 #include <atomic>
 #include <cstring>
-#include <vector>
+#include <limits>
 
 #include "toolkit/parallel_scan.h"
+#include "toolkit/utf8.h"
 
 namespace toolkit {
 namespace {
@@ -17,8 +18,20 @@ void Load(Bytes32& v, const char* p) {
   std::memcpy(&v, p, sizeof v);
 }
 
-bool IsLetter(unsigned char b) {
-  return (b | 0x20) >= 'a' && (b | 0x20) <= 'z';
+// The lanes of v that pass a filter of `tests` tests, as bytes of all ones;
+// every lane without a test. Inlined into the vector loop of each target.
+__attribute__((always_inline)) inline void Passing(Bytes32& pass, const Bytes32& v, int tests,
+                                                   const Bytes32* values, const Bytes32* masks) {
+  pass = ~Bytes32{};
+  if (tests == 0) return;
+  pass = Bytes32((v | masks[0]) == values[0]);
+  for (int t = 1; t < tests; ++t) pass |= Bytes32((v | masks[t]) == values[t]);
+}
+
+bool AnyLane(const Bytes32& v) {
+  uint64_t words[4];
+  std::memcpy(words, &v, sizeof words);
+  return (words[0] | words[1] | words[2] | words[3]) != 0;
 }
 
 // How often a byte turns up in ordinary text, code and logs, on a rough
@@ -36,15 +49,17 @@ int Commonness(unsigned char b) {
   return 20;  // other punctuation
 }
 
-int CommonnessIn(unsigned char b, bool ignoreCase) {
-  if (ignoreCase && IsLetter(b)) return Commonness(b | 0x20) + Commonness(b & ~0x20);
-  return Commonness(b);
-}
-
-bool AnyLane(const Bytes32& v) {
-  uint64_t words[4];
-  std::memcpy(words, &v, sizeof words);
-  return (words[0] | words[1] | words[2] | words[3]) != 0;
+// Splits a text into its characters: valid UTF-8 sequences, and single
+// bytes for anything else.
+std::vector<std::string_view> Characters(std::string_view text) {
+  std::vector<std::string_view> characters;
+  for (size_t pos = 0; pos < text.size();) {
+    const size_t start = pos;
+    const char32_t ch = DecodeUtf8(text, pos);
+    if (ch == kReplacementChar && text.substr(start, 3) != "\xEF\xBF\xBD") pos = start + 1;
+    characters.push_back(text.substr(start, pos - start));
+  }
+  return characters;
 }
 
 }  // namespace
@@ -72,61 +87,206 @@ SearchOptions ParseSearchOptions(std::string_view letters) {
   return options;
 }
 
-TextPattern::TextPattern(std::string_view text, bool ignoreCase)
-    : text_(text), ignoreCase_(ignoreCase) {
-  if (text_.empty()) return;
-  auto rarity = [&](size_t i) {
-    return CommonnessIn(static_cast<unsigned char>(text_[i]), ignoreCase);
-  };
-  for (size_t i = 1; i < text_.size(); ++i)
-    if (rarity(i) < rarity(first_)) first_ = i;
-  second_ = first_ == 0 && text_.size() > 1 ? 1 : 0;
-  for (size_t i = 0; i < text_.size(); ++i)
-    if (i != first_ && rarity(i) < rarity(second_)) second_ = i;
-  auto filterFor = [&](size_t i, unsigned char& byte, unsigned char& mask) {
-    const auto b = static_cast<unsigned char>(text_[i]);
-    const bool fold = ignoreCase && IsLetter(b);
-    byte = fold ? b | 0x20 : b;
-    mask = fold ? 0x20 : 0;
-  };
-  filterFor(first_, firstByte_, firstMask_);
-  filterFor(second_, secondByte_, secondMask_);
+// ---- Letters and filters ----
+
+uint64_t TextPattern::Letter::shortest() const {
+  uint64_t n = forms.front().size();
+  for (const std::string& f : forms) n = std::min<uint64_t>(n, f.size());
+  return n;
 }
 
-bool TextPattern::matchesAt(const char* p) const {
-  if (!ignoreCase_) return std::memcmp(p, text_.data(), text_.size()) == 0;
-  for (size_t j = 0; j < text_.size(); ++j) {
-    const auto a = static_cast<unsigned char>(p[j]), b = static_cast<unsigned char>(text_[j]);
-    if (a != b && !(IsLetter(b) && (a | 0x20) == (b | 0x20))) return false;
+uint64_t TextPattern::Letter::longest() const {
+  uint64_t n = 0;
+  for (const std::string& f : forms) n = std::max<uint64_t>(n, f.size());
+  return n;
+}
+
+uint64_t TextPattern::Letter::matchAt(std::string_view bytes, uint64_t at) const {
+  for (const std::string& f : forms)
+    if (at + f.size() <= bytes.size() && std::memcmp(bytes.data() + at, f.data(), f.size()) == 0)
+      return f.size();
+  return 0;
+}
+
+uint64_t TextPattern::Letter::matchBefore(std::string_view bytes, uint64_t end,
+                                          uint64_t floor) const {
+  for (const std::string& f : forms)
+    if (end >= floor + f.size() &&
+        std::memcmp(bytes.data() + end - f.size(), f.data(), f.size()) == 0)
+      return f.size();
+  return 0;
+}
+
+bool TextPattern::ByteFilter::passes(unsigned char byte) const {
+  if (tests == 0) return true;
+  for (int t = 0; t < tests; ++t)
+    if ((byte | mask[t]) == value[t]) return true;
+  return false;
+}
+
+TextPattern::TextPattern(std::string_view text, bool ignoreCase) : text_(text) {
+  for (const std::string_view character : Characters(text_)) {
+    Letter letter;
+    size_t pos = 0;
+    const char32_t ch = DecodeUtf8(character, pos);
+    const bool valid = character.size() > 1 || static_cast<unsigned char>(character[0]) < 0x80;
+    if (!ignoreCase || !valid) {
+      letter.forms.emplace_back(character);
+    } else {
+      for (const char32_t variant : CaseVariants(ch)) {
+        std::string form;
+        AppendUtf8(form, variant);
+        letter.forms.push_back(form);
+      }
+    }
+    letters_.push_back(std::move(letter));
   }
-  return true;
+  chooseAnchor();
+}
+
+// The filter looks at the bytes that lie at fixed places from the start of
+// a stretch of letters: every byte of letters whose forms all have one
+// length, and the first byte of the letter that ends the stretch. Of all
+// stretches, the one whose two rarest places are rarest together is taken.
+void TextPattern::chooseAnchor() {
+  if (letters_.empty()) return;
+  struct Place {
+    ByteFilter filter;
+    int commonness = 0;
+  };
+  // The place of byte `index` of a letter's forms, `offset` from the
+  // stretch's start; none when its bytes need too many tests.
+  auto placeOf = [&](const Letter& letter, size_t index, uint64_t offset) -> std::optional<Place> {
+    std::vector<unsigned char> bytes;
+    for (const std::string& f : letter.forms) bytes.push_back(static_cast<unsigned char>(f[index]));
+    std::sort(bytes.begin(), bytes.end());
+    bytes.erase(std::unique(bytes.begin(), bytes.end()), bytes.end());
+    Place place;
+    place.filter.offset = offset;
+    for (const unsigned char b : bytes) {
+      place.commonness += Commonness(b);
+      const bool pairedBefore =
+          (b & 0x20) && std::binary_search(bytes.begin(), bytes.end(), b & ~0x20);
+      if (pairedBefore) continue;  // taken by the test of its pair
+      const bool paired = !(b & 0x20) && std::binary_search(bytes.begin(), bytes.end(), b | 0x20);
+      if (place.filter.tests == ByteFilter::kMaxTests) return std::nullopt;
+      place.filter.value[place.filter.tests] = paired ? b | 0x20 : b;
+      place.filter.mask[place.filter.tests] = paired ? 0x20 : 0;
+      ++place.filter.tests;
+    }
+    return place;
+  };
+
+  double bestScore = std::numeric_limits<double>::infinity();
+  for (size_t first = 0; first < letters_.size();) {
+    std::vector<Place> places;
+    uint64_t offset = 0;
+    size_t last = first;
+    for (;; ++last) {
+      const Letter& letter = letters_[last];
+      const bool fixed = letter.shortest() == letter.longest();
+      for (size_t i = 0; i < (fixed ? letter.shortest() : 1); ++i)
+        if (auto place = placeOf(letter, i, offset + i)) places.push_back(*place);
+      offset += letter.shortest();
+      if (!fixed || last + 1 == letters_.size()) break;
+    }
+    std::sort(places.begin(), places.end(),
+              [](const Place& a, const Place& b) { return a.commonness < b.commonness; });
+    // A stretch with one place lets through what the second would have
+    // sorted out: count that as a blank.
+    const double score = places.empty()       ? std::numeric_limits<double>::max()
+                         : places.size() == 1 ? double(places[0].commonness) * Commonness(' ')
+                                              : double(places[0].commonness) * places[1].commonness;
+    if (score < bestScore) {
+      bestScore = score;
+      anchor_ = first;
+      filters_[0] = places.empty() ? ByteFilter{} : places[0].filter;
+      filters_[1] = places.size() > 1 ? places[1].filter : filters_[0];
+    }
+    first = last + 1;
+  }
+
+  for (size_t i = 0; i < letters_.size(); ++i) {
+    (i < anchor_ ? minBefore_ : minFrom_) += letters_[i].shortest();
+    if (i < anchor_) maxBefore_ += letters_[i].longest();
+    maxLength_ += letters_[i].longest();
+  }
+}
+
+// ---- Matching ----
+
+uint64_t TextPattern::startFromAnchor(std::string_view bytes, uint64_t anchor,
+                                      uint64_t floor) const {
+  uint64_t pos = anchor;
+  for (size_t i = anchor_; i < letters_.size(); ++i) {
+    const uint64_t length = letters_[i].matchAt(bytes, pos);
+    if (length == 0) return kNotFound;
+    pos += length;
+  }
+  pos = anchor;
+  for (size_t i = anchor_; i-- > 0;) {
+    const uint64_t length = letters_[i].matchBefore(bytes, pos, floor);
+    if (length == 0) return kNotFound;
+    pos -= length;
+  }
+  return pos;
+}
+
+uint64_t TextPattern::lengthAt(std::string_view bytes, uint64_t at) const {
+  uint64_t pos = at;
+  for (const Letter& letter : letters_) {
+    const uint64_t length = letter.matchAt(bytes, pos);
+    if (length == 0) return 0;
+    pos += length;
+  }
+  return pos - at;
 }
 
 __attribute__((target_clones("avx2", "default"))) uint64_t TextPattern::findFirst(
     std::string_view bytes, uint64_t from, uint64_t to) const {
-  const uint64_t m = text_.size();
-  if (m == 0 || m > bytes.size()) return kNotFound;
-  to = std::min<uint64_t>(to, bytes.size() - m + 1);
+  if (letters_.empty() || minBefore_ + minFrom_ > bytes.size()) return kNotFound;
+  // The anchors of the occurrences that may start in [from, to).
+  uint64_t a = from + minBefore_;
+  const uint64_t anchorsEnd = std::min(to + maxBefore_, bytes.size() - minFrom_ + 1);
+  // Occurrences whose letters before the anchor differ in length may come
+  // out of order; past this anchor none can start before the best found.
+  uint64_t best = kNotFound, lastUseful = kNotFound;
+  auto consider = [&](uint64_t anchor) {
+    const uint64_t start = startFromAnchor(bytes, anchor, from);
+    if (start < to && start < best) {
+      best = start;
+      lastUseful = anchor + (maxBefore_ - minBefore_);
+    }
+  };
+
   const char* p = bytes.data();
-  uint64_t i = from;
-  // Whole blocks of 32 starts whose filter bytes all lie inside `bytes`.
-  const uint64_t reach = std::max(first_, second_) + 32;
-  const Bytes32 byte1 = Bytes32{} + firstByte_, mask1 = Bytes32{} + firstMask_;
-  const Bytes32 byte2 = Bytes32{} + secondByte_, mask2 = Bytes32{} + secondMask_;
-  for (; i + 32 <= to && i + reach <= bytes.size(); i += 32) {
-    Bytes32 atFirst, atSecond;
-    Load(atFirst, p + i + first_);
-    Load(atSecond, p + i + second_);
-    const Bytes32 hits = Bytes32(((atFirst | mask1) == byte1) & ((atSecond | mask2) == byte2));
+  const ByteFilter& f1 = filters_[0];
+  const ByteFilter& f2 = filters_[1];
+  Bytes32 value1[ByteFilter::kMaxTests], mask1[ByteFilter::kMaxTests];
+  Bytes32 value2[ByteFilter::kMaxTests], mask2[ByteFilter::kMaxTests];
+  for (int t = 0; t < ByteFilter::kMaxTests; ++t) {
+    value1[t] = Bytes32{} + f1.value[t], mask1[t] = Bytes32{} + f1.mask[t];
+    value2[t] = Bytes32{} + f2.value[t], mask2[t] = Bytes32{} + f2.mask[t];
+  }
+  // Whole blocks of 32 anchors whose filter bytes all lie inside `bytes`.
+  const uint64_t reach = std::max(f1.offset, f2.offset) + 32;
+  for (; a + 32 <= anchorsEnd && a + reach <= bytes.size() && a <= lastUseful; a += 32) {
+    Bytes32 atFirst, atSecond, pass1, pass2;
+    Load(atFirst, p + a + f1.offset);
+    Load(atSecond, p + a + f2.offset);
+    Passing(pass1, atFirst, f1.tests, value1, mask1);
+    Passing(pass2, atSecond, f2.tests, value2, mask2);
+    const Bytes32 hits = pass1 & pass2;
     if (!AnyLane(hits)) continue;
     for (int lane = 0; lane < 32; ++lane)
-      if (hits[lane] && matchesAt(p + i + lane)) return i + uint64_t(lane);
+      if (hits[lane]) consider(a + uint64_t(lane));
   }
-  for (; i < to; ++i) {
-    const auto b = static_cast<unsigned char>(p[i + first_]);
-    if ((b | firstMask_) == firstByte_ && matchesAt(p + i)) return i;
+  for (; a < anchorsEnd && a <= lastUseful; ++a) {
+    if (a + f1.offset < bytes.size() && !f1.passes(static_cast<unsigned char>(p[a + f1.offset])))
+      continue;
+    consider(a);
   }
-  return kNotFound;
+  return best;
 }
 
 uint64_t TextPattern::findLast(std::string_view bytes, uint64_t from, uint64_t to) const {
@@ -137,12 +297,12 @@ uint64_t TextPattern::findLast(std::string_view bytes, uint64_t from, uint64_t t
   return last;
 }
 
-std::optional<uint64_t> FindInFile(const os::FileMap& file, const TextPattern& pattern,
-                                   bool backwards, uint64_t from) {
+std::optional<TextMatch> FindInFile(const os::FileMap& file, const TextPattern& pattern,
+                                    bool backwards, uint64_t from) {
   constexpr uint64_t kNotFound = TextPattern::kNotFound;
   const std::string_view text = file.bytes();
-  const uint64_t m = pattern.text().size();
-  if (m == 0 || m > text.size()) return std::nullopt;
+  const uint64_t m = pattern.maxLength();
+  if (m == 0 || text.empty()) return std::nullopt;
 
   // Starts near a chunk's end have their text run into the next chunk;
   // those bytes are read without mapping them, so the next chunk's pages,
@@ -186,7 +346,7 @@ std::optional<uint64_t> FindInFile(const os::FileMap& file, const TextPattern& p
         });
   }
   if (best == kNotFound) return std::nullopt;
-  return best.load();
+  return TextMatch{best.load(), pattern.lengthAt(text, best.load())};
 }
 
 }  // namespace toolkit

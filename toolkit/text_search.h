@@ -4,14 +4,15 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "os/file_map.h"
 
 namespace toolkit {
 
-// How to look for a text: U ignores case (of the letters A to Z), B goes
-// backwards, G searches the whole file, from its start (or from its end
-// when going backwards) rather than from the current position.
+// How to look for a text: U ignores case, B goes backwards, G searches the
+// whole file, from its start (or from its end when going backwards) rather
+// than from the current position.
 struct SearchOptions {
   bool ignoreCase = false;
   bool backwards = false;
@@ -22,39 +23,80 @@ struct SearchOptions {
 // characters are ignored.
 SearchOptions ParseSearchOptions(std::string_view letters);
 
-// A text to look for, prepared once: two of its bytes, chosen among the
-// rarest in ordinary text, make a filter that skips most of the file 32
-// bytes at a time; only where both match is the whole text compared.
+// Where a text was found: its first byte and its length in the file, which
+// may differ from the length looked for when case is ignored ("K", the
+// Kelvin sign, is three bytes; "k" one).
+struct TextMatch {
+  uint64_t offset = 0;
+  uint64_t length = 0;
+  bool operator==(const TextMatch&) const = default;
+};
+
+// A text to look for, prepared once. Ignoring case, a character matches
+// every character that the UTF-8 locale maps to the same lower case of its
+// upper case ("é" and "É", "σ", "ς" and "Σ"); bytes that are not UTF-8
+// match only themselves. Bytes at fixed places of a stretch of the text,
+// chosen among the rarest in ordinary text, make a filter that skips most
+// of a file 32 bytes at a time; only where they match is the rest
+// compared.
 class TextPattern {
  public:
   TextPattern(std::string_view text, bool ignoreCase);
 
   const std::string& text() const { return text_; }
-  bool ignoreCase() const { return ignoreCase_; }
+  // The most bytes a match takes.
+  uint64_t maxLength() const { return maxLength_; }
 
+  static constexpr uint64_t kNotFound = ~uint64_t(0);
   // The first start in [from, to) of a whole occurrence that lies inside
   // `bytes`; kNotFound when there is none.
-  static constexpr uint64_t kNotFound = ~uint64_t(0);
   uint64_t findFirst(std::string_view bytes, uint64_t from, uint64_t to) const;
   // The same for the last start in [from, to).
   uint64_t findLast(std::string_view bytes, uint64_t from, uint64_t to) const;
+  // The length of the occurrence that starts at `at`; 0 when none does.
+  uint64_t lengthAt(std::string_view bytes, uint64_t at) const;
 
  private:
-  bool matchesAt(const char* p) const;
+  // One character of the text and the byte strings that match it.
+  struct Letter {
+    std::vector<std::string> forms;
+    uint64_t shortest() const;
+    uint64_t longest() const;
+    // The length of the form at `at`, or that ends at `end` no lower than
+    // `floor`; 0 when none matches there.
+    uint64_t matchAt(std::string_view bytes, uint64_t at) const;
+    uint64_t matchBefore(std::string_view bytes, uint64_t end, uint64_t floor) const;
+  };
+  // The bytes a filter takes at one place: a byte passes when, OR-ed with
+  // a mask, it equals the value of one of the tests (mask 20h takes both
+  // cases of an ASCII letter); no test passes every byte.
+  struct ByteFilter {
+    static constexpr int kMaxTests = 4;
+    uint64_t offset = 0;  // from the anchor
+    int tests = 0;
+    unsigned char value[kMaxTests] = {}, mask[kMaxTests] = {};
+    bool passes(unsigned char byte) const;
+  };
+
+  void chooseAnchor();
+  // The start of the occurrence whose anchor is at `anchor`, no lower than
+  // `floor`; kNotFound when there is none.
+  uint64_t startFromAnchor(std::string_view bytes, uint64_t anchor, uint64_t floor) const;
 
   std::string text_;
-  bool ignoreCase_;
-  // The filter: text_[first] and text_[second], each compared after OR-ing
-  // the byte with its mask (20h folds the case of a letter, 0 compares
-  // exactly).
-  size_t first_ = 0, second_ = 0;
-  unsigned char firstByte_ = 0, secondByte_ = 0, firstMask_ = 0, secondMask_ = 0;
+  std::vector<Letter> letters_;
+  // The stretch the filter looks at starts with letter anchor_; the
+  // letters before it take between minBefore_ and maxBefore_ bytes, those
+  // from it at least minFrom_.
+  size_t anchor_ = 0;
+  uint64_t minBefore_ = 0, maxBefore_ = 0, minFrom_ = 0, maxLength_ = 0;
+  ByteFilter filters_[2];
 };
 
 // Searches a mapped file on a few threads, keeping little of it resident.
 // Forward: the first occurrence starting at or after `from`; backwards: the
 // last one starting before `from`. An empty text is never found.
-std::optional<uint64_t> FindInFile(const os::FileMap& file, const TextPattern& pattern,
-                                   bool backwards, uint64_t from);
+std::optional<TextMatch> FindInFile(const os::FileMap& file, const TextPattern& pattern,
+                                    bool backwards, uint64_t from);
 
 }  // namespace toolkit

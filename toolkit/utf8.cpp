@@ -3,7 +3,13 @@
 #include <locale.h>
 #include <wchar.h>
 
+#include <wctype.h>
+
 #include <algorithm>
+#include <array>
+#include <atomic>
+#include <cstdint>
+#include <unordered_map>
 #include <vector>
 
 #include "os/utf8_locale.h"
@@ -56,13 +62,41 @@ size_t Utf8Length(std::string_view s) {
   return count;
 }
 
-int CharWidth(char32_t ch) {
-  if (ch < 0x300) return 1;
-  // Widths as a UTF-8 terminal counts them, whatever the program's locale.
+namespace {
+
+// Widths as a UTF-8 terminal counts them, whatever the program's locale.
+int LocaleWidth(char32_t ch) {
   const locale_t previous = uselocale(os::Utf8Locale());
   const int w = ::wcwidth(static_cast<wchar_t>(ch));
   uselocale(previous);
   return w < 0 ? 1 : w;
+}
+
+// The widths of the 16-bit characters, asked of the locale a block of 256
+// at a time when one of them is first needed, so that laying out a long
+// line of such text does not switch locales for every character. Blocks
+// are published whole; two threads may both fill one, and one copy stays.
+constexpr size_t kWidthBlock = 256;
+std::array<std::atomic<const uint8_t*>, 0x10000 / kWidthBlock> widthBlocks;
+
+const uint8_t* WidthBlock(size_t block) {
+  if (const uint8_t* widths = widthBlocks[block].load(std::memory_order_acquire)) return widths;
+  auto* filled = new uint8_t[kWidthBlock];
+  for (size_t i = 0; i < kWidthBlock; ++i)
+    filled[i] = uint8_t(LocaleWidth(char32_t(block * kWidthBlock + i)));
+  const uint8_t* expected = nullptr;
+  if (widthBlocks[block].compare_exchange_strong(expected, filled, std::memory_order_acq_rel))
+    return filled;
+  delete[] filled;
+  return expected;
+}
+
+}  // namespace
+
+int CharWidth(char32_t ch) {
+  if (ch < 0x300) return 1;
+  if (ch >= 0x10000) return LocaleWidth(ch);
+  return WidthBlock(ch / kWidthBlock)[ch % kWidthBlock];
 }
 
 namespace {
@@ -166,6 +200,37 @@ std::string DropColumns(std::string_view s, int columns) {
     dropped += c.columns;
   }
   return "";
+}
+
+namespace {
+
+// Letters with a case lie in the first two planes.
+constexpr char32_t kCasedLimit = 0x20000;
+
+char32_t CaseKey(char32_t ch, locale_t locale) {
+  return char32_t(towlower_l(towupper_l(wint_t(ch), locale), locale));
+}
+
+}  // namespace
+
+std::vector<char32_t> CaseVariants(char32_t ch) {
+  // Every character whose key is not itself, by key; asked of the locale
+  // once, when a first text is compared without regard to case.
+  static const auto byKey = [] {
+    std::unordered_map<char32_t, std::vector<char32_t>> map;
+    const locale_t locale = os::Utf8Locale();
+    for (char32_t c = 0; c < kCasedLimit; ++c)
+      if (const char32_t key = CaseKey(c, locale); key != c) map[key].push_back(c);
+    return map;
+  }();
+  const char32_t key = CaseKey(ch, os::Utf8Locale());
+  std::vector<char32_t> variants{ch};
+  if (CaseKey(key, os::Utf8Locale()) == key) variants.push_back(key);
+  if (const auto it = byKey.find(key); it != byKey.end())
+    variants.insert(variants.end(), it->second.begin(), it->second.end());
+  std::sort(variants.begin(), variants.end());
+  variants.erase(std::unique(variants.begin(), variants.end()), variants.end());
+  return variants;
 }
 
 }  // namespace toolkit

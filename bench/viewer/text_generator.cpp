@@ -76,12 +76,15 @@ void AppendLine(std::string& out, Random& random) {
 
 }  // namespace
 
-bool GenerateText(const std::string& path, uint64_t size) {
+bool GenerateText(const std::string& path, uint64_t size, TextShape shape) {
   std::unique_ptr<FILE, int (*)(FILE*)> file(std::fopen(path.c_str(), "wb"), &std::fclose);
   if (!file) return false;
   Random random;
-  const uint64_t rareAt = size / 100 * 99;
-  bool rarePlaced = false;
+  struct Placed {
+    const char* word;
+    uint64_t at;
+    bool done;
+  } rare[] = {{kRareAccentedWord, size / 100 * 98, false}, {kRareWord, size / 100 * 99, false}};
   std::string buffer;
   buffer.reserve(4 << 20);
   for (uint64_t written = 0; written < size;) {
@@ -89,12 +92,14 @@ bool GenerateText(const std::string& path, uint64_t size) {
     while (buffer.size() < (4 << 20) - 512) {
       const size_t lineStart = buffer.size();
       AppendLine(buffer, random);
-      if (!rarePlaced && written + buffer.size() >= rareAt) {
-        buffer.insert(lineStart, std::string(kRareWord) + " was here. ");
-        rarePlaced = true;
+      for (Placed& r : rare) {
+        if (r.done || written + buffer.size() < r.at) continue;
+        buffer.insert(lineStart, std::string(r.word) + " was here. ");
+        r.done = true;
       }
+      if (shape == TextShape::OneLine) buffer.back() = ' ';
     }
-    if (written + buffer.size() > size) {
+    if (written + buffer.size() >= size) {  // the last piece ends the text with a break
       buffer.resize(size_t(size - written));
       if (!buffer.empty()) buffer.back() = '\n';
     }

@@ -1,8 +1,11 @@
 // The text browser on a large generated text, beside wc, grep and rg on the
-// same file in the same run. Not a test: run it by hand,
-//   build-dir/bench/viewer/viewer_bench [--file PATH] [--size-mib N] [--runs N]
-// The file is made when it is missing or has another size (2 GiB by
-// default, in the temporary directory) and is kept for later runs.
+// same file in the same run, and on a file that is one long line. Not a
+// test: run it by hand,
+//   build-dir/bench/viewer/viewer_bench [--file PATH] [--size-mib N]
+//                                       [--long-line-mib N] [--runs N]
+// The files are made when they are missing or have another size (2 GiB
+// and a line of 100 MiB by default, in the temporary directory) and are
+// kept for later runs.
 #include <sys/stat.h>
 
 #include <algorithm>
@@ -37,7 +40,7 @@ class Session {
  public:
   explicit Session(std::deque<std::string> answers) : answers_(std::move(answers)), scope_(term_) {
     toolkit::BrowserHooks hooks;
-    hooks.prompt = [this](std::string_view, int, std::string& answer) {
+    hooks.prompt = [this](toolkit::BrowserQuestion, std::string_view, int, std::string& answer) {
       if (answers_.empty()) return false;
       answer = answers_.front();
       answers_.pop_front();
@@ -102,8 +105,8 @@ Timing LastLine(const std::string& path) {
 
 // Searches the whole file with the given options once the line count is
 // complete, from the search keys to the found text on the screen.
-Timing Search(const std::string& path, const std::string& options) {
-  Session s({bench::kRareWord, options});
+Timing Search(const std::string& path, const std::string& text, const std::string& options) {
+  Session s({text, options});
   Timing t;
   Clock::time_point start;
   s.term().keys({toolkit::kbCtrlPgDn});
@@ -113,6 +116,97 @@ Timing Search(const std::string& path, const std::string& options) {
     t.ms = MsSince(start);
     t.line = s.error().empty() ? s.status().line : 0;
   });
+  s.term().keys({toolkit::kbEsc});
+  if (s.browser().open(path) != 0) return {};
+  s.browser().run();
+  return t;
+}
+
+// What a step of the long-line session is.
+enum class StepKind { Key, Jump, Search };
+
+struct Step {
+  StepKind kind;
+  const char* name;
+  std::vector<toolkit::Key> keys;
+  std::vector<std::string> answers;  // to the questions the keys ask
+  const char* shows = nullptr;       // a text the window then shows whole
+};
+
+// The steps on a file that is one long line, in order: every movement,
+// block and marker key at both ends of the line, the jumps, and searches
+// whose hits lie far past the right edge.
+std::vector<Step> LongLineSteps() {
+  using namespace toolkit;
+  using K = StepKind;
+  const char* word = bench::kRareWord;
+  const char* accented = bench::kRareAccentedWord;
+  return {
+      {K::Key, "End, the first key", {kbEnd}, {}},
+      {K::Key, "Home", {kbHome}, {}},
+      {K::Key, "End", {kbEnd}, {}},
+      {K::Key, "Left", {kbLeft}, {}},
+      {K::Key, "Right", {kbRight}, {}},
+      {K::Key, "F8 at the end", {kbF8}, {}},
+      {K::Key, "Ctrl-K 1 at the end", {Ctrl('K'), Typed('1')}, {}},
+      {K::Key, "Home", {kbHome}, {}},
+      {K::Key, "F7", {kbF7}, {}},
+      {K::Key, "Right at the start", {kbRight}, {}},
+      {K::Key, "Ctrl-PgDn", {kbCtrlPgDn}, {}},
+      {K::Key, "Ctrl-PgUp", {kbCtrlPgUp}, {}},
+      {K::Key, "PgDn", {kbPgDn}, {}},
+      {K::Key, "Down", {kbDown}, {}},
+      {K::Key, "Up", {kbUp}, {}},
+      {K::Key, "PgUp", {kbPgUp}, {}},
+      {K::Key, "Ctrl-End", {kbCtrlEnd}, {}},
+      {K::Jump, "Ctrl-Q 1 (the marker at the end)", {Ctrl('Q'), Typed('1')}, {}},
+      {K::Key, "Ctrl-W at the end", {Ctrl('W')}, {}},
+      {K::Jump, "Ctrl-Q B (block begin)", {Ctrl('Q'), Typed('B')}, {}},
+      {K::Jump, "Ctrl-Q K (block end)", {Ctrl('Q'), Typed('K')}, {}},
+      {K::Jump, "Ctrl-J L 1", {Ctrl('J'), Ctrl('L')}, {"1"}},
+      {K::Search, "search G", {Ctrl('Q'), Ctrl('F')}, {word, "g"}, word},
+      {K::Search, "repeat, not found", {Ctrl('L')}, {}},
+      {K::Search, "search BGU", {Ctrl('Q'), Ctrl('F')}, {"QUETZALCOATL", "bgu"}, word},
+      {K::Search,
+       "search GU beyond A to Z",
+       {Ctrl('Q'), Ctrl('F')},
+       {"ærøskøbing", "gu"},
+       accented},
+      {K::Key, "Right after the hit", {kbRight}, {}},
+  };
+}
+
+struct LongLineTimings {
+  std::vector<double> ms;      // by step
+  bool hitsShownWhole = true;  // each hit stood whole in the window
+};
+
+bool WindowShows(const char* text) {
+  for (int y = 3; y <= 23; ++y)
+    if (toolkit::TheConsole().screen().rowText(y, 2, 79).find(text) != std::string::npos)
+      return true;
+  return false;
+}
+
+// Opens the file and runs the steps once, each timed from its first key to
+// the screen drawn after its last.
+LongLineTimings LongLine(const std::string& path) {
+  const std::vector<Step> steps = LongLineSteps();
+  std::deque<std::string> answers;
+  for (const Step& step : steps)
+    answers.insert(answers.end(), step.answers.begin(), step.answers.end());
+  Session s(answers);
+  LongLineTimings t;
+  t.ms.resize(steps.size());
+  Clock::time_point start;
+  for (size_t i = 0; i < steps.size(); ++i) {
+    s.term().then([&] { start = Clock::now(); });
+    for (const toolkit::Key key : steps[i].keys) s.term().keys({key});
+    s.term().then([&, i] {
+      t.ms[i] = MsSince(start);
+      if (steps[i].shows) t.hitsShownWhole = t.hitsShownWhole && WindowShows(steps[i].shows);
+    });
+  }
   s.term().keys({toolkit::kbEsc});
   if (s.browser().open(path) != 0) return {};
   s.browser().run();
@@ -176,46 +270,82 @@ std::string Ratio(double value, const char* suffix = "") {
 
 }  // namespace
 
+// Makes the file unless it is there with the size asked for.
+bool Prepare(const std::string& path, uint64_t size, bench::TextShape shape) {
+  struct stat st;
+  if (::stat(path.c_str(), &st) == 0 && uint64_t(st.st_size) == size) return true;
+  std::printf("Generating %llu MiB of text in %s ...\n", (unsigned long long)(size >> 20),
+              path.c_str());
+  if (bench::GenerateText(path, size, shape)) return true;
+  std::printf("cannot write %s\n", path.c_str());
+  return false;
+}
+
 int main(int argc, char** argv) {
-  std::string path = (std::filesystem::temp_directory_path() / "jevo-viewer-bench.txt").string();
+  const std::filesystem::path temp = std::filesystem::temp_directory_path();
+  // The names carry the text's version: an older text lacks the accented word.
+  std::string path = (temp / "jevo-viewer-bench-2.txt").string();
+  const std::string longLinePath = (temp / "jevo-viewer-long-line.txt").string();
   uint64_t size = uint64_t(2) << 30;
+  uint64_t longLineSize = uint64_t(100) << 20;
   int runs = 3;
   for (int i = 1; i + 1 < argc; i += 2) {
     const std::string option = argv[i];
     if (option == "--file") path = argv[i + 1];
     if (option == "--size-mib") size = std::strtoull(argv[i + 1], nullptr, 10) << 20;
+    if (option == "--long-line-mib") longLineSize = std::strtoull(argv[i + 1], nullptr, 10) << 20;
     if (option == "--runs") runs = std::max(1, std::atoi(argv[i + 1]));
   }
-
-  struct stat st;
-  if (::stat(path.c_str(), &st) != 0 || uint64_t(st.st_size) != size) {
-    std::printf("Generating %llu MiB of text in %s ...\n", (unsigned long long)(size >> 20),
-                path.c_str());
-    if (!bench::GenerateText(path, size)) {
-      std::printf("cannot write %s\n", path.c_str());
-      return 2;
-    }
-  }
+  // The references fold case by the same locale as the browser.
+  ::setenv("LC_ALL", "C.UTF-8", 1);
+  if (!Prepare(path, size, bench::TextShape::Lines) ||
+      !Prepare(longLinePath, longLineSize, bench::TextShape::OneLine))
+    return 2;
   std::printf("File %s, %llu MiB; fastest of %d runs, warm cache.\n\n", path.c_str(),
               (unsigned long long)(size >> 20), runs);
 
   const std::string word = bench::kRareWord;
+  const std::string accentedLower = "ærøskøbing";
   WarmCache(path);
   const auto wc = bench::RunReference({"wc", "-l", path}, runs);
   const auto grepC = bench::RunReference({"grep", "-c", word, path}, runs);
   const auto grepCi = bench::RunReference({"grep", "-ci", word, path}, runs);
+  const auto grepCiAccented = bench::RunReference({"grep", "-ci", accentedLower, path}, runs);
   const auto rgC = bench::RunReference({"rg", "-c", word, path}, runs);
   const auto rgCi = bench::RunReference({"rg", "-ci", word, path}, runs);
   const auto rgN = bench::RunReference({"rg", "-n", "--max-count", "1", word, path}, 1);
+  const auto rgNAccented =
+      bench::RunReference({"rg", "-n", "--max-count", "1", bench::kRareAccentedWord, path}, 1);
   const uint64_t lines = Count(wc);
   const uint64_t wordLine = Count(rgN);
+  const uint64_t accentedLine = Count(rgNAccented);
 
   ResetPeakResident();
   const Timing first = Fastest([&] { return FirstPage(path); }, runs);
   const Timing last = Fastest([&] { return LastLine(path); }, runs);
-  const Timing search = Fastest([&] { return Search(path, "g"); }, runs);
-  const Timing searchU = Fastest([&] { return Search(path, "gu"); }, runs);
+  const Timing search = Fastest([&] { return Search(path, word, "g"); }, runs);
+  const Timing searchU = Fastest([&] { return Search(path, word, "gu"); }, runs);
+  const Timing searchAccented = Fastest([&] { return Search(path, accentedLower, "gu"); }, runs);
   const double residentMiB = double(PeakResidentKiB()) / 1024;
+
+  WarmCache(longLinePath);
+  const std::vector<Step> steps = LongLineSteps();
+  LongLineTimings longLine = LongLine(longLinePath);
+  for (int run = 1; run < runs; ++run) {
+    const LongLineTimings t = LongLine(longLinePath);
+    for (size_t i = 0; i < steps.size() && i < t.ms.size(); ++i)
+      longLine.ms[i] = std::min(longLine.ms[i], t.ms[i]);
+    longLine.hitsShownWhole = longLine.hitsShownWhole && t.hitsShownWhole;
+  }
+  auto slowest = [&](StepKind kind) {
+    double ms = 0;
+    for (size_t i = 0; i < steps.size() && i < longLine.ms.size(); ++i)
+      if (steps[i].kind == kind) ms = std::max(ms, longLine.ms[i]);
+    return ms;
+  };
+  const bool longLineRan = longLine.ms.size() == steps.size();
+  const double slowestKey = slowest(StepKind::Key), slowestJump = slowest(StepKind::Jump),
+               slowestSearch = slowest(StepKind::Search);
 
   std::printf("%-34s %14s %-24s %-8s %-18s\n", "figure", "ours", "reference", "ratio", "goal");
   Row("first page", first.ms, "ms", "-", "-", "< 50 ms", first.ms < 50 && first.line == 1);
@@ -230,10 +360,27 @@ int main(int argc, char** argv) {
       rgCi.ran && searchU.ms <= 1.5 * rgCi.ms && searchU.line == wordLine);
   Row("", searchU.ms, "ms", Ref("grep -ci", grepCi), Ratio(grepCi.ms / searchU.ms, " x"),
       ">= 4 x faster", grepCi.ran && grepCi.ms >= 4 * searchU.ms);
+  Row("search U, letters beyond A to Z", searchAccented.ms, "ms", Ref("grep -ci", grepCiAccented),
+      Ratio(grepCiAccented.ms / searchAccented.ms, " x"), ">= 4 x faster",
+      grepCiAccented.ran && grepCiAccented.ms >= 4 * searchAccented.ms &&
+          searchAccented.line == accentedLine);
   Row("peak resident memory", residentMiB, "MiB", "-", "-", "< 64 MiB", residentMiB < 64);
+  Row("one long line: slowest key", slowestKey, "ms", "-", "-", "< 50 ms",
+      longLineRan && slowestKey < 50);
+  Row("one long line: slowest jump", slowestJump, "ms", "-", "-", "< 50 ms",
+      longLineRan && slowestJump < 50);
+  Row("one long line: slowest search", slowestSearch, "ms", "-", "-", "< 50 ms, hit whole",
+      longLineRan && slowestSearch < 50 && longLine.hitsShownWhole);
   std::printf(
-      "\nLines: wc -l %llu, browser %llu. Line of the word: rg -n %llu, browser %llu / %llu.\n",
+      "\nLines: wc -l %llu, browser %llu. Line of the word: rg -n %llu, browser %llu / %llu.\n"
+      "Line of the accented word: rg -n %llu, browser %llu.\n",
       (unsigned long long)lines, (unsigned long long)last.line, (unsigned long long)wordLine,
-      (unsigned long long)search.line, (unsigned long long)searchU.line);
+      (unsigned long long)search.line, (unsigned long long)searchU.line,
+      (unsigned long long)accentedLine, (unsigned long long)searchAccented.line);
+  std::printf("\nOne line of %llu MiB (%s), by key:\n", (unsigned long long)(longLineSize >> 20),
+              longLinePath.c_str());
+  for (size_t i = 0; i < steps.size() && i < longLine.ms.size(); ++i)
+    std::printf("  %-34s %9.1f ms\n", steps[i].name, longLine.ms[i]);
+  std::printf("  every hit shown whole: %s\n", longLine.hitsShownWhole ? "yes" : "no");
   return failed ? 1 : 0;
 }

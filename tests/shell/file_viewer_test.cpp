@@ -100,7 +100,32 @@ TEST_F(ViewTextFileTest, ShowsTheFileInItsFrameWithStatusAndHelpLines) {
   EXPECT_EQ(row(1), std::string(80, ' '));
   EXPECT_EQ(attr(1, 1), 0x30);
   EXPECT_EQ(row(25), std::string(80, ' '));
-  EXPECT_EQ(Viewer(), nullptr);
+  EXPECT_NE(screen().at(1, 2).ch, U'╒');  // the viewer is closed
+}
+
+// "Line" stands at 59 with its number from 64, "Col" at 72 with its number
+// from 76 while they fit; longer numbers push the fields apart, and left
+// so that they end by column 80, a blank always between.
+TEST_F(ViewTextFileTest, TheStatusLineMakesRoomForLongNumbers) {
+  const std::string longName = std::string(60, 'n') + ".txt";
+  const struct {
+    std::string name, text;
+    std::string status;  // row 1 from column 50
+  } cases[] = {
+      {"lines.txt", std::string(10000000, '\n') + "x",
+       std::string(9, ' ') + "Line 10000001 Col 2   "},
+      {"wide.txt", std::string(123456, 'y'), std::string(8, ' ') + "Line 1       Col 123457"},
+      {longName, std::string(10000000, '\n') + std::string(123456, 'y'),
+       std::string(6, 'n') + " Line 10000001 Col 123457"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::ofstream(dir / c.name) << c.text;
+    term.keys({toolkit::kbCtrlPgDn});
+    term.then([&] { EXPECT_EQ(row(1, 50, 80), c.status); });
+    term.keys({kbEsc});
+    ViewFile(dir / c.name);
+  }
 }
 
 TEST_F(ViewTextFileTest, F1ShowsTheViewersHelpScreen) {
@@ -134,7 +159,6 @@ TEST_F(ViewTextFileTest, EscInTheFileDialogOpensNoViewerAndShowsNoMessage) {
   const auto before = screen().cells();
   term.keys({kbEsc});
   ViewTextFile();  // a message would wait for a key the script does not give
-  EXPECT_EQ(Viewer(), nullptr);
   EXPECT_EQ(row(25, 1, 79), kHelpLine);
   const auto after = screen().cells();
   EXPECT_TRUE(std::equal(before.begin(), before.begin() + 24 * 80, after.begin()));
@@ -279,7 +303,7 @@ TEST_F(ViewTextFileTest, AFileThatCannotBeOpenedIsReportedWithItsErrorNumber) {
   });
   term.keys({kbEnter});
   ViewFile(dir / "missing.txt");
-  EXPECT_EQ(Viewer(), nullptr);
+  EXPECT_NE(screen().at(1, 2).ch, U'╒');  // the viewer is closed
 }
 
 // "View/Edit Archive List" with the real unzip as the viewer tool.
@@ -338,6 +362,8 @@ TEST_F(ArchiveListTest, ThePrintAndWriteKeysWorkOnTheListing) {
   term.then([&] { EXPECT_TRUE(shows("three.txt")); });
   term.keys({toolkit::kbF7, toolkit::kbDown, toolkit::kbF8, toolkit::kbAltW});
   answer(dir / "first.txt");
+  // The prompt puts back this viewer's own help line.
+  term.then([&] { EXPECT_EQ(row(25, 1, 78), kListingHelpLine); });
   term.keys({kbEsc});
   ViewArchiveList();
   EXPECT_EQ(ReadAll(dir / "first.txt"), "Archive:  " + (dir / "my files.zip") + "\n");

@@ -5,6 +5,7 @@
 
 #include <deque>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <string>
 #include <vector>
@@ -40,8 +41,10 @@ std::string ReadAll(const std::string& path) {
 class Browser : public ::testing::Test {
  protected:
   Browser() : term_(24, 8), scope_(term_) {
-    hooks_.prompt = [this](std::string_view prompt, int length, std::string& answer) {
+    hooks_.prompt = [this](BrowserQuestion question, std::string_view prompt, int length,
+                           std::string& answer) {
       prompts_.push_back(std::string(prompt) + "/" + std::to_string(length));
+      questions_.push_back(question);
       commandsAsking_.push_back(browser_->currentCommand());
       if (answers_.empty()) return false;
       answer = answers_.front();
@@ -125,6 +128,7 @@ class Browser : public ::testing::Test {
   std::deque<std::string> answers_, names_;
   Lines prompts_, masks_, errors_;
   std::vector<BrowserCommand> commandsAsking_;
+  std::vector<BrowserQuestion> questions_;
   BrowserStatus status_;
   std::string statusName_;
   std::string printed_;
@@ -197,6 +201,16 @@ TEST_F(Browser, GoesToALineAndRefusesWhatIsNotAPositiveNumber) {
   run();
   EXPECT_EQ(errors_, (Lines{"Invalid number", "Invalid number"}));
   EXPECT_EQ(prompts_, Lines(5, "Line number: /6"));
+  EXPECT_EQ(questions_, std::vector<BrowserQuestion>(5, BrowserQuestion::LineNumber));
+}
+
+TEST_F(Browser, TheLineNumberFieldTakesTheDigitsOfTheLastLine) {
+  show(std::string(1234567, '\n') + "end");
+  answers_ = {"1234567"};
+  term_.keys({Ctrl('J'), Ctrl('L')});
+  expect({"", "", "", "", "end"}, 1234567, 1);
+  run();
+  EXPECT_EQ(prompts_, Lines{"Line number: /7"});
 }
 
 TEST_F(Browser, SearchesWithTheOptionsAndRepeatsFromTheCursor) {
@@ -228,6 +242,57 @@ TEST_F(Browser, SearchesWithTheOptionsAndRepeatsFromTheCursor) {
   run();
   EXPECT_EQ(prompts_.front(), "Search for: /30");
   EXPECT_EQ(prompts_[1], "Options: /5");
+  EXPECT_EQ(questions_[0], BrowserQuestion::SearchText);
+  EXPECT_EQ(questions_[1], BrowserQuestion::SearchOptions);
+}
+
+// The window is 20 columns wide: a found text that ends past its right
+// edge scrolls it so that all of the text shows, or its start when it is
+// wider than the window.
+TEST_F(Browser, AFoundTextPastTheRightEdgeShowsWhole) {
+  const struct {
+    const char* what;
+    const char* shown;  // the row after the search
+    uint64_t column;
+  } cases[] = {
+      {"needle", "..............needle", 31},
+      {"needle and a long thread", "needle and a long th", 31},
+      {"k", "and a long thread, \xE2\x84\xAA", 57},  // found as the Kelvin sign
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    show(std::string(30, '.') + "needle and a long thread, \xE2\x84\xAA\n");
+    answers_ = {c.what, "gu"};
+    term_.keys({Ctrl('Q'), Ctrl('F')});
+    expect({c.shown}, 1, c.column);
+    run();
+    EXPECT_TRUE(errors_.empty());
+  }
+}
+
+// A line several scan chunks long, with a tab and a wide character near
+// its end: End and Home lay it out at once, and the end shows as a layout
+// from the line's start would show it.
+TEST_F(Browser, EndAndHomeOnALineOfMegabytes) {
+  const std::string line = std::string(5 << 20, 'x') +
+                           "\tmid\xE4\xB8\xAD"
+                           "end";
+  show("first\n" + line + "\nlast\n");
+  const uint64_t endColumn = (5 << 20) + 8 + 3 + 2 + 3;  // the tab, "mid", 中, "end"
+  term_.keys({kbDown, kbEnd});
+  expect({"",
+          "xxx        mid\xE4\xB8\xAD"
+          "end",
+          "", "", ""},
+         2, endColumn + 1);
+  term_.keys({kbUp});  // the column is kept where the line is shorter
+  expect({"",
+          "xxx        mid\xE4\xB8\xAD"
+          "end"},
+         1, endColumn + 1);
+  term_.keys({kbDown, kbHome});
+  expect({"first", std::string(20, 'x'), "last"}, 2, 1);
+  run();
 }
 
 TEST_F(Browser, AnEmptySearchTextOrEmptyOptionsSearchNothing) {
@@ -372,6 +437,59 @@ TEST_F(Browser, HelpGoesToTheHookAndClosingPutsTheScreenBack) {
   EXPECT_EQ(helpIndex, 1001);
   browser_->close();
   EXPECT_EQ(TheConsole().screen().cells(), before);
+}
+
+// Another program changes the shown file; the next key that moves sees
+// the file as it is now, its lines counted anew.
+TEST_F(Browser, AFileChangedOnDiskIsReadAgainAtTheNextKey) {
+  const std::string path = dir_ / "shown.txt";
+  const struct {
+    const char* name;
+    std::function<void()> change;
+    Lines rows;  // after Ctrl-PgDn
+    uint64_t line, column;
+  } cases[] = {
+      {"shortened in place",
+       [&] { ::truncate(path.c_str(), off_t(Numbered(8).size())); },
+       {"line 4", "line 5", "line 6", "line 7", "line 8"},
+       8,
+       7},
+      {"grown in place",
+       [&] { std::ofstream(path, std::ios::app) << "line 31\nline 32\n"; },
+       {"line 28", "line 29", "line 30", "line 31", "line 32"},
+       32,
+       8},
+      {"replaced",
+       [&] {
+         std::ofstream(dir_ / "new.txt") << "new 1\nnew 2\n";
+         ::rename((dir_ / "new.txt").c_str(), path.c_str());
+       },
+       {"new 1", "new 2"},
+       2,
+       6},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    show(Numbered(30));
+    term_.keys({kbPgDn, kbPgDn});  // on line 11
+    term_.then(c.change);
+    term_.keys({kbCtrlPgDn});
+    expect(c.rows, c.line, c.column);
+    run();
+  }
+}
+
+TEST_F(Browser, AShortenedFileKeepsTheLineNumberItStillHasAndDropsMarksOnTextGone) {
+  show(Numbered(30));
+  term_.keys({kbPgDn, Ctrl('K'), Typed('1'), kbCtrlPgDn, Ctrl('K'), Typed('2'), kbUp});
+  term_.then([&] { ::truncate((dir_ / "shown.txt").c_str(), off_t(Numbered(20).size())); });
+  term_.keys({kbDown});  // from line 29, now line 20, the last
+  expect({"line 16", "line 17", "line 18", "line 19", "line 20"}, 20, 8);
+  term_.keys({Ctrl('Q'), Typed('2')});  // the mark on line 30 went with it
+  expect({"line 16", "line 17", "line 18", "line 19", "line 20"}, 20, 8);
+  term_.keys({Ctrl('Q'), Typed('1')});
+  expect({"line 4", "line 5", "line 6", "line 7", "line 8"}, 6, 1);
+  run();
 }
 
 TEST_F(Browser, OpenReportsTheErrorNumberAndKeepsTheFileShown) {

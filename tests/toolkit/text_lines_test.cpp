@@ -10,6 +10,7 @@
 
 #include "os/file_map.h"
 #include "tests/dialogs/scratch_dir.h"
+#include "toolkit/file_lines.h"
 #include "toolkit/line_breaks.h"
 #include "toolkit/line_index.h"
 #include "toolkit/line_layout.h"
@@ -54,10 +55,18 @@ TEST_P(LineBreaks, StepsForwardAndBackThroughEveryLine) {
     backward.insert(backward.begin(), at);
   EXPECT_EQ(backward, c.starts);
 
+  // The line that holds each byte, through the line index of the text.
+  test_support::ScratchDir dir;
+  WriteText(dir / "text", c.text);
+  os::FileMap file;
+  ASSERT_EQ(file.open(dir / "text"), 0);
+  FileLines lines(file);
   for (size_t line = 0; line < c.starts.size(); ++line) {
     const uint64_t end = line + 1 < c.starts.size() ? c.starts[line + 1] : c.text.size();
-    for (uint64_t at = c.starts[line]; at < end; ++at)
-      EXPECT_EQ(StartOfLineAt(c.text, at), c.starts[line]) << "offset " << at;
+    for (uint64_t at = c.starts[line]; at < end; ++at) {
+      EXPECT_EQ(lines.lineAt(at).start, c.starts[line]) << "offset " << at;
+      EXPECT_EQ(lines.lineAt(at).number, line + 1) << "offset " << at;
+    }
   }
 }
 
@@ -190,9 +199,6 @@ TEST(LineLayout, TabsRunToStopsOfEight) {
                                                      {3, 9, 7, U' '},
                                                      {4, 16, 8, U' '},
                                                      {5, 24, 1, U'c'}}));
-  EXPECT_EQ(ColumnOfOffset("a\tb", 0, 2), 8u);
-  EXPECT_EQ(OffsetOfColumn("a\tb", 0, 3, 5), 1u);   // inside the tab
-  EXPECT_EQ(OffsetOfColumn("a\tb", 0, 3, 20), 3u);  // past the end
 }
 
 TEST(LineLayout, Utf8IsOneCharacterAndOtherBytesShowAsPcCharacters) {

@@ -40,6 +40,41 @@ TEST(TextPattern, FindsInABufferWithAndWithoutCase) {
   EXPECT_EQ(TextPattern("q", true).findFirst(std::string(70, 'x') + "Q", 0, 71), 70u);
 }
 
+// Ignoring case, a letter matches whatever the UTF-8 locale takes for the
+// same letter, in any number of bytes; other bytes match only themselves.
+TEST(TextPattern, IgnoringCaseFoldsLettersBeyondAToZ) {
+  constexpr uint64_t kNone = TextPattern::kNotFound;
+  const struct {
+    const char* pattern;
+    std::string text;
+    bool ignoreCase;
+    uint64_t at, length;
+  } cases[] = {
+      {"é", "xxÉ", true, 2, 2},
+      {"ÆRØSKØBING", "in ærøskøbing", true, 3, 13},
+      {"é", "xxÉ", false, kNone, 0},
+      {"σοφία", "ΣΟΦΊΑ", true, 0, 10},
+      {"Σ", "aς", true, 1, 2},            // the final sigma
+      {"k", "\xE2\x84\xAA", true, 0, 3},  // the Kelvin sign, three bytes for one
+      {"kilo", "5 \xE2\x84\xAAILO", true, 2, 6},
+      {"sturm", "der \xC5\xBFturm", true, 4, 6},  // long s: the filter looks past it
+      {"[", "{", true, kNone, 0},                 // 5Bh and 7Bh differ as letters do, but are none
+      {"\xC3", "a\xC3\xA9", true, 1, 1},          // a byte that is no UTF-8 matches itself
+      {"\xC3x", "\xC3X", true, 0, 2},
+  };
+  for (const auto& c : cases) {
+    const TextPattern pattern(c.pattern, c.ignoreCase);
+    const uint64_t at = pattern.findFirst(c.text, 0, c.text.size());
+    EXPECT_EQ(at, c.at) << c.pattern << " in " << c.text;
+    if (at != kNone) {
+      EXPECT_EQ(pattern.lengthAt(c.text, at), c.length) << c.pattern;
+    }
+  }
+  // An occurrence starts where its first letter does, not where the filter
+  // looked: none starts at or after 5 here.
+  EXPECT_EQ(TextPattern("sturm", true).findFirst("der \xC5\xBFturm", 5, 11), kNone);
+}
+
 // A file of a few scan chunks with the text placed across chunk boundaries.
 class FindInAFile : public ::testing::Test {
  protected:
@@ -51,7 +86,10 @@ class FindInAFile : public ::testing::Test {
   }
 
   std::optional<uint64_t> find(const char* what, bool ignoreCase, bool backwards, uint64_t from) {
-    return FindInFile(file_, TextPattern(what, ignoreCase), backwards, from);
+    const auto match = FindInFile(file_, TextPattern(what, ignoreCase), backwards, from);
+    if (!match) return std::nullopt;
+    EXPECT_EQ(match->length, 6u);
+    return match->offset;
   }
 
   // One inside the first chunk, one across the first boundary, one across
@@ -81,9 +119,38 @@ TEST_F(FindInAFile, BackwardsFindsTheLastOccurrenceBeforeThePosition) {
   EXPECT_EQ(find("Marker", false, true, kAt[0]), std::nullopt);
 }
 
+TEST_F(FindInAFile, ALetterOfSeveralBytesMayLieAcrossAChunkBoundary) {
+  // "ÆRØ" with its Æ split by the first boundary, "ſturm" with its ſ split
+  // by the second.
+  text_.replace(kScanChunkSize - 1, 5, "\xC3\x86R\xC3\x98");
+  text_.replace(2 * kScanChunkSize - 1, 6, "\xC5\xBFturm");
+  std::ofstream(dir_ / "g.txt", std::ios::binary) << text_;
+  os::FileMap file;
+  ASSERT_EQ(file.open(dir_ / "g.txt"), 0);
+  const struct {
+    const char* what;
+    bool backwards;
+    uint64_t from;
+    TextMatch found;
+  } cases[] = {
+      {"ærø", false, 0, {kScanChunkSize - 1, 5}},
+      {"ærø", true, text_.size(), {kScanChunkSize - 1, 5}},
+      {"STURM", false, 0, {2 * kScanChunkSize - 1, 6}},
+      {"STURM", true, text_.size(), {2 * kScanChunkSize - 1, 6}},
+      {"STURM", true, 2 * kScanChunkSize, {2 * kScanChunkSize - 1, 6}},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(FindInFile(file, TextPattern(c.what, true), c.backwards, c.from), c.found)
+        << c.what << (c.backwards ? " backwards" : "");
+}
+
 TEST_F(FindInAFile, AnEmptyTextOrOneLongerThanTheFileIsNotFound) {
   EXPECT_EQ(find("", false, false, 0), std::nullopt);
   EXPECT_EQ(FindInFile(os::FileMap(), TextPattern("x", false), false, 0), std::nullopt);
+  std::ofstream(dir_ / "small.txt") << "Marker";
+  os::FileMap small;
+  ASSERT_EQ(small.open(dir_ / "small.txt"), 0);
+  EXPECT_EQ(FindInFile(small, TextPattern("Marker!", false), false, 0), std::nullopt);
 }
 
 }  // namespace
