@@ -192,13 +192,17 @@ std::optional<StartedChild> StartChild(const std::vector<std::string>& argv,
   const pid_t pid = clone(RunChild, static_cast<char*>(stack) + kChildStackSize,
                           CLONE_VM | CLONE_VFORK | SIGCHLD, &start);
   const int cloneError = errno;
-  sigprocmask(SIG_SETMASK, &previousMask, nullptr);
   munmap(stack, kChildStackSize);
   if (pid < 0) {
+    sigprocmask(SIG_SETMASK, &previousMask, nullptr);
     errno = cloneError;
     return std::nullopt;
   }
-  return StartedChild{ChildProcess(pid), start.error};
+  // On the list of children to end before a signal can end this program:
+  // the program has started already and may be busy by then.
+  StartedChild started{ChildProcess(pid), start.error};
+  sigprocmask(SIG_SETMASK, &previousMask, nullptr);
+  return started;
 }
 
 int ExecErrorNumber(int errnoValue) {
