@@ -79,7 +79,7 @@ __attribute__((target_clones("avx2", "default"))) uint64_t Advance(std::string_v
         size_t length = 0;
         const char32_t ch = DecodeUtf8(rest, length);
         const bool valid = ch != kReplacementChar || rest.substr(0, 3) == "\xEF\xBF\xBD";
-        shift.add(valid ? uint64_t(std::max(1, CharWidth(ch))) : 1);
+        shift.add(valid ? uint64_t(CharWidth(ch)) : 1);
         pos += valid ? length : 1;
       }
     }

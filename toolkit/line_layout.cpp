@@ -35,7 +35,7 @@ bool LineLayout::next(ShownChar& out) {
     const char32_t ch = DecodeUtf8(rest, length);
     const bool valid = ch != kReplacementChar || rest.substr(0, 3) == "\xEF\xBF\xBD";
     if (valid) {
-      out = {at_, uint32_t(length), column_, std::max(1, CharWidth(ch)), ch};
+      out = {at_, uint32_t(length), column_, CharWidth(ch), ch};
     } else {
       out = {at_, 1, column_, 1, PcGlyph(byte)};
     }

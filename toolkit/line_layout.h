@@ -10,14 +10,15 @@ struct ShownChar {
   uint64_t offset = 0;  // of its first byte in the text
   uint32_t length = 0;  // its bytes
   uint64_t column = 0;  // the column it starts in, from 0
-  int width = 1;        // columns it takes
+  int width = 1;        // columns it takes: 0 for a combining mark
   char32_t ch = U' ';   // what is drawn in each of its columns
 };
 
 // Lays out the characters of one line, from its start: a tab runs to the
 // next stop of 8 columns and is drawn as blanks; a valid UTF-8 sequence is
-// one character (two columns when wide); any other byte is one character,
-// drawn as the PC character of that byte, control bytes included.
+// one character (two columns when wide, none for a combining mark, which
+// joins the character before it); any other byte is one character, drawn
+// as the PC character of that byte, control bytes included.
 class LineLayout {
  public:
   static constexpr int kTabStop = 8;

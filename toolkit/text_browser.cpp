@@ -503,6 +503,14 @@ void TextBrowser::drawLine(int y, const LinePos& line, const std::optional<Range
   ShownChar ch;
   bool cut = false;  // the line goes on past the window's right edge
   while (layout.next(ch)) {
+    if (ch.width == 0) {  // a combining mark joins the character before it
+      if (ch.column > leftColumn_ && ch.column <= right) {
+        int x = xOf(ch.column - 1);
+        if (screen.at(x, y).ch == kWideTail && x > interior_.x1) --x;
+        screen.at(x, y).addMark(ch.ch);
+      }
+      continue;
+    }
     if (ch.column >= right) {
       cut = true;
       break;

@@ -36,6 +36,12 @@ struct ReferenceLayout {
                                [](uint64_t o, const ShownChar& c) { return o < c.offset; });
     return it == chars.begin() ? nullptr : &*std::prev(it);
   }
+  // The character that takes the column where ch stands: ch itself, or for
+  // a combining mark, which takes none, the first one after it that does.
+  const ShownChar* occupant(const ShownChar* ch) const {
+    while (ch && ch->width == 0) ch = ch + 1 == chars.data() + chars.size() ? nullptr : ch + 1;
+    return ch;
+  }
 };
 
 struct Alphabet {
@@ -104,6 +110,7 @@ class LongLineColumns : public ::testing::TestWithParam<Alphabet> {
       const ShownChar* ch = offset == end_ ? nullptr : reference.at(offset);
       const uint64_t column = ch ? ch->column : reference.endColumn;
       ASSERT_EQ(columns.columnOf(offset), column) << "offset " << offset;
+      ch = reference.occupant(ch);
       ASSERT_EQ(columns.offsetOf(column), ch ? ch->offset : end_) << "column " << column;
       if (ch && ch->width > 1) {  // any column of a wide character or a tab
         ASSERT_EQ(columns.offsetOf(column + uint64_t(ch->width) - 1), ch->offset);

@@ -163,6 +163,20 @@ TEST_F(Browser, ExpandsTabsAndScrollsLongLinesSideways) {
   run();
 }
 
+// Wide characters take two columns, a combining mark joins the character
+// before it and takes none, also on a line scrolled sideways.
+TEST_F(Browser, WideCharactersAndCombiningMarksTakeTheColumnsTheyShowIn) {
+  show("cafe\u0301 漢字 x\n");
+  expect({"cafe\u0301 漢字 x"}, 1, 1);
+  term_.then([&] {
+    EXPECT_EQ(TheConsole().screen().at(kInterior.x1 + 3, kInterior.y1).marks[0], U'\u0301');
+    EXPECT_EQ(TheConsole().screen().at(kInterior.x1 + 4, kInterior.y1).ch, U' ');
+  });
+  term_.keys({kbEnd});
+  expect({"cafe\u0301 漢字 x"}, 1, 12);
+  run();
+}
+
 TEST_F(Browser, PagingKeysMoveTheWindowAndTheCursor) {
   show(Numbered(30));
   const struct {
