@@ -1,9 +1,42 @@
 #include <optional>
 
+#include "os/command_line.h"
 #include "shell/start_up.h"
 #include "toolkit/ncurses_backend.h"
 
-int main() {
+namespace {
+
+constexpr os::ProgramUsage kUsage{
+    "jevo", "[--help | --version]",
+    R"(A menu-driven text-screen front end to command-line archivers and file
+tools, on a terminal of at least 80 x 25. Without arguments it starts.
+
+It reads JVCFG.dta in the current directory (the program directory and the
+default tool configuration of each kind) and the configurations it names;
+the Setup entries save JVCFG.dta there. The log and the scratch listing
+List.JV$ are in the program directory. jevo-setup makes a working directory
+with sample configurations ($JEVO_HOME, by default ~/jevo); jvcfg edits them.
+
+Environment:
+  COMSPEC  the command interpreter that runs the tools, when it names a
+           program (otherwise /bin/sh)
+  PATH     where lpr or lp is found for printing; the tools get the program
+           directory followed by the system's utility path instead
+  TERM     the terminal
+  LC_ALL, LC_CTYPE, LANG
+           a UTF-8 locale shows lines and names in Unicode, another one in ASCII
+
+Exit status: 0, also when no configuration was found (a line says so);
+1 for too little memory, a menu that cannot be built or an unusable
+terminal; N after "Runtime error N"; 2 for a wrong argument.
+
+See jevo(1).
+)"};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (const std::optional<int> code = os::AnswerCommandLine(argc, argv, kUsage)) return *code;
   // The terminal is taken over only when the shell first needs the screen.
   std::optional<toolkit::NcursesBackend> terminal;
   return shell::StartShell([&]() -> toolkit::Backend& { return terminal.emplace(); });

@@ -9,6 +9,7 @@
 #include "os/fatal_signals.h"
 #include "os/files.h"
 #include "os/memory.h"
+#include "shell/defaults_hint.h"
 #include "shell/dispatch.h"
 #include "shell/main_menu.h"
 #include "shell/shell_state.h"
@@ -51,6 +52,7 @@ bool LoadStartupConfigs() {
   if (!config::LoadDefaults()) {
     dialogs::RestoreEnvironment();
     WriteConsoleLine(kNoDefaults);
+    HintAtMissingDefaults();
     return false;
   }
   config::ToolConfigs& configs = config::LoadedConfigs();
