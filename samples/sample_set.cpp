@@ -18,16 +18,18 @@ using config::tkViewer;
 constexpr std::string_view kSignatureOptions = "-d {work}jevo.ndb";
 
 const std::vector<Sample> kSamples = {
-    // Archivers: each run adds one file to TargetDir + archive name.
+    // Archivers: each run adds one file to TargetDir + archive name. Every
+    // name is taken as it is: 7z with -spd, arj and arc through wrappers that
+    // refuse the names those tools would read as patterns.
     {tkArchive, "ZIP", "zip: adds each file to a .zip, without its path", false, "zip", "-j",
      "{work}archives/"},
-    {tkArchive, "7Z", "7z: adds each file to a .7z archive", false, "7z", "a -bd",
+    {tkArchive, "7Z", "7z: adds each file to a .7z archive", false, "7z", "a -bd -spd",
      "{work}archives/"},
     {tkArchive, "LHA", "lha: adds each file to a .lzh, without its path", true, "jvlha", "a",
      "{work}archives/"},
-    {tkArchive, "ARJ", "arj: adds each file to a .arj, without its path", false, "arj", "a -e -y",
+    {tkArchive, "ARJ", "arj: adds each file to a .arj, without its path", true, "jvarj", "a -e -y",
      "{work}archives/"},
-    {tkArchive, "ARC", "arc: adds each file to a .arc archive", false, "arc", "a",
+    {tkArchive, "ARC", "arc: adds each file to a .arc archive", true, "jvarc", "a",
      "{work}archives/"},
     // De-archivers: the archive, then the folder to extract into, then a name.
     {tkUnarchive, "UNZIP", "unzip into the target folder, overwriting", true, "jvunzip", "-o",
@@ -36,14 +38,14 @@ const std::vector<Sample> kSamples = {
      "{work}extract/"},
     {tkUnarchive, "UNLHA", "lha x into the target folder, overwriting", true, "jvlhax", "xf",
      "{work}extract/"},
-    {tkUnarchive, "UNARJ", "arj x into the target folder, overwriting", false, "arj", "x -y",
+    {tkUnarchive, "UNARJ", "arj x into the target folder, overwriting", true, "jvarjx", "-y",
      "{work}extract/"},
     {tkUnarchive, "UNARC", "arc x into the target folder, overwriting", true, "jvarcx", "xo",
      "{work}extract/"},
     // Archive viewers: the listing goes to standard output.
     {tkViewer, "ZIPLIST", "unzip -l: the names, sizes and dates of a .zip", false, "unzip", "-l",
      "{work}archives/"},
-    {tkViewer, "7ZLIST", "7z l: the contents of a .7z", false, "7z", "l", "{work}archives/"},
+    {tkViewer, "7ZLIST", "7z l: the contents of a .7z", false, "7z", "l -spd", "{work}archives/"},
     {tkViewer, "LHALIST", "lha l: the contents of a .lzh", false, "lha", "l", "{work}archives/"},
     {tkViewer, "ARJLIST", "arj l: the contents of a .arj", false, "arj", "l", "{work}archives/"},
     {tkViewer, "ARCLIST", "arc l: the contents of a .arc", false, "arc", "l", "{work}archives/"},

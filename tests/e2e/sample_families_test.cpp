@@ -52,16 +52,6 @@ class ArchiveFamilyTest : public SampleRun, public testing::WithParamInterface<A
   std::string extracted(std::string_view name) const {
     return work() + "extract/" + std::string(name);
   }
-
-  // "Select FileName": the extension offered is the family's.
-  void chooseArchiveToExtract() {
-    choose('u', 's');
-    ASSERT_TRUE(term().waitForText("Extension required:")) << term().dump();
-    term().sendKey(Key::Enter);
-    ASSERT_TRUE(term().waitForText("Select Archived file")) << term().dump();
-    term().send("DEMO." + GetParam().extension);
-    term().sendKey(Key::Enter);
-  }
 };
 
 TEST_P(ArchiveFamilyTest, ArchiveTwoFilesListThemAndExtractAllAndOne) {
@@ -77,11 +67,7 @@ TEST_P(ArchiveFamilyTest, ArchiveTwoFilesListThemAndExtractAllAndOne) {
 
   // Select Files, two demo files, F2, Esc; Name Archive DEMO; Start JV.
   selectDemoFiles({"readme.txt", "letter.txt"});
-  choose('j', 'a');
-  ASSERT_TRUE(t.waitForText("Filename to Create:")) << t.dump();
-  answer("DEMO");
-  choose('j', 'j');
-  ASSERT_TRUE(waitForMenu("Start Archiving Files")) << t.dump();
+  archiveSelection("DEMO");
   ASSERT_TRUE(fs::is_regular_file(archive())) << t.dump();
   const ShellResult listing = RunShell(f.listCommand + " " + Quoted(archive()), work());
   EXPECT_NE(listing.output.find("readme.txt"), std::string::npos) << listing.output;
@@ -107,7 +93,7 @@ TEST_P(ArchiveFamilyTest, ArchiveTwoFilesListThemAndExtractAllAndOne) {
   EXPECT_FALSE(fs::exists(work() + "List.JV$"));
 
   // Select FileName, Start UnJevo: both files come out in the target.
-  chooseArchiveToExtract();
+  chooseArchiveToExtract("DEMO." + f.extension);
   choose('u', 'u');
   continueAfterRun();
   ASSERT_TRUE(waitForMenu()) << t.dump();
@@ -116,12 +102,8 @@ TEST_P(ArchiveFamilyTest, ArchiveTwoFilesListThemAndExtractAllAndOne) {
 
   // Files to DeArchive letter.txt: only that one comes out, without a pause.
   for (const char* name : {"readme.txt", "letter.txt"}) fs::remove(extracted(name));
-  chooseArchiveToExtract();
-  choose('u', 'd');
-  ASSERT_TRUE(t.waitForText("Enter File Name:")) << t.dump();
-  t.send("letter.txt");
-  t.sendKey(Key::Enter);
-  t.sendKey(Key::Esc);
+  chooseArchiveToExtract("DEMO." + f.extension);
+  askExtractNames({"letter.txt"});
   choose('u', 'u');
   ASSERT_TRUE(waitForMenu("Start Program")) << t.dump();
   EXPECT_EQ(ReadText(extracted("letter.txt")), ReadText(demo("letter.txt")));

@@ -172,6 +172,37 @@ void SampleRun::selectDemoFiles(const std::vector<std::string>& names) {
   for (const std::string& name : names)
     ASSERT_TRUE(t.waitForText(demo(name))) << name << "\n" << t.dump();
   t.sendKey(Key::Esc);
+  // The menu's help line, drawn last, has replaced the screen's own.
+  ASSERT_TRUE(waitForMenu("Select Files to be Archived")) << t.dump();
+}
+
+void SampleRun::archiveSelection(std::string_view archiveName) {
+  choose('j', 'a');
+  ASSERT_TRUE(term_->waitForText("Filename to Create:")) << term_->dump();
+  answer(archiveName);
+  choose('j', 'j');
+  ASSERT_TRUE(waitForMenu("Start Archiving Files")) << term_->dump();
+}
+
+void SampleRun::chooseArchiveToExtract(std::string_view fileName) {
+  choose('u', 's');
+  ASSERT_TRUE(term_->waitForText("Extension required:")) << term_->dump();
+  term_->sendKey(Key::Enter);
+  ASSERT_TRUE(term_->waitForText("Select Archived file")) << term_->dump();
+  term_->send(fileName);
+  term_->sendKey(Key::Enter);
+  ASSERT_TRUE(waitForMenu("Select File to UnArchive")) << term_->dump();
+}
+
+void SampleRun::askExtractNames(const std::vector<std::string>& names) {
+  choose('u', 'd');
+  ASSERT_TRUE(term_->waitForText("Enter File Name:")) << term_->dump();
+  for (const std::string& name : names) {
+    term_->send(name);
+    term_->sendKey(Key::Enter);
+  }
+  term_->sendKey(Key::Esc);
+  ASSERT_TRUE(waitForMenu("Select One or more Files to UnArchive")) << term_->dump();
 }
 
 }  // namespace e2e

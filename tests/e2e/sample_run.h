@@ -60,8 +60,16 @@ class SampleRun : public testing::Test {
   void quit();
 
   // Marks the demo files on the selection screen ("Select Files") and adds
-  // them with F2: the working directory lists its folders first.
+  // them with F2: the working directory lists its folders first. This and
+  // the other moves below return when the menu is back.
   void selectDemoFiles(const std::vector<std::string>& names);
+  // "Name Archive " with the name, then "Start JV".
+  void archiveSelection(std::string_view archiveName);
+  // "Select FileName": the extension offered (the default one), then the
+  // archive typed into the file dialog.
+  void chooseArchiveToExtract(std::string_view fileName);
+  // "Files to DeArchive": each name, then Esc.
+  void askExtractNames(const std::vector<std::string>& names);
 
  private:
   void editDefaults(const std::function<bool(config::DefaultsRecord&)>& change);

@@ -1,0 +1,85 @@
+// The wrappers of the tools that read some names as patterns or as lists of
+// names, started as JEVO starts them: such a name is refused with a message
+// that names the tool, before the tool runs, and nothing is made. (The
+// names they pass on, and those of the other families, are tried with the
+// real tools in tests/e2e/literal_names_test.cpp.)
+
+#include <filesystem>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "tests/config/temp_dir.h"
+#include "tests/samples/run_program.h"
+
+namespace samples_test {
+namespace {
+
+namespace fs = std::filesystem;
+
+struct Refusal {
+  std::string wrapper;
+  // JEVO's command line after the program; {dir} is the test's folder.
+  std::vector<std::string> arguments;
+  std::string message;  // what the wrapper says, {dir} as above
+};
+
+std::string InDir(std::string text, const std::string& dir) {
+  for (size_t at; (at = text.find("{dir}")) != std::string::npos;) text.replace(at, 5, dir);
+  return text;
+}
+
+void PrintTo(const Refusal& refusal, std::ostream* out) {
+  *out << refusal.wrapper;
+  for (const std::string& argument : refusal.arguments) *out << " " << argument;
+}
+
+class WrapperRefusalTest : public config_test::InTempDir,
+                           public testing::WithParamInterface<Refusal> {};
+
+TEST_P(WrapperRefusalTest, RefusesTheNameWithAMessageNamingTheTool) {
+  const Refusal& r = GetParam();
+  fs::create_directory("target");
+  std::vector<std::string> argv = {std::string(SAMPLES_SOURCE_DIR) + "/bin/" + r.wrapper};
+  for (const std::string& argument : r.arguments) argv.push_back(InDir(argument, dir()));
+  const ProgramResult result = RunProgram(argv);
+  EXPECT_EQ(result.exitCode, 1) << result.output;
+  EXPECT_NE(result.output.find(InDir(r.message, dir())), std::string::npos) << result.output;
+  EXPECT_EQ(config_test::ListDir(), std::vector<std::string>{"target"});
+  EXPECT_TRUE(fs::is_empty("target"));
+}
+
+const char* const kArjPattern = "it reads * ? [ in a name as a pattern";
+const char* const kArcPattern = "it reads * ? in a name as a pattern";
+
+INSTANTIATE_TEST_SUITE_P(
+    Samples, WrapperRefusalTest,
+    testing::Values(
+        Refusal{"jvarj",
+                {"a", "-e", "-y", "{dir}/A", "{dir}/*.txt"},
+                "jvarj: arj cannot take \"{dir}/*.txt\" as it is: it reads * ? [ in a name as a "
+                "pattern"},
+        Refusal{"jvarj", {"a", "-e", "-y", "{dir}/A", "{dir}/?"}, kArjPattern},
+        Refusal{"jvarj", {"a", "-e", "-y", "{dir}/A", "{dir}/[a]"}, kArjPattern},
+        Refusal{"jvarjx", {"-y", "{dir}/A.arj", "{dir}/target/", "*.txt"}, kArjPattern},
+        Refusal{"jvarjx", {"-y", "{dir}/A.arj", "{dir}/target/", "[a]"}, kArjPattern},
+        Refusal{"jvarjx", {"-y", "{dir}/A?.arj", "{dir}/target/"}, kArjPattern},
+        Refusal{"jvarjx",
+                {"-y", "{dir}/A.arj", "{dir}/target/", "!list"},
+                "jvarjx: arj cannot take \"!list\" as it is: it reads a name starting with ! as a "
+                "list of names"},
+        Refusal{"jvarc",
+                {"a", "{dir}/A", "{dir}/*.txt"},
+                "jvarc: arc cannot take \"{dir}/*.txt\" as it is: it reads * ? in a name as a "
+                "pattern"},
+        Refusal{"jvarc", {"a", "{dir}/A", "{dir}/?"}, kArcPattern},
+        Refusal{"jvarcx",
+                {"xo", "{dir}/A.arc", "{dir}/target/", "*.txt"},
+                "jvarcx: arc cannot take \"*.txt\" as it is: it reads * ? in a name as a pattern"},
+        Refusal{"jvarcx",
+                {"xo", "{dir}/A.arc", "{dir}/target/", "@list"},
+                "jvarcx: arc cannot take \"@list\" as it is: it reads a name starting with @ as a "
+                "list of names"}));
+
+}  // namespace
+}  // namespace samples_test
