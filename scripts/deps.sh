@@ -24,3 +24,6 @@ TEST_PACKAGES=(libgtest-dev libgmock-dev libvterm-dev tmux util-linux zip unzip 
   libclang-rt-14-dev)
 # The end-to-end tests run the sample tools.
 TEST_PACKAGES+=("${TOOL_PACKAGES[@]}")
+# The Debian package is built (dpkg-shlibdeps finds its libraries, through
+# file) and checked (lintian; man finds its pages).
+TEST_PACKAGES+=(dpkg-dev file lintian man-db)

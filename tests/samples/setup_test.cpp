@@ -25,6 +25,14 @@ class SetupTest : public config_test::InTempDir {
     return setUp(std::string(SAMPLES_SOURCE_DIR) + "/jevo-setup", home);
   }
   std::string home() const { return dir() + "/jevo"; }
+  // `cmake --install` of this build under dir()/prefix, which it returns.
+  std::string install() {
+    const std::string prefix = dir() + "/prefix";
+    const ProgramResult result =
+        RunProgram({CMAKE_COMMAND_PATH, "--install", JEVO_BUILD_DIR, "--prefix", prefix});
+    EXPECT_EQ(result.exitCode, 0) << result.output;
+    return prefix;
+  }
 
   // What a working directory needs for the demo runs.
   void expectWorkingDirectory(const std::string& work) {
@@ -93,13 +101,11 @@ TEST_F(SetupTest, SampleThatDoesNotFitIsNamedAndTheRestIsSetUp) {
 }
 
 TEST_F(SetupTest, InstalledCopySetsUpTheSameWay) {
-  const std::string prefix = dir() + "/prefix";
-  const ProgramResult install =
-      RunProgram({CMAKE_COMMAND_PATH, "--install", JEVO_BUILD_DIR, "--prefix", prefix});
-  ASSERT_EQ(install.exitCode, 0) << install.output;
-  for (const char* file : {"bin/jevo", "bin/jvcfg", "bin/jevo-setup", "libexec/jevo/make_samples",
-                           "share/jevo/bin/jvunzip", "share/jevo/work/demo/readme.txt",
-                           "share/jevo/deps.sh", "share/man/man1/jevo.1", "share/man/man1/jvcfg.1"})
+  const std::string prefix = install();
+  for (const char* file :
+       {"bin/jevo", "bin/jvcfg", "bin/jevo-setup", "libexec/jevo/make_samples",
+        "share/jevo/bin/jvunzip", "share/jevo/work/demo/readme.txt", "share/jevo/deps.sh",
+        "share/man/man1/jevo.1.gz", "share/man/man1/jvcfg.1.gz"})
     EXPECT_TRUE(fs::is_regular_file(prefix + "/" + file)) << file;
 
   // Run from elsewhere, with no source tree or build directory to lean on.
@@ -108,6 +114,19 @@ TEST_F(SetupTest, InstalledCopySetsUpTheSameWay) {
                  {"JEVO_HOME=" + home(), "JEVO_BUILD_DIR=" + dir() + "/no-build"});
   ASSERT_EQ(result.exitCode, 0) << result.output;
   expectWorkingDirectory(home());
+}
+
+// man-db looks for the pages beside each folder of PATH (../share/man), so
+// an installed copy whose bin/ is on PATH needs no MANPATH.
+TEST_F(SetupTest, ManFindsTheInstalledPagesThroughPath) {
+  const std::string prefix = install();
+  for (const std::string page : {"jevo", "jvcfg", "jevo-setup"}) {
+    const ProgramResult found = RunProgram({"env", "-u", "MANPATH", "man", "-w", page},
+                                           {"PATH=" + prefix + "/bin:/usr/bin:/bin"});
+    EXPECT_EQ(found.exitCode, 0) << page << ": " << found.output;
+    EXPECT_TRUE(found.output.starts_with(prefix + "/share/man/man1/"))
+        << page << ": " << found.output;
+  }
 }
 
 }  // namespace
