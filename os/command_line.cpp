@@ -43,14 +43,12 @@ std::string_view Version() {
 std::optional<int> AnswerCommandLine(int argc, const char* const argv[],
                                      const ProgramUsage& usage) {
   if (argc <= 1) return std::nullopt;
-  bool help = false, version = false;
+  bool help = false;  // else every argument asked for the version
   for (int i = 1; i < argc; ++i) {
     const std::string_view argument = argv[i];
     if (argument == "--help" || argument == "-h") {
       help = true;
-    } else if (argument == "--version") {
-      version = true;
-    } else {
+    } else if (argument != "--version") {
       Print(stderr,
             std::string(usage.name) + ": unknown argument \"" + ConsoleText(argument) + "\"\n");
       PrintUsage(stderr, usage);
@@ -62,7 +60,7 @@ std::optional<int> AnswerCommandLine(int argc, const char* const argv[],
     PrintUsage(stdout, usage);
     Print(stdout, "\n");
     Print(stdout, usage.help);
-  } else if (version) {
+  } else {
     Print(stdout, std::string(usage.name) + " " + std::string(Version()) + "\n");
   }
   return std::fflush(stdout) == 0 ? 0 : 1;
