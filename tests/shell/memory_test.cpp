@@ -73,7 +73,8 @@ TEST(CheckFreeMemory, NeedsOneHundredTwentyFiveThousandBytes) {
   EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
 }
 
-// What the real program printed and how it ended under an address-space limit.
+// What the real program printed on standard output and how it ended under an
+// address-space limit.
 struct ProgramRun {
   std::string out;
   int exitCode = -1;  // -1: it did not exit normally
@@ -85,11 +86,11 @@ ProgramRun RunJevoWithAddressSpace(rlim_t limit, const std::string& dir) {
   const pid_t pid = fork();
   if (pid == 0) {
     dup2(fds[1], STDOUT_FILENO);
-    dup2(fds[1], STDERR_FILENO);
     close(fds[0]);
     close(fds[1]);
-    const int null = open("/dev/null", O_RDONLY);
+    const int null = open("/dev/null", O_RDWR);
     dup2(null, STDIN_FILENO);
+    dup2(null, STDERR_FILENO);
     if (chdir(dir.c_str()) != 0) _exit(126);
     rlimit r{limit, limit};
     setrlimit(RLIMIT_AS, &r);
