@@ -16,7 +16,7 @@ void HintAtMissingDefaults() {
   const std::string line =
       "jevo: no " + file + " in " +
       (directory.empty() ? std::string("the current directory") : os::ConsoleText(directory)) +
-      "; jevo-setup makes a working directory ($JEVO_HOME, by default ~/jevo) to start jevo in\n";
+      "; jevo-setup makes a working directory ($JEVO_HOME, else ~/jevo)\n";
   std::fputs(line.c_str(), stderr);
 }
 

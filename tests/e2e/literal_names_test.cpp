@@ -1,12 +1,13 @@
 // File names that some archivers read as patterns or as lists of names,
 // each beside files such a pattern matches, archived and extracted by name
 // through JEVO with every sample family on a real terminal: a run takes the
-// one file named, or the family's wrapper refuses the name and nothing is
-// made. What the tools do is checked on disk.
+// one file named, or the family's wrapper refuses the name, the user reads
+// why, and nothing is made. What the tools do is checked on disk.
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
 #include <filesystem>
 #include <fstream>
 #include <ostream>
@@ -31,8 +32,10 @@ const std::vector<std::string> kDecoys = {"a", "l"};
 struct Family {
   std::string name;  // the test's name
   std::string archiver, dearchiver, extension;
-  // The names its wrappers refuse, archiving and extracting.
-  std::set<std::string> refusedToArchive, refusedToExtract;
+  // The names its wrappers refuse, archiving and extracting, and the tool
+  // their messages name (the wrappers are jv<tool> and jv<tool>x).
+  std::set<std::string> refusedToArchive{}, refusedToExtract{};
+  std::string tool{};
   // Run by the test with {archive} and {dir} filled in: packs every file of
   // the current folder, and unpacks a whole archive into a folder.
   std::string packAll, unpackAll;
@@ -50,6 +53,11 @@ std::string Fill(std::string command, const std::string& archive, const std::str
       command.replace(at, field.size(), value);
   }
   return command;
+}
+
+std::string Upper(std::string text) {
+  for (char& c : text) c = char(std::toupper(static_cast<unsigned char>(c)));
+  return text;
 }
 
 std::vector<std::string> FilesIn(const std::string& dir) {
@@ -79,6 +87,16 @@ class LiteralNamesTest : public SampleRun, public testing::WithParamInterface<Fa
     return work() + "archives/" + std::string(base) + "." + GetParam().extension;
   }
   std::string extract() const { return work() + "extract"; }
+
+  // The wrapper's message stays in the run window under JEVO's report of
+  // the failed run, which Enter closes.
+  void expectRefusal(const std::string& wrapper, const std::string& name) {
+    Terminal& t = term();
+    EXPECT_TRUE(t.waitForText(wrapper + ": " + GetParam().tool + " cannot take \"" + name + "\""))
+        << t.dump();
+    ASSERT_TRUE(t.waitForText(Upper(wrapper) + " ENDED WITH STATUS 1")) << t.dump();
+    t.sendKey(Key::Enter);
+  }
 };
 
 TEST_P(LiteralNamesTest, ASelectedFileIsArchivedAloneOrRefused) {
@@ -90,7 +108,10 @@ TEST_P(LiteralNamesTest, ASelectedFileIsArchivedAloneOrRefused) {
     const std::string base = "LIT" + std::to_string(i);
     selectDemoFiles({name});
     archiveSelection(base);
-    if (f.refusedToArchive.contains(name)) {
+    const bool refused = f.refusedToArchive.contains(name);
+    if (refused) expectRefusal("jv" + f.tool, demo(name));
+    ASSERT_TRUE(waitForMenu("Start Archiving Files")) << term().dump();
+    if (refused) {
       EXPECT_FALSE(fs::exists(archive(base))) << term().dump();
       continue;
     }
@@ -117,8 +138,10 @@ TEST_P(LiteralNamesTest, ANameToExtractTakesOutThatFileAloneOrIsRefused) {
     chooseArchiveToExtract("ALL." + f.extension);
     askExtractNames({name});
     choose('u', 'u');
+    const bool refused = f.refusedToExtract.contains(name);
+    if (refused) expectRefusal("jv" + f.tool + "x", name);
     ASSERT_TRUE(waitForMenu("Start Program")) << term().dump();
-    if (f.refusedToExtract.contains(name)) {
+    if (refused) {
       EXPECT_EQ(FilesIn(extract()), std::vector<std::string>{}) << term().dump();
     } else {
       EXPECT_EQ(FilesIn(extract()), std::vector<std::string>{name}) << term().dump();
@@ -128,43 +151,46 @@ TEST_P(LiteralNamesTest, ANameToExtractTakesOutThatFileAloneOrIsRefused) {
   quit();
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Samples, LiteralNamesTest,
-    testing::Values(
-        Family{"zip",
-               "ZIP",
-               "UNZIP",
-               "zip",
-               {},
-               {},
-               "ls -A | zip -q -@ {archive}",
-               "unzip -q {archive} -d {dir}"},
-        Family{"sevenzip",
-               "7Z",
-               "UN7Z",
-               "7z",
-               {},
-               {},
-               "7z a -bd -spd {archive} -- *",
-               "7z x -bd -o{dir} {archive}"},
-        Family{"lha", "LHA", "UNLHA", "lzh", {}, {}, "lha a {archive} *", "lha xw={dir} {archive}"},
-        Family{"arj",
-               "ARJ",
-               "UNARJ",
-               "arj",
-               {"*.txt", "?", "[a]"},
-               {"*.txt", "?", "[a]", "!l"},
-               "arj a -y {archive} '*'",
-               "arj x -y {archive} {dir}/"},
-        Family{"arc",
-               "ARC",
-               "UNARC",
-               "arc",
-               {"*.txt", "?"},
-               {"*.txt", "?", "@a"},
-               "arc a {archive} '*'",
-               "cd {dir} && arc x {archive}"}),
-    [](const testing::TestParamInfo<Family>& info) { return info.param.name; });
+INSTANTIATE_TEST_SUITE_P(Samples, LiteralNamesTest,
+                         testing::Values(Family{.name = "zip",
+                                                .archiver = "ZIP",
+                                                .dearchiver = "UNZIP",
+                                                .extension = "zip",
+                                                .packAll = "ls -A | zip -q -@ {archive}",
+                                                .unpackAll = "unzip -q {archive} -d {dir}"},
+                                         Family{.name = "sevenzip",
+                                                .archiver = "7Z",
+                                                .dearchiver = "UN7Z",
+                                                .extension = "7z",
+                                                .packAll = "7z a -bd -spd {archive} -- *",
+                                                .unpackAll = "7z x -bd -o{dir} {archive}"},
+                                         Family{.name = "lha",
+                                                .archiver = "LHA",
+                                                .dearchiver = "UNLHA",
+                                                .extension = "lzh",
+                                                .packAll = "lha a {archive} *",
+                                                .unpackAll = "lha xw={dir} {archive}"},
+                                         Family{.name = "arj",
+                                                .archiver = "ARJ",
+                                                .dearchiver = "UNARJ",
+                                                .extension = "arj",
+                                                .refusedToArchive = {"*.txt", "?", "[a]"},
+                                                .refusedToExtract = {"*.txt", "?", "[a]", "!l"},
+                                                .tool = "arj",
+                                                .packAll = "arj a -y {archive} '*'",
+                                                .unpackAll = "arj x -y {archive} {dir}/"},
+                                         Family{.name = "arc",
+                                                .archiver = "ARC",
+                                                .dearchiver = "UNARC",
+                                                .extension = "arc",
+                                                .refusedToArchive = {"*.txt", "?"},
+                                                .refusedToExtract = {"*.txt", "?", "@a"},
+                                                .tool = "arc",
+                                                .packAll = "arc a {archive} '*'",
+                                                .unpackAll = "cd {dir} && arc x {archive}"}),
+                         [](const testing::TestParamInfo<Family>& info) {
+                           return info.param.name;
+                         });
 
 }  // namespace
 }  // namespace e2e

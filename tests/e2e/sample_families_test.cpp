@@ -68,6 +68,7 @@ TEST_P(ArchiveFamilyTest, ArchiveTwoFilesListThemAndExtractAllAndOne) {
   // Select Files, two demo files, F2, Esc; Name Archive DEMO; Start JV.
   selectDemoFiles({"readme.txt", "letter.txt"});
   archiveSelection("DEMO");
+  ASSERT_TRUE(waitForMenu("Start Archiving Files")) << t.dump();
   ASSERT_TRUE(fs::is_regular_file(archive())) << t.dump();
   const ShellResult listing = RunShell(f.listCommand + " " + Quoted(archive()), work());
   EXPECT_NE(listing.output.find("readme.txt"), std::string::npos) << listing.output;

@@ -181,7 +181,6 @@ void SampleRun::archiveSelection(std::string_view archiveName) {
   ASSERT_TRUE(term_->waitForText("Filename to Create:")) << term_->dump();
   answer(archiveName);
   choose('j', 'j');
-  ASSERT_TRUE(waitForMenu("Start Archiving Files")) << term_->dump();
 }
 
 void SampleRun::chooseArchiveToExtract(std::string_view fileName) {

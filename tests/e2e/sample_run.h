@@ -63,7 +63,8 @@ class SampleRun : public testing::Test {
   // them with F2: the working directory lists its folders first. This and
   // the other moves below return when the menu is back.
   void selectDemoFiles(const std::vector<std::string>& names);
-  // "Name Archive " with the name, then "Start JV".
+  // "Name Archive " with the name, then "Start JV"; returns as the run
+  // starts.
   void archiveSelection(std::string_view archiveName);
   // "Select FileName": the extension offered (the default one), then the
   // archive typed into the file dialog.

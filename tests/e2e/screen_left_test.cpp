@@ -40,6 +40,9 @@ struct FailureCase {
   const char* fifo;     // the file made a FIFO, which is refused with a box; "" for none
   const char* removed;  // the file removed; "" for none
   const char* line;
+  // What the next row starts with: the shell's line after the program, or
+  // the program's own second line, on standard error.
+  const char* next = "ended 0";
 };
 
 std::ostream& operator<<(std::ostream& out, const FailureCase& c) {
@@ -65,13 +68,15 @@ TEST_P(StartUpFailure, PutsItsLineUnderTheShellsOwnOutput) {
   const int shellRow = RowOf(*t, kShellLine), lineRow = RowOf(*t, c.line);
   EXPECT_EQ(shellRow, 1) << t->dump();
   EXPECT_EQ(lineRow, 2) << t->dump();
-  EXPECT_EQ(RowOf(*t, "ended 0"), 3) << t->dump();
+  EXPECT_TRUE(t->rowText(3).starts_with(c.next)) << t->dump();
+  EXPECT_GE(RowOf(*t, "ended 0"), 3) << t->dump();
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Jevo, StartUpFailure,
     testing::Values(FailureCase{"NoDefaultsFile", "", "JVCFG.dta",
-                                "Archive Configuration not Found! Run JVCFG ..."},
+                                "Archive Configuration not Found! Run JVCFG ...",
+                                "jevo: no JVCFG.dta in "},
                     FailureCase{"DefaultsFileRefused", "JVCFG.dta", "",
                                 "Archive Configuration not Found! Run JVCFG ..."},
                     FailureCase{"ArchiveConfigurationRefused", "ZIP.ZFG", "",
