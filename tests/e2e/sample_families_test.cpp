@@ -24,11 +24,6 @@ bool Executable(const std::string& path) {
          (fs::status(path).permissions() & fs::perms::owner_exec) != fs::perms::none;
 }
 
-std::string Lower(std::string text) {
-  for (char& c : text) c = char(std::tolower(static_cast<unsigned char>(c)));
-  return text;
-}
-
 std::string Quoted(const std::string& path) {
   return os::ShellQuote(path);
 }
@@ -73,10 +68,11 @@ TEST_P(ArchiveFamilyTest, ArchiveTwoFilesListThemAndExtractAllAndOne) {
   const ShellResult listing = RunShell(f.listCommand + " " + Quoted(archive()), work());
   EXPECT_NE(listing.output.find("readme.txt"), std::string::npos) << listing.output;
   EXPECT_NE(listing.output.find("letter.txt"), std::string::npos) << listing.output;
-  const std::string log = Lower(ReadText(work() + "JEVO.LOG"));
-  EXPECT_NE(log.find(Lower(work() + "DEMO")), std::string::npos) << log;
-  EXPECT_NE(log.find(Lower(demo("readme.txt"))), std::string::npos) << log;
-  EXPECT_NE(log.find(Lower(demo("letter.txt"))), std::string::npos) << log;
+  // The entry names the archive where the archiver was told to make it.
+  const std::string log = ReadText(work() + "JEVO.LOG");
+  EXPECT_NE(log.find("File: " + work() + "archives/DEMO Contains"), std::string::npos) << log;
+  EXPECT_NE(log.find(demo("readme.txt") + "\r\n"), std::string::npos) << log;
+  EXPECT_NE(log.find(demo("letter.txt") + "\r\n"), std::string::npos) << log;
 
   // View/Edit Archive List shows both names; the scratch file is gone after.
   choose('u', 'v');
