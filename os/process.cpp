@@ -205,30 +205,4 @@ std::optional<StartedChild> StartChild(const std::vector<std::string>& argv,
   return started;
 }
 
-int ExecErrorNumber(int errnoValue) {
-  switch (errnoValue) {
-    case 0:
-      return 0;
-    case ENOENT:
-      return 2;
-    case ENOTDIR:
-      return 3;
-    case EMFILE:
-    case ENFILE:
-      return 4;
-    case EACCES:
-    case EPERM:
-      return 5;
-    case ENOMEM:
-    case EAGAIN:
-      return 8;
-    case E2BIG:
-      return 10;
-    case ENOEXEC:
-      return 11;
-    default:
-      return 1;
-  }
-}
-
 }  // namespace os

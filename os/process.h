@@ -77,8 +77,4 @@ struct StartedChild {
 std::optional<StartedChild> StartChild(const std::vector<std::string>& argv,
                                        const Environment& environment, const ChildSetup& setup);
 
-// The DOS-style error number that a failed program start reports (2 file
-// not found, 5 access denied, 8 not enough memory, ...).
-int ExecErrorNumber(int errnoValue);
-
 }  // namespace os

@@ -133,7 +133,6 @@ TEST_F(InScratchDir, AProgramThatCannotBeExecutedReportsWhy) {
   auto missing = StartChild({path("missing")}, environment, {});
   ASSERT_TRUE(missing.has_value());
   EXPECT_EQ(missing->execError, ENOENT);
-  EXPECT_EQ(ExecErrorNumber(missing->execError), 2);
   std::ofstream(path("plain")) << "data\n";
   auto plain = StartChild({path("plain")}, environment, {});
   ASSERT_TRUE(plain.has_value());
