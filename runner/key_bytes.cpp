@@ -53,6 +53,8 @@ constexpr Sequence kSequences[] = {
 }  // namespace
 
 std::string KeyBytes(Key key) {
+  // The program's own mouse reporting is no input of the child's.
+  if (key.isMouse()) return {};
   if (key.typesCharacter()) {
     std::string bytes;
     AppendUtf8(bytes, key.ch);

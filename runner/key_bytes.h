@@ -10,7 +10,7 @@ namespace runner {
 // terminal: typed characters in UTF-8, Enter as CR, Backspace as DEL, Ctrl
 // and a letter as its control code (Ctrl-C is 03h, which interrupts the
 // child), Alt as an ESC prefix, and the cursor and function keys as xterm
-// sends them. Empty for a key no terminal sends.
+// sends them. Empty for a key no terminal sends, and for a mouse event.
 std::string KeyBytes(toolkit::Key key);
 
 }  // namespace runner

@@ -171,12 +171,32 @@ std::vector<Key> KeyDecoder::decodeEscape(bool& complete) {
     if (last >= 'A' && last <= 'E') return One(FunctionKey(last - 'A' + 1, false, false, false));
     return {};
   }
+  if (b[2] == 'M') {  // the older mouse report: three bytes, each 32 + a value
+    if (b.size() < 6) {
+      complete = false;
+      return {};
+    }
+    const auto value = [&](size_t i) { return int(static_cast<unsigned char>(b[i])) - 32; };
+    return mouseReport(value(3), value(4), value(5), false);
+  }
   const bool isFinal = last >= 0x40 && last <= 0x7E && last != '[';
   const bool isRxvtModifier = last == '^' || last == '$' || last == '@';
   if (!isFinal && !isRxvtModifier) {
     if (b.size() > 32) return {};  // runaway sequence: drop it
     complete = false;
     return {};
+  }
+
+  if (b[2] == '<') {  // an SGR mouse report
+    if (last != 'M' && last != 'm') return {};
+    int values[3] = {0, 0, 0};
+    size_t pos = 3;
+    for (int& v : values) {
+      char* end = nullptr;
+      v = int(std::strtol(b.c_str() + pos, &end, 10));
+      pos = size_t(end - b.c_str()) + 1;
+    }
+    return mouseReport(values[0], values[1], values[2], last == 'm');
   }
 
   const std::string params = b.substr(2, b.size() - 3);
@@ -191,6 +211,44 @@ std::vector<Key> KeyDecoder::decodeEscape(bool& complete) {
   if (last == '$' || last == '@') m.shift = true;
   if (last == '~' || isRxvtModifier) return One(TildeKey(first, m));
   return One(CursorKey(last, m));
+}
+
+std::vector<Key> KeyDecoder::mouseReport(int code, int x, int y, bool sgrRelease) {
+  constexpr int kCtrlBit = 16, kMotionBit = 32, kWheelBit = 64, kExtraButtonsBit = 128;
+  using Action = MouseEvent::Action;
+  if (x < 1 || y < 1 || code < 0 || (code & (kMotionBit | kExtraButtonsBit))) return {};
+  const int button = code & 3;
+  const bool ctrl = (code & kCtrlBit) != 0;
+  if (code & kWheelBit) {
+    if (button > 1 || sgrRelease) return {};  // sideways wheels
+    return {MouseKey({.action = button == 0 ? Action::WheelUp : Action::WheelDown,
+                      .ctrl = ctrl,
+                      .x = x,
+                      .y = y})};
+  }
+  const bool release = sgrRelease || button == 3;  // the older form says 3 for any button let go
+  if (!release) {
+    pressed_ = MouseEvent{.action = Action::Click,
+                          .button = MouseEvent::Button(button),
+                          .ctrl = ctrl,
+                          .x = x,
+                          .y = y};
+    return {};
+  }
+  const std::optional<MouseEvent> pressed = pressed_;
+  pressed_.reset();
+  if (!pressed || pressed->x != x || pressed->y != y) return {};
+  if (sgrRelease && int(pressed->button) != button) return {};
+  return {MouseKey(*pressed)};
+}
+
+void DoubleClickDetector::mark(Key& key, long long nowMs) {
+  if (!key.isMouse() || key.mouse.action != MouseEvent::Action::Click) return;
+  MouseEvent& click = key.mouse;
+  click.secondClick = last_ && !last_->secondClick && last_->button == click.button &&
+                      last_->x == click.x && last_->y == click.y && nowMs - lastMs_ <= kIntervalMs;
+  last_ = click;
+  lastMs_ = nowMs;
 }
 
 std::vector<Key> KeyDecoder::flushPending() {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -11,6 +12,10 @@ namespace toolkit {
 // one byte and returns the keys it completes; an incomplete sequence waits
 // in the parser until more bytes or timeout() come, so a lone Esc is told
 // from the start of an escape sequence without a clock in the parser.
+// Mouse reports come in the SGR form ("ESC [ < b ; x ; y M", "m" when let
+// go) or the older one ("ESC [ M" and three bytes); a button becomes a
+// click when it is let go on the cell it was pressed on, the wheel an event
+// per step, and motion and other buttons are dropped.
 class KeyDecoder {
  public:
   std::vector<Key> feed(unsigned char byte);
@@ -21,8 +26,25 @@ class KeyDecoder {
  private:
   std::vector<Key> decodeEscape(bool& complete);
   std::vector<Key> flushPending();
+  // One mouse report: the button code with its modifier bits, the cell,
+  // and whether the SGR form said the button was let go.
+  std::vector<Key> mouseReport(int code, int x, int y, bool sgrRelease);
 
   std::string buffer_;
+  std::optional<MouseEvent> pressed_;  // a button down, waiting to be let go
+};
+
+// Marks the second click of a double click: a click of the same button on
+// the same cell within kIntervalMs of a click that was not itself a second
+// one. The caller gives the time, so this is tested without a clock.
+class DoubleClickDetector {
+ public:
+  static constexpr long long kIntervalMs = 400;
+  void mark(Key& key, long long nowMs);
+
+ private:
+  std::optional<MouseEvent> last_;
+  long long lastMs_ = 0;
 };
 
 // Decodes a whole byte string at once, timing out at its end (for tests and

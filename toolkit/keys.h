@@ -4,18 +4,68 @@
 
 namespace toolkit {
 
+// What the mouse did at a screen cell (columns and rows from 1). A click
+// is a button pressed and let go on the same cell; the wheel turns in
+// steps, each an event of its own.
+struct MouseEvent {
+  enum class Action : uint8_t { None, Click, WheelUp, WheelDown };
+  enum class Button : uint8_t { Left, Middle, Right };
+
+  Action action = Action::None;
+  Button button = Button::Left;
+  bool ctrl = false;  // Ctrl was held
+  // The second click of a double click: soon after a click of the same
+  // button on the same cell. Only the component that took the first click
+  // acts on it, so that it does not fall through to a screen the first
+  // click opened.
+  bool secondClick = false;
+  int x = 0, y = 0;
+
+  constexpr bool isClick(Button b = Button::Left) const {
+    return action == Action::Click && button == b;
+  }
+  constexpr bool isWheel() const {
+    return action == Action::WheelUp || action == Action::WheelDown;
+  }
+  constexpr bool operator==(const MouseEvent&) const = default;
+};
+
 // A key as the PC keyboard BIOS reports it: scan code in the high byte,
 // character in the low byte (F1 is 3B00h, Enter 1C0Dh, Ctrl-D 0004h).
 // `ch` carries the Unicode character a key types, 0 for keys that type
 // nothing; typed characters have scan code 0 (Space keeps its own, 39h).
+// Mouse events travel as keys too, with the code kMouseCode (no BIOS key
+// has scan code FFh) and the event in `mouse`, so every component takes
+// them where it takes its keys; a key map binds no mouse event.
 struct Key {
   uint16_t code = 0;
   char32_t ch = 0;
+  MouseEvent mouse{};
 
   constexpr uint8_t scan() const { return uint8_t(code >> 8); }
   constexpr bool typesCharacter() const { return ch >= 0x20 && ch != 0x7F; }
+  constexpr bool isMouse() const { return mouse.action != MouseEvent::Action::None; }
   constexpr bool operator==(const Key&) const = default;
 };
+
+inline constexpr uint16_t kMouseCode = 0xFF00;
+
+constexpr Key MouseKey(MouseEvent event) {
+  return {kMouseCode, 0, event};
+}
+constexpr Key Click(int x, int y, MouseEvent::Button button = MouseEvent::Button::Left) {
+  return MouseKey({.action = MouseEvent::Action::Click, .button = button, .x = x, .y = y});
+}
+// The second click of a double click on (x, y); the first is Click(x, y).
+constexpr Key SecondClick(int x, int y) {
+  return MouseKey({.action = MouseEvent::Action::Click, .secondClick = true, .x = x, .y = y});
+}
+constexpr Key WheelUp(int x, int y) {
+  return MouseKey({.action = MouseEvent::Action::WheelUp, .x = x, .y = y});
+}
+constexpr Key WheelDown(int x, int y) {
+  return MouseKey({.action = MouseEvent::Action::WheelDown, .x = x, .y = y});
+}
 
 constexpr Key Typed(char32_t ch) {
   return {uint16_t(ch < 0x80 ? ch : 0), ch};

@@ -33,7 +33,8 @@ bool active = false;
 bool clearOnShutdown = false;
 termios originalModes;
 bool haveOriginalModes = false;
-bool hadForeground = false;  // this program's group had the terminal at start
+bool hadForeground = false;   // this program's group had the terminal at start
+bool mouseReporting = false;  // the terminal was asked to report the mouse
 int winchPipe[2] = {-1, -1};
 
 void OnWinch(int) {
@@ -55,6 +56,10 @@ void RestoreTerminalFromSignal() {
   sigaction(SIGTTOU, &ignore, nullptr);
   if (hadForeground) tcsetpgrp(STDIN_FILENO, getpgrp());
   if (haveOriginalModes) tcsetattr(STDIN_FILENO, TCSANOW, &originalModes);
+  // Both mouse encodings off, whichever of them the terminal took.
+  static const char kMouseOff[] = "\x1b[?1006l\x1b[?1000l";
+  if (mouseReporting) [[maybe_unused]]
+    ssize_t n = write(STDOUT_FILENO, kMouseOff, sizeof kMouseOff - 1);
   static const char kReset[] = "\x1b[0m\x1b[?25h\x1b[?1049l\r\n";
   [[maybe_unused]] ssize_t n = write(STDOUT_FILENO, kReset, sizeof kReset - 1);
 }
@@ -100,6 +105,13 @@ NcursesBackend::NcursesBackend(int minWidth, int minHeight) {
   intrflush(stdscr, FALSE);
   leaveok(stdscr, FALSE);
 
+  // Mouse reporting where the terminal's description has it, in the SGR
+  // form when it names that and the older one otherwise; curses turns it
+  // off whenever it lets the terminal go (endwin, also on SIGTSTP) and on
+  // again when it takes it back. The mask matters only to curses' own
+  // decoding, which is not used: it must not ask for motion reports.
+  mouseReporting = mousemask(ALL_MOUSE_EVENTS, nullptr) != 0 && has_mouse();
+
   monochrome_ = !has_colors();
   if (!monochrome_) {
     start_color();
@@ -144,6 +156,7 @@ void NcursesBackend::Shutdown() {
       clearOnShutdown && clear && clear != (char*)-1)
     putp(clear);
   std::fflush(stdout);
+  mouseReporting = false;
   os::SetRunTimeErrorCleanup(nullptr);
   os::SetFatalSignalStep(os::FatalSignalStep::kRestoreTerminal, nullptr);
 }
@@ -263,20 +276,32 @@ void NcursesBackend::readInput(int timeoutMs) {
     std::exit(1);
   }
   for (ssize_t i = 0; i < n; ++i)
-    for (Key k : decoder_.feed(buffer[i])) keys_.push_back(k);
+    for (Key k : decoder_.feed(buffer[i])) takeKey(k);
   // An escape sequence arrives in one burst; a lone Esc is followed by
   // silence.
   while (decoder_.pending()) {
     pollfd more{STDIN_FILENO, POLLIN, 0};
     if (poll(&more, 1, 30) <= 0) {
-      for (Key k : decoder_.timeout()) keys_.push_back(k);
+      for (Key k : decoder_.timeout()) takeKey(k);
       break;
     }
     const ssize_t m = read(STDIN_FILENO, buffer, sizeof buffer);
     if (m <= 0) break;
     for (ssize_t i = 0; i < m; ++i)
-      for (Key k : decoder_.feed(buffer[i])) keys_.push_back(k);
+      for (Key k : decoder_.feed(buffer[i])) takeKey(k);
   }
+}
+
+void NcursesBackend::takeKey(Key key) {
+  if (key.isMouse()) {
+    // A click on the notice of a too small terminal points at nothing of
+    // the screen the program shows later.
+    if (!terminalFits()) return;
+    timespec now{};
+    clock_gettime(CLOCK_MONOTONIC, &now);
+    doubleClicks_.mark(key, now.tv_sec * 1000LL + now.tv_nsec / 1000000);
+  }
+  keys_.push_back(key);
 }
 
 Key NcursesBackend::waitKey(int timeoutMs) {

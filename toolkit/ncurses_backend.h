@@ -11,7 +11,9 @@ namespace toolkit {
 // The real terminal, through ncursesw. The terminal runs raw, so Ctrl-C,
 // Ctrl-Q, Ctrl-S and the like arrive as keys; input bytes are decoded by
 // KeyDecoder rather than by curses, so every terminal's sequences go
-// through one table. Only one instance may exist at a time.
+// through one table. A terminal that can report the mouse does so while the
+// program has it (not while a child has it after suspend()); its clicks and
+// wheel steps arrive as keys. Only one instance may exist at a time.
 class NcursesBackend : public Backend {
  public:
   // The screen is at least min_width x min_height; a smaller terminal shows a
@@ -46,6 +48,7 @@ class NcursesBackend : public Backend {
   void drawTooSmallNotice();
   void drawCell(int x, int y, const Cell& cell, const Cell* next);
   void readInput(int timeoutMs);
+  void takeKey(Key key);
   int colourPair(int fg, int bg);
 
   int width_ = 80, height_ = 25;
@@ -58,6 +61,7 @@ class NcursesBackend : public Backend {
   const Screen* lastScreen_ = nullptr;
   std::vector<Cell> shown_;
   KeyDecoder decoder_;
+  DoubleClickDetector doubleClicks_;
   std::deque<Key> keys_;
 };
 

@@ -30,6 +30,10 @@ TEST(KeyBytes, KeysBecomeTheBytesATerminalSends) {
        "\x1b"
        "1"},
       {kbNone, ""},
+      // The mouse reaches no child: neither a click nor the wheel.
+      {Click(3, 4), ""},
+      {Click(90, 30, MouseEvent::Button::Right), ""},
+      {WheelDown(1, 1), ""},
   };
   for (const auto& c : cases) EXPECT_EQ(KeyBytes(c.key), c.bytes) << std::hex << c.key.code;
 }

@@ -10,6 +10,10 @@ namespace toolkit {
 // Found by the test framework through the argument's namespace.
 void PrintTo(const Key& k, std::ostream* os) {
   *os << "Key{0x" << std::hex << k.code << ", U+" << uint32_t(k.ch) << "}";
+  if (k.isMouse())
+    *os << std::dec << "{action " << int(k.mouse.action) << ", button " << int(k.mouse.button)
+        << (k.mouse.ctrl ? ", ctrl" : "") << (k.mouse.secondClick ? ", second" : "") << " at "
+        << k.mouse.x << "," << k.mouse.y << "}";
 }
 
 namespace {
@@ -25,6 +29,13 @@ class DecodeTest : public ::testing::TestWithParam<DecodeCase> {};
 TEST_P(DecodeTest, GivesTheBiosKey) {
   const DecodeCase& c = GetParam();
   EXPECT_EQ(DecodeKeys(c.bytes), c.keys) << c.name;
+}
+
+std::string CaseName(const ::testing::TestParamInfo<DecodeCase>& info) {
+  std::string name = info.param.name;
+  for (char& ch : name)
+    if (!isalnum(static_cast<unsigned char>(ch))) ch = '_';
+  return name;
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -62,12 +73,44 @@ INSTANTIATE_TEST_SUITE_P(
         DecodeCase{"Esc twice", "\x1b\x1b", {kbEsc, kbEsc}},
         DecodeCase{"Esc then a sequence", "\x1b\x1b[A", {kbEsc, kbUp}},
         DecodeCase{"unknown sequence is dropped", "\x1b[99~x", {Typed('x')}}),
-    [](const auto& info) {
-      std::string name = info.param.name;
-      for (char& ch : name)
-        if (!isalnum(static_cast<unsigned char>(ch))) ch = '_';
-      return name;
-    });
+    CaseName);
+
+constexpr auto kRight = MouseEvent::Button::Right;
+constexpr auto kMiddle = MouseEvent::Button::Middle;
+
+Key CtrlClick(int x, int y) {
+  Key key = Click(x, y);
+  key.mouse.ctrl = true;
+  return key;
+}
+
+// A button is a click once it is let go where it was pressed.
+INSTANTIATE_TEST_SUITE_P(
+    MouseReports, DecodeTest,
+    ::testing::Values(
+        DecodeCase{"SGR left click", "\x1b[<0;10;5M\x1b[<0;10;5m", {Click(10, 5)}},
+        DecodeCase{"SGR right click", "\x1b[<2;1;25M\x1b[<2;1;25m", {Click(1, 25, kRight)}},
+        DecodeCase{"SGR middle click", "\x1b[<1;3;4M\x1b[<1;3;4m", {Click(3, 4, kMiddle)}},
+        DecodeCase{"SGR Ctrl and click", "\x1b[<16;7;8M\x1b[<16;7;8m", {CtrlClick(7, 8)}},
+        DecodeCase{"SGR beyond column 223", "\x1b[<0;300;2M\x1b[<0;300;2m", {Click(300, 2)}},
+        DecodeCase{"let go on another cell is no click", "\x1b[<0;10;5M\x1b[<0;11;5m", {}},
+        DecodeCase{"let go of another button is no click", "\x1b[<0;10;5M\x1b[<2;10;5m", {}},
+        DecodeCase{"a press alone is no click", "\x1b[<0;10;5M", {}},
+        DecodeCase{"let go without a press", "\x1b[<0;10;5m", {}},
+        DecodeCase{"SGR wheel", "\x1b[<64;2;3M\x1b[<65;2;3M", {WheelUp(2, 3), WheelDown(2, 3)}},
+        DecodeCase{"sideways wheel is dropped", "\x1b[<66;2;3M\x1b[<67;2;3M", {}},
+        DecodeCase{"motion is dropped", "\x1b[<32;2;3M\x1b[<35;4;3M", {}},
+        DecodeCase{"older form click", "\x1b[M !!\x1b[M#!!", {Click(1, 1)}},
+        DecodeCase{"older form right click far out",
+                   "\x1b[M\"\xe8>\x1b[M#\xe8>",
+                   {Click(200, 30, kRight)}},
+        DecodeCase{"older form wheel", "\x1b[M`*+\x1b[Ma*+", {WheelUp(10, 11), WheelDown(10, 11)}},
+        DecodeCase{"older form coordinate out of range", "\x1b[M \x01!\x1b[M#\x01!", {}},
+        DecodeCase{"keys around a click",
+                   "a\x1b[<0;1;2M\x1b[<0;1;2mb",
+                   {Typed('a'), Click(1, 2), Typed('b')}},
+        DecodeCase{"Esc before a report", "\x1b\x1b[<0;1;2M\x1b[<0;1;2m", {kbEsc, Click(1, 2)}}),
+    CaseName);
 
 TEST(KeyDecoder, LoneEscWaitsForTheTimeout) {
   KeyDecoder decoder;
@@ -83,6 +126,35 @@ TEST(KeyDecoder, SequenceSplitAcrossReadsStillDecodes) {
   for (unsigned char b : std::string("\x1b[17;5~"))
     for (Key k : decoder.feed(b)) keys.push_back(k);
   EXPECT_EQ(keys, std::vector<Key>{kbCtrlF6});
+}
+
+TEST(DoubleClickDetector, MarksTheSecondOfTwoQuickClicksOnOneCell) {
+  struct Step {
+    Key click;
+    long long atMs;
+    bool second;
+  };
+  struct Case {
+    const char* name;
+    std::vector<Step> steps;
+  };
+  const Case cases[] = {
+      {"quick pair", {{Click(5, 5), 0, false}, {Click(5, 5), 400, true}}},
+      {"too slow", {{Click(5, 5), 0, false}, {Click(5, 5), 401, false}}},
+      {"another cell", {{Click(5, 5), 0, false}, {Click(6, 5), 100, false}}},
+      {"another button", {{Click(5, 5), 0, false}, {Click(5, 5, kRight), 100, false}}},
+      {"a third click starts a new pair",
+       {{Click(5, 5), 0, false}, {Click(5, 5), 100, true}, {Click(5, 5), 200, false}}},
+      {"the wheel between is not a click",
+       {{Click(5, 5), 0, false}, {WheelUp(5, 5), 50, false}, {Click(5, 5), 100, true}}},
+  };
+  for (const Case& c : cases) {
+    DoubleClickDetector detector;
+    for (Step step : c.steps) {
+      detector.mark(step.click, step.atMs);
+      EXPECT_EQ(step.click.mouse.secondClick, step.second) << c.name << " at " << step.atMs;
+    }
+  }
 }
 
 TEST(AltKey, FollowsTheKeyboardRows) {
