@@ -1,5 +1,7 @@
 #include "toolkit/menu.h"
 
+#include <algorithm>
+
 #include "toolkit/console.h"
 
 namespace toolkit {
@@ -43,7 +45,9 @@ MenuReport Menu::process(Console& console) {
     const Key key = console.readKey();
     Command command = keys_.lookup(key);
     bool done = false;
-    if (command != Command::None) {
+    if (key.isMouse()) {
+      done = click(key.mouse, report);
+    } else if (command != Command::None) {
       done = handle(command, report);
     } else if (key.typesCharacter()) {
       if (const auto i = focused().findSelectLetter(key.ch)) {
@@ -127,6 +131,21 @@ bool Menu::choose(MenuReport& report) {
   }
   report = {MenuReport::Kind::Select, pane.item(pane.current()).key};
   return true;
+}
+
+bool Menu::click(const MouseEvent& mouse, MenuReport& report) {
+  if (!mouse.isClick() || mouse.secondClick) return false;
+  // The innermost open pane under the pointer: sub-menus overlap their
+  // parents.
+  size_t level = open_.size();
+  while (level > 0 && !open_[level - 1]->covers(mouse.x, mouse.y)) --level;
+  while (open_.size() > std::max<size_t>(level, 1)) closeSubMenu();
+  if (level == 0) return false;
+  MenuPane& pane = focused();
+  const std::optional<size_t> entry = pane.itemAt(mouse.x, mouse.y);
+  if (!entry) return false;
+  pane.setCurrent(*entry);
+  return choose(report);
 }
 
 void Menu::move(MenuPane& pane, int step) {

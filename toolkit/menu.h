@@ -29,7 +29,11 @@ struct MenuReport {
 // sub-menu of a bar, Left and Right move on to the neighbouring bar entry's
 // sub-menu; Enter, Down on a bar, Right on a list entry with a sub-menu, or
 // an entry's select letter choose it; Cancel closes the open sub-menu.
-// Which sub-menus are open stays from one process() to the next.
+// A click on an entry of an open pane chooses it as its select letter does,
+// closing the sub-menus opened below that pane; a click beside the entries
+// of a pane closes those sub-menus only, and a click outside every pane
+// closes them all. Which sub-menus are open stays from one process() to
+// the next.
 class Menu {
  public:
   // Gets the current entry whenever the highlighted entry changes, and
@@ -63,6 +67,7 @@ class Menu {
   MenuPane* parentOfFocused() const { return open_.size() > 1 ? open_[open_.size() - 2] : nullptr; }
   bool handle(Command command, MenuReport& report);
   bool choose(MenuReport& report);
+  bool click(const MouseEvent& mouse, MenuReport& report);
   void move(MenuPane& pane, int step);
   void openSubMenu();
   void closeSubMenu();

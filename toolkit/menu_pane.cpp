@@ -92,6 +92,16 @@ std::optional<size_t> MenuPane::findSelectLetter(char32_t ch) const {
   return std::nullopt;
 }
 
+std::optional<size_t> MenuPane::itemAt(int x, int y) const {
+  for (size_t i = 0; i < entries_.size(); ++i)
+    if (highlightArea(entries_[i].item).contains(x, y)) return i;
+  return std::nullopt;
+}
+
+bool MenuPane::covers(int x, int y) const {
+  return (look_.frame ? FrameAround(area()) : area()).contains(x, y);
+}
+
 void MenuPane::open(Console& console) {
   if (isOpen()) return;
   console_ = &console;

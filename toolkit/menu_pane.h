@@ -76,6 +76,10 @@ class MenuPane {
   void setCurrent(size_t i);
   // The entry whose select letter is ch; letters compare case-insensitively.
   std::optional<size_t> findSelectLetter(char32_t ch) const;
+  // The entry whose highlight covers the screen cell.
+  std::optional<size_t> itemAt(int x, int y) const;
+  // Whether the cell is on the pane: its entries' area or its frame.
+  bool covers(int x, int y) const;
 
   bool isOpen() const { return console_ != nullptr; }
   // Draws the pane on the console's screen, saving what it covers; close

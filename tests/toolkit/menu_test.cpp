@@ -160,6 +160,59 @@ TEST_F(BarMenuTest, KeysMoveOpenChooseAndCancel) {
   }
 }
 
+// "File" stands at columns 2 to 5 of the bar, its sub-menu's entries on
+// rows 3 (Open), 4 (Save as) and 6 (Quit) inside a frame from (2, 2) to
+// (13, 7); "edit" at columns 8 to 11, Paste on row 4.
+TEST_F(BarMenuTest, ClicksOpenChooseAndClose) {
+  struct Case {
+    const char* what;
+    std::vector<Key> keys;
+    MenuReport::Kind kind;
+    uint16_t key;
+  };
+  const std::vector<Case> cases = {
+      {"a click on a bar entry opens it, one on an entry chooses it",
+       {Click(3, 1), Click(5, 4)},
+       MenuReport::Kind::Select,
+       2},
+      {"a click on another bar entry opens that one",
+       {Click(3, 1), Click(11, 1), Click(10, 4)},
+       MenuReport::Kind::Select,
+       5},
+      {"a click on a separator or the frame keeps the sub-menu",
+       {Click(3, 1), Click(5, 5), Click(2, 3), kbDown, kbEnter},
+       MenuReport::Kind::Select,
+       2},
+      {"a click outside the sub-menu closes it",
+       {Click(3, 1), Click(30, 10), kbEsc},
+       MenuReport::Kind::Quit,
+       0},
+      {"a click on the bar beside its entries closes it",
+       {Click(3, 1), Click(30, 1), kbEsc},
+       MenuReport::Kind::Quit,
+       0},
+      {"a click outside with nothing open does nothing",
+       {Click(30, 10), kbEnter, kbEnter},
+       MenuReport::Kind::Select,
+       1},
+      {"other buttons, the wheel and a second click choose nothing",
+       {Click(3, 1), Click(5, 4, MouseEvent::Button::Right), WheelDown(5, 4), SecondClick(5, 4),
+        kbEnter},
+       MenuReport::Kind::Select,
+       1},
+  };
+  for (const Case& c : cases) {
+    Menu m(std::make_unique<MenuBar>(1, 1, 40, BarLook()));
+    AddTestEntries(m);
+    for (Key k : c.keys) term.keys({k});
+    const MenuReport r = m.process(console());
+    EXPECT_EQ(r.kind, c.kind) << c.what;
+    EXPECT_EQ(r.key, c.key) << c.what;
+    EXPECT_TRUE(term.scriptDone()) << c.what;
+    m.erase();
+  }
+}
+
 TEST_F(BarMenuTest, CurrentItemHookFollowsTheHighlightedEntry) {
   run({kbDown, kbDown, kbRight, kbEsc, kbLeft, kbEsc});
   EXPECT_EQ(shown, (std::vector<std::string>{"file help", "open help", "save help", "cut help",
@@ -266,7 +319,10 @@ TEST(VerticalMenu, SubMenusOpenToTheRightAndCloseWithLeftOrEsc) {
   term.then([&] { EXPECT_EQ(s.rowText(3, 16, 25), "          "); });
   term.keys({kbEnter, kbEsc, kbDown, Typed('x')});
   EXPECT_EQ(menu.process(TheConsole()).key, 12);
-  term.keys({kbEsc});
+  // A click on "Help On.." opens its sub-menu beside it, one there chooses.
+  term.keys({Click(9, 4), Click(20, 5)});
+  EXPECT_EQ(menu.process(TheConsole()).key, 31);
+  term.keys({kbEsc, kbEsc});
   EXPECT_EQ(menu.process(TheConsole()).kind, MenuReport::Kind::Quit);
 }
 
