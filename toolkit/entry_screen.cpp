@@ -144,19 +144,36 @@ Command EntryScreen::run(Console& console) {
         return command;
       }
     } else if (IsMove(command)) {
-      if (commit(command)) {
-        const size_t count = fields_.size();
-        current_ =
-            command == Command::Down ? (current_ + 1) % count : (current_ + count - 1) % count;
-        beginField(console);
-        continue;
-      }
+      const size_t count = fields_.size();
+      const size_t next =
+          command == Command::Down ? (current_ + 1) % count : (current_ + count - 1) % count;
+      if (moveTo(next, command, console)) continue;
+    } else if (key.isMouse()) {
+      click(key.mouse, console);
     } else {
       // Keys of other commands (an arrow bound by the caller) still edit.
       if (fields_[current_].yesNo) key = YesNoKey(key);
       if (active_->handleKey(key) == LineEditor::KeyUse::Refused) console.bell();
     }
     draw(screen);
+  }
+}
+
+bool EntryScreen::moveTo(size_t field, Command move, Console& console) {
+  if (!commit(move)) return false;
+  current_ = field;
+  beginField(console);
+  return true;
+}
+
+void EntryScreen::click(const MouseEvent& mouse, Console& console) {
+  if (!mouse.isClick() || mouse.secondClick) return;
+  for (size_t i = 0; i < fields_.size(); ++i) {
+    if (!fields_[i].spec.covers(mouse.x, mouse.y)) continue;
+    // Leaving the field by a click passes the checks of the move keys.
+    if (i != current_ && !moveTo(i, Command::Down, console)) return;
+    active_->placeCaret(mouse.x, true);
+    return;
   }
 }
 

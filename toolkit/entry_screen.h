@@ -18,7 +18,8 @@ namespace toolkit {
 
 // The keys of an entry screen: Up and Shift-Tab go to the previous field,
 // Down, Tab and Enter to the next, Esc quits, F1 asks the help hook with
-// the current field's help index. A program adds its own keys as user
+// the current field's help index. A click on a field goes there as the
+// move keys do. A program adds its own keys as user
 // commands (UserCommand); they end the screen's run. Keys bound to nothing
 // go to the field being edited.
 KeyMap EntryScreenKeys();
@@ -106,6 +107,12 @@ class EntryScreen {
   // Puts the edited text into the field's value; false (after the error
   // hook) when the field may not be left that way.
   bool commit(Command command);
+  // Leaves the current field as the move key `move` does and begins the
+  // edit of `field`; false when the current field may not be left.
+  bool moveTo(size_t field, Command move, Console& console);
+  // A click on a field moves the editing there and puts the cursor where
+  // the click was.
+  void click(const MouseEvent& mouse, Console& console);
   void reportError(std::string_view message) const;
 
   Window window_;

@@ -47,6 +47,10 @@ bool IsPrintable(char32_t ch) {
 
 }  // namespace
 
+bool FieldSpec::covers(int cellX, int cellY) const {
+  return cellY == y && cellX >= x && cellX < x + int(Utf8Length(prompt)) + std::max(width, 1);
+}
+
 bool Picture::accepts(char32_t ch) const {
   if (!IsPrintable(ch)) return false;
   return allowed_.empty() || allowed_.find(ch) != std::u32string::npos;
@@ -88,6 +92,13 @@ void LineEditor::scrollToCaret() {
   const size_t shown = shownCaret();
   if (shown < offset_) offset_ = shown;
   if (shown >= offset_ + width) offset_ = shown - width + 1;
+}
+
+void LineEditor::placeCaret(int x, bool editing) {
+  if (!editing) offset_ = 0;
+  caret_ = std::min(offset_ + size_t(std::max(x - fieldX(), 0)), text_.size());
+  replacePending_ = false;
+  scrollToCaret();
 }
 
 int LineEditor::fieldX() const {
@@ -188,6 +199,10 @@ EditResult LineEditor::run(Console& console) {
     }
     if (key == kbF1) {
       if (help_) help_(spec_.helpIndex);
+      continue;
+    }
+    if (key.mouse.isClick() && spec_.covers(key.mouse.x, key.mouse.y)) {
+      placeCaret(key.mouse.x, true);
       continue;
     }
     if (handleKey(key) == KeyUse::Refused) console.bell();

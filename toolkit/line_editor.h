@@ -60,6 +60,8 @@ struct FieldSpec {
     x = interior.x1 + column - 1;
     y = interior.y1 + row - 1;
   }
+  // Whether the screen cell is on the prompt or the field.
+  bool covers(int cellX, int cellY) const;
 };
 
 enum class EditEnd { Enter, Esc, Command };
@@ -72,7 +74,8 @@ struct EditResult {
 // A one-line text field with a prompt. Each character takes one cell. The
 // editing keys: Left, Right, Home, End, Backspace, Del, Ins (insert or
 // overwrite; insert at start), Ctrl-Y (clear the field). A field of one
-// character takes each typed character in place of the one it holds.
+// character takes each typed character in place of the one it holds. A
+// click on the field puts the cursor there.
 // Text is UTF-8; bytes that are not valid UTF-8 show as U+FFFD and come back
 // unchanged, so a file name with such bytes still names its file.
 class LineEditor {
@@ -103,6 +106,12 @@ class LineEditor {
   void begin();
   KeyUse handleKey(Key key);
   void draw(Screen& screen, bool editing) const;
+
+  // For a click on column x: the cursor goes to the character shown there,
+  // or after the text when the click is beyond it, and the first key no
+  // longer replaces the text, as after a cursor key. `editing` says how the
+  // field was shown: scrolled as it was being edited, or from the start.
+  void placeCaret(int x, bool editing);
 
  private:
   KeyUse type(char32_t ch);

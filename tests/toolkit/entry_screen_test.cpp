@@ -109,6 +109,31 @@ TEST_F(EntryScreenTest, CursorKeysVisitTheFieldsInOrderAndWrapAtBothEnds) {
                                             "pre 0", "post 0"}));
 }
 
+// The fields stand at columns 18 to 25 of row 7 (name), 18 to 23 of row 9
+// (path) and 18 of row 11 (flag).
+TEST_F(EntryScreenTest, ClickMovesTheEditingToAFieldThroughTheChecksOfTheMoveKeys) {
+  term_.keys({Click(19, 7)});  // in the field being edited: the cursor goes there
+  term_.type("z");
+  term_.keys({Click(20, 9)});
+  term_.then([&] {
+    EXPECT_EQ(screen_->currentField(), 1u);
+    EXPECT_EQ(name_, "azbc");
+    EXPECT_EQ(cells().cursor(), (Cursor{18, 9, true}));  // after the empty path's text
+  });
+  // Beside the fields, a second click and the wheel move nothing.
+  term_.keys({Click(12, 7), Click(26, 7), SecondClick(18, 11), WheelDown(18, 11)});
+  term_.then([&] { EXPECT_EQ(screen_->currentField(), 1u); });
+  term_.keys({Click(18, 11)});
+  term_.then([&] { EXPECT_EQ(screen_->currentField(), 2u); });
+  // A required field left empty keeps the editing, as the move keys do.
+  term_.keys({Click(18, 7), kbCtrlY, Click(18, 9)});
+  term_.then([&] { EXPECT_EQ(screen_->currentField(), 0u); });
+  term_.keys({kbEsc});
+  run();
+  EXPECT_EQ(log_, (std::vector<std::string>{"pre 0", "post 0", "pre 1", "post 1", "pre 2", "post 2",
+                                            "pre 0", "Field is required", "post 0"}));
+}
+
 TEST_F(EntryScreenTest, FirstTypedKeyReplacesTheTextAndAMovedCursorKeepsIt) {
   term_.type("xy");  // replaces "abc"
   term_.keys({kbDown, kbUp, kbHome});

@@ -78,6 +78,22 @@ TEST_F(LineEditorTest, EditingKeys) {
       {"a one-character field takes each new character", "", 1, {y, n, a}, "a", 0},
       {"control keys type nothing", "ab", 10, {Ctrl('B'), Ctrl('Q')}, "ab", 0},
       {"typed Unicode characters are taken", "", 10, {Typed(U'ä'), Typed(U'€')}, "ä€", 0},
+      // The field starts at column 16 of row 5, after its prompt.
+      {"a click puts the cursor on the character there", "abc", 10, {Click(17, 5), x}, "axbc", 0},
+      {"a click beyond the text goes after it", "abc", 10, {kbHome, Click(24, 5), x}, "abcx", 0},
+      {"a click on the prompt goes to the start", "abc", 10, {Click(11, 5), x}, "xabc", 0},
+      {"a click beside the field moves nothing",
+       "abc",
+       10,
+       {Click(17, 6), Click(26, 5), x},
+       "abcx",
+       0},
+      {"other buttons and the wheel edit nothing and ring no bell",
+       "abc",
+       10,
+       {Click(17, 5, MouseEvent::Button::Right), WheelUp(17, 5), x},
+       "abcx",
+       0},
   };
   for (const EditCase& c : cases) {
     SCOPED_TRACE(c.name);
@@ -146,6 +162,21 @@ TEST_F(LineEditorTest, LongTextScrollsInsideTheField) {
   EXPECT_EQ(fieldText(5), "abcde");  // at rest, the field shows the text from its start
 }
 
+TEST_F(LineEditorTest, ClickInAScrolledFieldGoesToTheCharacterShownThere) {
+  LineEditor editor(Field(10, 5), "abcdefgh");
+  term.then([&] { EXPECT_EQ(fieldText(5), "efgh "); });
+  term.keys({Click(17, 5)});
+  term.type("x");
+  term.keys({kbEnter});
+  editor.run(TheConsole());
+  EXPECT_EQ(editor.text(), "abcdexfgh");
+
+  // At rest the field shows its start, and a click there counts from it.
+  editor.placeCaret(17, false);
+  editor.handleKey(Typed('y'));
+  EXPECT_EQ(editor.text(), "aybcdexfgh");
+}
+
 TEST_F(LineEditorTest, FirstPrintableKeyReplacesTheTextUnlessTheCursorMovedFirst) {
   FieldSpec spec = Field(10);
   spec.firstKeyReplaces = true;
@@ -163,6 +194,14 @@ TEST_F(LineEditorTest, FirstPrintableKeyReplacesTheTextUnlessTheCursorMovedFirst
     term.keys({kbEnter});
     editor.run(TheConsole());
     EXPECT_EQ(editor.text(), "olnd");
+  }
+  {
+    LineEditor editor(spec, "old");
+    term.keys({Click(16, 5)});
+    term.type("n");
+    term.keys({kbEnter});
+    editor.run(TheConsole());
+    EXPECT_EQ(editor.text(), "nold");
   }
 }
 
