@@ -227,7 +227,29 @@ bool FileDialog::handlePartKey(Key key) {
   return false;
 }
 
+bool FileDialog::click(const MouseEvent& mouse) {
+  if (!mouse.isClick() || mouse.secondClick) return false;
+  const int x = mouse.x, y = mouse.y;
+  for (const auto& [button, part] :
+       {std::pair{&layout_.ok, Part::Ok}, std::pair{&layout_.cancel, Part::Cancel},
+        std::pair{&layout_.help, Part::Help}})
+    if (buttonArea(*button).contains(x, y)) return press(part);
+  if (name_.spec().covers(x, y) || labelArea(layout_.nameLabel).contains(x, y)) {
+    const bool editing = focus_ == Part::Name;
+    if (!editing) focus(Part::Name);
+    if (name_.spec().covers(x, y)) name_.placeCaret(x, editing);
+  } else if (files_.rows.interior().contains(x, y) ||
+             labelArea(layout_.filesLabel).contains(x, y)) {
+    focus(Part::Files);
+  } else if (directories_.rows.interior().contains(x, y) ||
+             labelArea(layout_.directoriesLabel).contains(x, y)) {
+    focus(Part::Directories);
+  }
+  return false;
+}
+
 bool FileDialog::handleKey(Key key) {
+  if (key.isMouse()) return click(key.mouse);
   if (key == kbEsc) return true;
   if (key == kbTab || key == kbShiftTab) {
     focusNext(key == kbTab ? 1 : -1);
@@ -257,11 +279,24 @@ Rect FileDialog::onScreen(const Rect& r) const {
           interior_.y1 + r.y2 - 1};
 }
 
+Rect FileDialog::labelArea(const HotLabel& label) const {
+  const int x = interior_.x1 + label.column - 1, y = interior_.y1 + label.row - 1;
+  const bool hasHotKey = label.text.find('&') != std::string::npos;  // the '&' is not shown
+  const int shown = int(Utf8Length(label.text)) - (hasHotKey ? 1 : 0);
+  return {x, y, x + shown - 1, y};
+}
+
+Rect FileDialog::buttonArea(const FileDialogLayout::Button& button) const {
+  const int x = interior_.x1 + button.label.column - 1, y = interior_.y1 + button.label.row - 1;
+  return {x, y, x + button.width - 1, y};
+}
+
 void FileDialog::drawLabel(const HotLabel& label, bool focused) {
   Screen& screen = console_.screen();
   const uint8_t plain = attr(focused ? Role::SelectedPrompt : Role::Prompt);
-  int x = interior_.x1 + label.column - 1;
-  const int y = interior_.y1 + label.row - 1;
+  const Rect area = labelArea(label);
+  int x = area.x1;
+  const int y = area.y1;
   bool nextIsHot = false;
   for (size_t pos = 0; pos < label.text.size();) {
     const char32_t ch = DecodeUtf8(label.text, pos);
@@ -279,9 +314,9 @@ void FileDialog::drawButton(const FileDialogLayout::Button& button, bool focused
   const uint8_t plain = buttonAttr(focused     ? Role::SelectedButton
                                    : isDefault ? Role::DefaultButton
                                                : Role::Button);
-  const int x = interior_.x1 + button.label.column - 1;
-  const int y = interior_.y1 + button.label.row - 1;
-  screen.fill({x, y, x + button.width - 1, y}, U' ', plain);
+  const Rect area = buttonArea(button);
+  const int x = area.x1, y = area.y1;
+  screen.fill(area, U' ', plain);
   std::string shown = button.label.text;
   const size_t amp = shown.find('&');
   if (amp != std::string::npos) shown.erase(amp, 1);

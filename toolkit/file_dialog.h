@@ -52,8 +52,10 @@ struct FileDialogLayout {
 // anything else is the chosen file, taken in the shown directory when it
 // has no directory of its own. Moving in the file list (type-ahead too)
 // puts the file's name in the name field; Enter on a file chooses it, Enter
-// on a directory goes there. Esc or Cancel ends without a choice. Names keep their spelling;
-// hidden names are not listed.
+// on a directory goes there. Esc or Cancel ends without a choice. A click
+// on a button presses it, a click on the name field, a list or their
+// labels moves there (in the name field, to the character clicked). Names
+// keep their spelling; hidden names are not listed.
 class FileDialog {
  public:
   FileDialog(Console& console, const Rect& interior, FileDialogLayout layout,
@@ -91,6 +93,9 @@ class FileDialog {
   // What a key does; true when the dialog ends.
   bool handleKey(Key key);
   bool handlePartKey(Key key);
+  // A click presses a button, or moves to the part clicked (or to its
+  // label); true when the dialog ends.
+  bool click(const MouseEvent& mouse);
   bool acceptName();
   bool press(Part button);
   void setLines(ListPart& list, std::vector<std::string> lines);
@@ -105,6 +110,9 @@ class FileDialog {
   void drawLabel(const HotLabel& label, bool focused);
   void drawButton(const FileDialogLayout::Button& button, bool focused, bool isDefault);
   Rect onScreen(const Rect& inInterior) const;
+  // The screen cells a label's shown text and a button take.
+  Rect labelArea(const HotLabel& label) const;
+  Rect buttonArea(const FileDialogLayout::Button& button) const;
 
   uint8_t attr(Role role) const { return console_.attr(colours_, role); }
   uint8_t buttonAttr(Role role) const { return console_.attr(buttonColours_, role); }

@@ -353,6 +353,51 @@ TEST_F(FileDialogTest, HelpWithoutAHookDoesNothing) {
   EXPECT_FALSE(run("*.*"));
 }
 
+// The buttons stand at columns 54 to 61 of rows 11 (OK), 14 (Cancel) and
+// 17 (Help).
+TEST_F(FileDialogTest, ClicksPressTheButtons) {
+  scratch.file("a.zfg");
+  int asked = 0;
+  dialog.setHelpHook([&] { ++asked; });
+  term.keys({Click(kButtonX + 7, kListTop + 6), Click(kButtonX, kListTop + 6)});
+  term.then([&] { EXPECT_EQ(asked, 2); });
+  // The second click of a double click is no press of its own.
+  term.keys({Click(kButtonX, kListTop + 5), SecondClick(kButtonX, kListTop + 6)});
+  term.then([&] { EXPECT_EQ(asked, 2); });
+  term.keys({Click(kButtonX + 8, kListTop + 3)});  // the shadow beside Cancel
+  term.keys({Click(kButtonX + 3, kListTop + 3)});
+  EXPECT_FALSE(run("*.zfg"));
+
+  term.type("a.zfg");
+  term.keys({Click(kButtonX + 3, kListTop)});
+  EXPECT_TRUE(dialog.run());
+  EXPECT_EQ(dialog.chosenPath(), scratch / "a.zfg");
+}
+
+TEST_F(FileDialogTest, ClicksMoveToTheNameFieldTheListsAndTheirLabels) {
+  for (const char* f : {"a.zfg", "b.zfg"}) scratch.file(f);
+  const auto focusedOn = [&](int x, int y) { return screen().at(x, y).attr == 0x37; };
+  term.keys({Click(kFilesX2, kListBottom)});  // an empty row of the file list
+  term.then([&] {
+    EXPECT_TRUE(focusedOn(kFilesX1, kListTop));
+    EXPECT_EQ(nameField(), "a.zfg");
+    EXPECT_FALSE(screen().cursor().visible);
+  });
+  term.keys({Click(kDirsX1 + 3, kListTop - 1)});  // the label "Directories"
+  term.then([&] { EXPECT_TRUE(focusedOn(kDirsX1, kListTop)); });
+  term.keys({Click(kFilesX1 + 1, kListTop - 1)});  // "Files"
+  term.then([&] { EXPECT_TRUE(focusedOn(kFilesX1, kListTop)); });
+  // In the name field the cursor goes to the character clicked, and what
+  // is typed goes in there.
+  term.keys({Click(kNameX + 1, kNameY)});
+  term.then([&] { EXPECT_EQ(screen().cursor(), (Cursor{kNameX + 1, kNameY, true})); });
+  term.type("b");
+  term.keys({Click(kNameX + 20, kNameY), kbBack});  // beyond the text: at its end
+  term.then([&] { EXPECT_EQ(nameField(), "ab.zf"); });
+  term.keys({kbEsc});
+  EXPECT_FALSE(run("*.zfg"));
+}
+
 TEST_F(FileDialogTest, LongListsScrollAndLongNamesAreCut) {
   for (int i = 1; i <= 12; ++i)
     scratch.file("file" + std::string(i < 10 ? "0" : "") + std::to_string(i) + ".zfg");
