@@ -43,7 +43,7 @@ void ShowHelp(uint16_t number) {
                            interior.x2);
   WriteCentred(interior, lines + 1, kDocumentationLine);
   WriteCentred(interior, lines + 2, kPressAnyKey);
-  console.readKey();
+  console.readAnyKey();
   dialogs::CloseBox();
 }
 

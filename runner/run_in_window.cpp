@@ -259,7 +259,7 @@ void PauseAfterRun(std::string_view outcomeLine) {
     console.bell();
   }
   console.writeText(kPausePrompt);
-  console.readKey();
+  console.readAnyKey();
 }
 
 }  // namespace runner

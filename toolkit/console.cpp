@@ -30,6 +30,14 @@ Key Console::readKey() {
   return stamped(key);
 }
 
+Key Console::readAnyKey() {
+  for (;;) {
+    const Key key = readKey();
+    if (!key.isMouse() || (key.mouse.action == MouseEvent::Action::Click && !key.mouse.secondClick))
+      return key;
+  }
+}
+
 Key Console::pollKey(int timeoutMs) {
   present();
   return stamped(backend_.waitKey(timeoutMs));

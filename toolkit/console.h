@@ -29,6 +29,9 @@ class Console {
 
   // Shows the screen, then waits for a key.
   Key readKey();
+  // For "press any key": a key or a click, but not the wheel nor the
+  // second click of a double click, whose first one was taken before.
+  Key readAnyKey();
   // Shows the screen, then waits up to timeoutMs for a key (kbNone if none).
   Key pollKey(int timeoutMs);
   void refresh();

@@ -38,6 +38,15 @@ TEST(HeadlessBackend, ChecksRunWhenTheProgramWaitsAndAnEmptyScriptThrows) {
   EXPECT_THROW(TheConsole().readKey(), ScriptExhausted);
 }
 
+TEST(Console, AnyKeyIsAKeyOrAClickButNotTheWheelNorASecondClick) {
+  HeadlessBackend term;
+  ConsoleScope scope(term);
+  term.keys({WheelDown(1, 1), SecondClick(1, 1), Click(2, 3, MouseEvent::Button::Right)});
+  term.keys({WheelUp(1, 1), kbSpace});
+  EXPECT_EQ(TheConsole().readAnyKey(), Click(2, 3, MouseEvent::Button::Right));
+  EXPECT_EQ(TheConsole().readAnyKey(), kbSpace);
+}
+
 TEST(HeadlessBackend, DelayAndPollsUseVirtualTime) {
   HeadlessBackend term;
   ConsoleScope scope(term);
