@@ -34,8 +34,50 @@ bool clearOnShutdown = false;
 termios originalModes;
 bool haveOriginalModes = false;
 bool hadForeground = false;   // this program's group had the terminal at start
-bool mouseReporting = false;  // the terminal was asked to report the mouse
+bool mouseReporting = false;  // the terminal reports the mouse now
+bool terminalHasMouse = false;
+struct sigaction cursesStop {};  // curses' own SIGTSTP handler, which this one wraps
 int winchPipe[2] = {-1, -1};
+
+// Button presses and releases (1000) in the SGR form (1006); a terminal
+// that does not know that form sends the older one. Each mode goes in a
+// sequence of its own, as some terminals take only the first mode of a
+// list. Async-signal-safe.
+void SetMouseReporting(bool on) {
+  static const char kOn[] = "\x1b[?1000h\x1b[?1006h";
+  static const char kOff[] = "\x1b[?1006l\x1b[?1000l";
+  [[maybe_unused]] ssize_t n =
+      on ? write(STDOUT_FILENO, kOn, sizeof kOn - 1) : write(STDOUT_FILENO, kOff, sizeof kOff - 1);
+  mouseReporting = on;
+}
+
+// Stopped, the program leaves the terminal to the shell, whose input must
+// not fill with mouse reports; curses does the rest of the hand-over.
+void OnStop(int sig, siginfo_t* info, void* context) {
+  const int saved = errno;
+  const bool reporting = mouseReporting;
+  if (reporting) SetMouseReporting(false);
+  if (cursesStop.sa_flags & SA_SIGINFO) {
+    cursesStop.sa_sigaction(sig, info, context);
+  } else {
+    cursesStop.sa_handler(sig);
+  }
+  if (reporting) SetMouseReporting(true);
+  errno = saved;
+}
+
+void WrapCursesStopHandler() {
+  struct sigaction current {};
+  sigaction(SIGTSTP, nullptr, &current);
+  const bool function = (current.sa_flags & SA_SIGINFO) ||
+                        (current.sa_handler != SIG_DFL && current.sa_handler != SIG_IGN);
+  if (!function || current.sa_sigaction == OnStop) return;
+  cursesStop = current;
+  struct sigaction wrapper = current;
+  wrapper.sa_sigaction = OnStop;
+  wrapper.sa_flags |= SA_SIGINFO;
+  sigaction(SIGTSTP, &wrapper, nullptr);
+}
 
 void OnWinch(int) {
   const int saved = errno;
@@ -56,10 +98,7 @@ void RestoreTerminalFromSignal() {
   sigaction(SIGTTOU, &ignore, nullptr);
   if (hadForeground) tcsetpgrp(STDIN_FILENO, getpgrp());
   if (haveOriginalModes) tcsetattr(STDIN_FILENO, TCSANOW, &originalModes);
-  // Both mouse encodings off, whichever of them the terminal took.
-  static const char kMouseOff[] = "\x1b[?1006l\x1b[?1000l";
-  if (mouseReporting) [[maybe_unused]]
-    ssize_t n = write(STDOUT_FILENO, kMouseOff, sizeof kMouseOff - 1);
+  if (mouseReporting) SetMouseReporting(false);
   static const char kReset[] = "\x1b[0m\x1b[?25h\x1b[?1049l\r\n";
   [[maybe_unused]] ssize_t n = write(STDOUT_FILENO, kReset, sizeof kReset - 1);
 }
@@ -105,12 +144,13 @@ NcursesBackend::NcursesBackend(int minWidth, int minHeight) {
   intrflush(stdscr, FALSE);
   leaveok(stdscr, FALSE);
 
-  // Mouse reporting where the terminal's description has it, in the SGR
-  // form when it names that and the older one otherwise; curses turns it
-  // off whenever it lets the terminal go (endwin, also on SIGTSTP) and on
-  // again when it takes it back. The mask matters only to curses' own
-  // decoding, which is not used: it must not ask for motion reports.
-  mouseReporting = mousemask(ALL_MOUSE_EVENTS, nullptr) != 0 && has_mouse();
+  // The mouse where the terminal's description says it reports one.
+  const char* mouseKey = tigetstr(const_cast<char*>("kmous"));
+  terminalHasMouse = mouseKey != nullptr && mouseKey != (char*)-1 && *mouseKey != '\0';
+  if (terminalHasMouse) {
+    WrapCursesStopHandler();
+    SetMouseReporting(true);
+  }
 
   monochrome_ = !has_colors();
   if (!monochrome_) {
@@ -148,6 +188,7 @@ NcursesBackend::~NcursesBackend() {
 void NcursesBackend::Shutdown() {
   if (!active) return;
   active = false;
+  if (mouseReporting) SetMouseReporting(false);
   curs_set(1);
   endwin();
   // endwin brought back the screen from before the program; an empty one
@@ -156,7 +197,6 @@ void NcursesBackend::Shutdown() {
       clearOnShutdown && clear && clear != (char*)-1)
     putp(clear);
   std::fflush(stdout);
-  mouseReporting = false;
   os::SetRunTimeErrorCleanup(nullptr);
   os::SetFatalSignalStep(os::FatalSignalStep::kRestoreTerminal, nullptr);
 }
@@ -347,6 +387,7 @@ void NcursesBackend::delay(int ms) {
 }
 
 void NcursesBackend::suspend() {
+  if (mouseReporting) SetMouseReporting(false);
   def_prog_mode();
   endwin();
 }
@@ -357,6 +398,7 @@ void NcursesBackend::leaveEmptyOnClose() {
 
 void NcursesBackend::resume() {
   reset_prog_mode();
+  if (terminalHasMouse) SetMouseReporting(true);
   repaintAll_ = true;
   clearok(curscr, TRUE);
   if (lastScreen_) present(*lastScreen_);

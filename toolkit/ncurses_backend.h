@@ -11,9 +11,10 @@ namespace toolkit {
 // The real terminal, through ncursesw. The terminal runs raw, so Ctrl-C,
 // Ctrl-Q, Ctrl-S and the like arrive as keys; input bytes are decoded by
 // KeyDecoder rather than by curses, so every terminal's sequences go
-// through one table. A terminal that can report the mouse does so while the
-// program has it (not while a child has it after suspend()); its clicks and
-// wheel steps arrive as keys. Only one instance may exist at a time.
+// through one table. A terminal whose description has a mouse reports it
+// while the program has the terminal (not while a child has it after
+// suspend(), nor while the program is stopped); its clicks and wheel steps
+// arrive as keys. Only one instance may exist at a time.
 class NcursesBackend : public Backend {
  public:
   // The screen is at least min_width x min_height; a smaller terminal shows a

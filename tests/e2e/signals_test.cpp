@@ -30,7 +30,8 @@ std::set<std::string> Words(const std::string& text) {
 }
 
 // The terminal as a shell leaves it for the next command: lines edited and
-// echoed, signals from keys, CR read as a line end, output with CR LF.
+// echoed, signals from keys, CR read as a line end, output with CR LF, and
+// no mouse reports.
 testing::AssertionResult TerminalRestored(const Terminal& t) {
   const std::set<std::string> words = Words(t.screenText());
   for (const char* mode : {"icanon", "echo", "isig", "icrnl", "ixon", "opost", "onlcr"}) {
@@ -39,6 +40,7 @@ testing::AssertionResult TerminalRestored(const Terminal& t) {
   }
   if (!t.cursorVisible()) return testing::AssertionFailure() << "cursor hidden\n" << t.dump();
   if (t.altScreen()) return testing::AssertionFailure() << "still on the alternate screen";
+  if (t.mouseReporting()) return testing::AssertionFailure() << "the mouse is still reported";
   return testing::AssertionSuccess();
 }
 
@@ -284,10 +286,12 @@ TEST_F(ProgramTest, StopAndContinueRepaintsTheScreen) {
     ASSERT_TRUE(t.waitForText("Stopped")) << t.dump();
     EXPECT_FALSE(t.altScreen());
     EXPECT_TRUE(t.cursorVisible());
+    EXPECT_FALSE(t.mouseReporting());
 
     t.send("fg\r");
     ASSERT_TRUE(t.waitForTextAt(25, 1, c.program.ready)) << t.dump();
     EXPECT_TRUE(t.waitForTextAt(1, 1, c.top)) << t.dump();
+    EXPECT_TRUE(t.waitUntil([&] { return t.mouseReporting(); })) << t.dump();
     EXPECT_EQ(t.charAt(24, 80), U'▒') << t.dump();
     t.send(c.quit);
     ASSERT_TRUE(t.waitUntil([&] { return !Alive(pid); })) << t.dump();

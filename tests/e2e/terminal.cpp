@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 #include <stdexcept>
 
@@ -186,6 +187,9 @@ struct EmulatorCallbacks {
       case VTERM_PROP_TITLE:
         t.title_ = val->string ? val->string : "";
         break;
+      case VTERM_PROP_MOUSE:
+        t.mouseReporting_ = val->number != VTERM_PROP_MOUSE_NONE;
+        break;
       default:
         break;
     }
@@ -332,6 +336,33 @@ void Terminal::sendAlt(char letter) {
 void Terminal::sendCtrl(char letter) {
   const char upper = letter >= 'a' && letter <= 'z' ? char(letter - 'a' + 'A') : letter;
   send(std::string(1, char(upper & 0x1F)));
+}
+
+void Terminal::click(int row, int col, MouseButton button) {
+  checkPosition(row, col);
+  // libvterm encodes the report in the form asked for, but reports even
+  // when nothing was asked for.
+  if (!mouseReporting_) return;
+  vterm_mouse_move(vt_, row - 1, col - 1, VTERM_MOD_NONE);
+  vterm_mouse_button(vt_, int(button), true, VTERM_MOD_NONE);
+  vterm_mouse_button(vt_, int(button), false, VTERM_MOD_NONE);
+  sendReplies();
+}
+
+void Terminal::wheel(int row, int col, int steps) {
+  checkPosition(row, col);
+  if (!mouseReporting_) return;
+  vterm_mouse_move(vt_, row - 1, col - 1, VTERM_MOD_NONE);
+  // Buttons 4 and 5 are the wheel's two ways, reported when pressed.
+  for (int i = 0; i < std::abs(steps); ++i)
+    vterm_mouse_button(vt_, steps < 0 ? 4 : 5, true, VTERM_MOD_NONE);
+  sendReplies();
+}
+
+void Terminal::sendReplies() {
+  std::string bytes;
+  bytes.swap(replies_);
+  send(bytes);
 }
 
 void Terminal::writeAll(std::string_view bytes) {

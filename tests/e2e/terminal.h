@@ -58,6 +58,8 @@ enum class Key {
 // The bytes an xterm sends for the key.
 std::string_view KeyBytes(Key key);
 
+enum class MouseButton { Left = 1, Middle = 2, Right = 3 };
+
 // The terminal's palette index for a CGA colour number 0-15 (CGA 1 is blue,
 // ANSI 1 is red), and back; CgaFromAnsi gives -1 outside 0-15.
 int AnsiFromCga(int cga);
@@ -106,6 +108,14 @@ class Terminal {
   void sendKey(Key key);
   void sendAlt(char letter);   // Esc, then the letter
   void sendCtrl(char letter);  // Ctrl-A is 01h, ..., Ctrl-Z 1Ah
+  // The mouse, as the terminal reports it: only while the program asks for
+  // mouse reports, and in the form it asked for (SGR, or the older one).
+  // A click is the button pressed and let go on the cell; each wheel step
+  // is a report of its own.
+  void click(int row, int col, MouseButton button = MouseButton::Left);
+  void wheel(int row, int col, int steps);  // up while steps < 0, down while > 0
+  // Whether the program has asked the terminal to report mouse buttons.
+  bool mouseReporting() const { return mouseReporting_; }
 
   // Waiting reads the program's output until the condition holds; it is
   // checked on each output and every few milliseconds meanwhile, so it may
@@ -156,6 +166,8 @@ class Terminal {
   using Clock = std::chrono::steady_clock;
 
   void writeAll(std::string_view bytes);
+  // Sends what the emulator made of a mouse action.
+  void sendReplies();
   // Waits up to `wait` for output (or the child's exit) and feeds what came
   // to the emulator; false when nothing more can come.
   bool pump(Millis wait);
@@ -176,6 +188,7 @@ class Terminal {
   VTermScreen* screen_ = nullptr;
   bool cursorVisible_ = true;
   bool altScreen_ = false;
+  bool mouseReporting_ = false;
   int bells_ = 0;
   std::string title_;
   std::string replies_;      // the emulator's answers to queries, not yet written

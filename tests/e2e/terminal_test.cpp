@@ -254,6 +254,49 @@ TEST(TerminalKeyTiming, LoneEscArrivesApartFromTheNextKey) {
   EXPECT_EQ(t.textAt(4, 1, 5), "[1b] ");
 }
 
+// --- The mouse ----------------------------------------------------------------
+
+// tty_probe after the terminal was asked for mouse reports (or not): what
+// the terminal sends for a click at row 5, column 10 and a wheel step each
+// way there.
+TEST(TerminalMouse, ReportsInTheFormTheProgramAskedForAndOnlyThen) {
+  struct Case {
+    const char* name;
+    const char* modes;  // printed before tty_probe starts
+    const char* click;  // as tty_probe prints a read; none: nothing is sent
+    const char* wheelUp;
+    const char* wheelDown;
+  };
+  const Case cases[] = {
+      {"SGR", R"(\033[?1000h\033[?1006h)",
+       "1b 5b 3c 30 3b 31 30 3b 35 4d 1b 5b 3c 30 3b 31 30 3b 35 6d",
+       "1b 5b 3c 36 34 3b 31 30 3b 35 4d", "1b 5b 3c 36 35 3b 31 30 3b 35 4d"},
+      {"older form", R"(\033[?1000h)", "1b 5b 4d 20 2a 25 1b 5b 4d 23 2a 25", "1b 5b 4d 60 2a 25",
+       "1b 5b 4d 61 2a 25"},
+      {"none", "", nullptr, nullptr, nullptr},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Terminal t(Shell(std::string("printf '") + c.modes + "'; exec " + TTY_PROBE_PATH));
+    ASSERT_TRUE(t.waitForText("size 25x80")) << t.dump();
+    EXPECT_EQ(t.mouseReporting(), c.click != nullptr);
+    t.click(5, 10);
+    if (c.click) {
+      ASSERT_TRUE(t.waitForTextAt(2, 1, std::string("[") + c.click + "]")) << t.dump();
+      t.wheel(5, 10, -1);
+      ASSERT_TRUE(t.waitForTextAt(3, 1, std::string("[") + c.wheelUp + "]")) << t.dump();
+      t.wheel(5, 10, 1);
+      ASSERT_TRUE(t.waitForTextAt(4, 1, std::string("[") + c.wheelDown + "]")) << t.dump();
+    } else {
+      t.wheel(5, 10, 1);
+      t.send("x");
+      EXPECT_TRUE(t.waitForTextAt(2, 1, "[78]")) << t.dump();
+    }
+    t.send("q");
+    EXPECT_EQ(t.waitForExit(), 0);
+  }
+}
+
 // --- The terminal around the program ----------------------------------------
 
 TEST(TerminalSetup, ProgramGetsTermLocaleDirectoryAndExtraVariables) {

@@ -163,6 +163,23 @@ TEST_F(ToolRunTest, AProcessLeftHoldingTheTerminalDoesNotHoldUpTheRun) {
   EXPECT_EQ(t->waitForExit(), 0) << t->dump();
 }
 
+// Clicks and the wheel over the run window are the program's own: the tool
+// reads only what was typed.
+TEST_F(ToolRunTest, MouseReportsDuringARunDoNotReachTheTool) {
+  Script("reader", "echo ready; read line; printf 'got[%s]\\n' \"$line\" | cat -v");
+  Prepare(path("bin/"), "reader", "", path(""));
+  auto t = Start(kJevo);
+  StartRun(*t);
+  ASSERT_TRUE(t->waitForText("ready")) << t->dump();
+  ASSERT_TRUE(t->mouseReporting());
+  t->click(6, 10);
+  t->click(6, 10, MouseButton::Right);
+  t->wheel(6, 10, 3);
+  t->send("x\r");
+  EXPECT_TRUE(t->waitForText("got[x]")) << t->dump();
+  ASSERT_TRUE(BackFromTheRun(*t, "═READER═"));
+}
+
 TEST_F(ToolRunTest, ThePromptOfAToolThatAsksHasTheCursor) {
   Script("asking", "printf 'replace letter.txt? [y]es, [n]o: '; read answer; echo \"got $answer\"");
   Prepare(path("bin/"), "asking", "", path(""));
