@@ -178,6 +178,22 @@ TEST_F(JvcfgTest, SubMenusOpenAtTheirInteriorsAndEscClosesOnlyThem) {
   EXPECT_EQ(run(), 0);
 }
 
+// "Help On.." on row 18 opens its sub-menu beside the menu, whose first
+// entry "JEVO" stands on row 9; "Exit Config" is on row 22.
+TEST_F(JvcfgTest, ClicksChooseInTheMenuAndItsSubMenus) {
+  keys({toolkit::Click(12, 18), toolkit::Click(46, 9)});
+  then([&] { EXPECT_TRUE(shows("Help On JEVO Program")); });
+  keys({toolkit::Click(30, 24)});  // a click is a key to the help screen
+  then([&] {
+    EXPECT_FALSE(shows("Help On JEVO Program"));
+    EXPECT_EQ(row(9, 45, 48), "JEVO");
+  });
+  keys({toolkit::Click(70, 24)});  // outside: the sub-menu closes
+  then([&] { EXPECT_EQ(row(9, 45, 45), "▒"); });
+  keys({toolkit::Click(12, 22)});
+  EXPECT_EQ(run(), 0);
+}
+
 TEST_F(JvcfgTest, HelpOnEntriesShowTheirTopics) {
   struct Case {
     char32_t letter;

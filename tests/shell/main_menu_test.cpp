@@ -116,6 +116,26 @@ TEST_F(ShellTest, EachSubMenuShowsItsEntriesSeparatorsLettersAndHelpTexts) {
   EXPECT_TRUE(term.scriptDone());
 }
 
+// A click on a bar entry opens its sub-menu, one outside closes it; a click
+// anywhere on an entry's row chooses it.
+TEST_F(ShellTest, ClicksOpenEachSubMenuAndChooseAnEntry) {
+  const int barColumns[] = {2, 8, 16, 23};
+  for (const SubMenu& m : kSubMenus) {
+    const toolkit::Rect& r = m.interior;
+    term.keys({toolkit::Click(barColumns[m.barIndex] + 1, 1)});
+    term.then([&] {
+      EXPECT_EQ(row(r.y1 - 1, r.x1 - 1, r.x1 - 1), "┌");
+      EXPECT_EQ(row(25), Padded(m.entries[0].help));
+    });
+    term.keys({toolkit::Click(50, 20)});
+    term.then([&] { EXPECT_EQ(row(r.y1 - 1, r.x1 - 1, r.x1 - 1), "▒"); });
+  }
+  // "eXit" on the last row of the "JEvo" sub-menu, clicked at its right edge.
+  term.keys({toolkit::Click(3, 1), toolkit::Click(21, 10)});
+  EXPECT_EQ(Start(), 0);
+  EXPECT_TRUE(term.scriptDone());
+}
+
 TEST_F(ShellTest, TheBarEntriesShowTheirHelpTexts) {
   for (const char* help :
        {"Archive File Menu and More", "De Archive menu", "Setup Configurations", "Other tools"}) {
