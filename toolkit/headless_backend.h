@@ -19,7 +19,8 @@ struct ScriptExhausted : std::runtime_error {
 // A terminal for program tests: keys come from a script, the screen is kept
 // as cells, time is virtual. A script step is a key or a check; a check runs
 // when the program next waits for a key, so it sees the screen as the user
-// would at that moment.
+// would at that moment. Mouse events are scripted as keys too (Click,
+// SecondClick, WheelUp, WheelDown).
 class HeadlessBackend : public Backend {
  public:
   explicit HeadlessBackend(int width = 80, int height = 25, bool monochrome = false);
