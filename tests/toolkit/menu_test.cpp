@@ -73,6 +73,26 @@ class BarMenuTest : public ::testing::Test {
     return menu.process(console());
   }
 
+  // What a fresh menu of the test entries reports after each case's keys.
+  struct ReportCase {
+    const char* what;
+    std::vector<Key> keys;
+    MenuReport::Kind kind;
+    uint16_t key;
+  };
+  void expectReports(const std::vector<ReportCase>& cases) {
+    for (const ReportCase& c : cases) {
+      Menu m(std::make_unique<MenuBar>(1, 1, 40, BarLook()));
+      AddTestEntries(m);
+      for (Key k : c.keys) term.keys({k});
+      const MenuReport r = m.process(console());
+      EXPECT_EQ(r.kind, c.kind) << c.what;
+      EXPECT_EQ(r.key, c.key) << c.what;
+      EXPECT_TRUE(term.scriptDone()) << c.what;
+      m.erase();
+    }
+  }
+
   HeadlessBackend term{40, 12};
   ConsoleScope scope{term};
   Menu menu;
@@ -118,13 +138,7 @@ TEST_F(BarMenuTest, DrawsTheBarAndAPulledDownSubMenuWithFrameSeparatorAndShadow)
 }
 
 TEST_F(BarMenuTest, KeysMoveOpenChooseAndCancel) {
-  struct Case {
-    const char* what;
-    std::vector<Key> keys;
-    MenuReport::Kind kind;
-    uint16_t key;
-  };
-  const std::vector<Case> cases = {
+  const std::vector<ReportCase> cases = {
       {"Enter on a bar entry opens it, Enter chooses",
        {kbEnter, kbEnter},
        MenuReport::Kind::Select,
@@ -148,29 +162,14 @@ TEST_F(BarMenuTest, KeysMoveOpenChooseAndCancel) {
        MenuReport::Kind::Quit,
        0},
   };
-  for (const Case& c : cases) {
-    Menu m(std::make_unique<MenuBar>(1, 1, 40, BarLook()));
-    AddTestEntries(m);
-    for (Key k : c.keys) term.keys({k});
-    const MenuReport r = m.process(console());
-    EXPECT_EQ(r.kind, c.kind) << c.what;
-    EXPECT_EQ(r.key, c.key) << c.what;
-    EXPECT_TRUE(term.scriptDone()) << c.what;
-    m.erase();
-  }
+  expectReports(cases);
 }
 
 // "File" stands at columns 2 to 5 of the bar, its sub-menu's entries on
 // rows 3 (Open), 4 (Save as) and 6 (Quit) inside a frame from (2, 2) to
 // (13, 7); "edit" at columns 8 to 11, Paste on row 4.
 TEST_F(BarMenuTest, ClicksOpenChooseAndClose) {
-  struct Case {
-    const char* what;
-    std::vector<Key> keys;
-    MenuReport::Kind kind;
-    uint16_t key;
-  };
-  const std::vector<Case> cases = {
+  const std::vector<ReportCase> cases = {
       {"a click on a bar entry opens it, one on an entry chooses it",
        {Click(3, 1), Click(5, 4)},
        MenuReport::Kind::Select,
@@ -201,16 +200,7 @@ TEST_F(BarMenuTest, ClicksOpenChooseAndClose) {
        MenuReport::Kind::Select,
        1},
   };
-  for (const Case& c : cases) {
-    Menu m(std::make_unique<MenuBar>(1, 1, 40, BarLook()));
-    AddTestEntries(m);
-    for (Key k : c.keys) term.keys({k});
-    const MenuReport r = m.process(console());
-    EXPECT_EQ(r.kind, c.kind) << c.what;
-    EXPECT_EQ(r.key, c.key) << c.what;
-    EXPECT_TRUE(term.scriptDone()) << c.what;
-    m.erase();
-  }
+  expectReports(cases);
 }
 
 TEST_F(BarMenuTest, CurrentItemHookFollowsTheHighlightedEntry) {
