@@ -16,9 +16,17 @@ MarkedFileScreen::MarkedFileScreen(std::string_view mask, Setup setup)
   list_.setHelpIndex(setup_.helpTopic);
 }
 
-void MarkedFileScreen::bind(toolkit::Key key, std::function<void()> action) {
-  list_.keyMap().bind(key, toolkit::UserCommand(uint16_t(actions_.size())));
+toolkit::Command MarkedFileScreen::addAction(std::function<void()> action) {
   actions_.push_back(std::move(action));
+  return toolkit::UserCommand(uint16_t(actions_.size() - 1));
+}
+
+void MarkedFileScreen::bind(toolkit::Key key, std::function<void()> action) {
+  list_.keyMap().bind(key, addAction(std::move(action)));
+}
+
+void MarkedFileScreen::bindArea(const toolkit::Rect& area, std::function<void()> action) {
+  list_.bindArea(area, addAction(std::move(action)));
 }
 
 std::vector<std::string> MarkedFileScreen::markedPaths() const {

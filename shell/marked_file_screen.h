@@ -12,8 +12,8 @@ namespace shell {
 
 // The directory list both marked-file screens (Select Files, File
 // Utilities) are built on: their help lines, the list of the current
-// directory read with the screen's mask, Space and Enter to toggle a file's
-// mark, F3 to mark every file, F4 to clear the marks, Ctrl-D to change the
+// directory read with the screen's mask, Space and Enter (and a right click)
+// to toggle a file's mark, F3 to mark every file, F4 to clear the marks, Ctrl-D to change the
 // directory (the list then shows the new one with the same mask), F1 for
 // the screen's help and Esc to end. Each screen adds its own keys with their
 // actions, and what it does while the directory tree is open.
@@ -37,6 +37,10 @@ class MarkedFileScreen {
 
   // A key of the screen's own and what it does.
   void bind(toolkit::Key key, std::function<void()> action);
+  // A part of the screen beside the list: a click or wheel step there runs
+  // the action, which hands the pointer to that part (the event is read
+  // again by the part; see toolkit::RowList::bindArea).
+  void bindArea(const toolkit::Rect& area, std::function<void()> action);
   void setAroundTree(AroundTree around) { aroundTree_ = std::move(around); }
 
   toolkit::DirList& list() { return list_; }
@@ -59,7 +63,9 @@ class MarkedFileScreen {
   std::string mask_;
   Setup setup_;
   toolkit::DirList list_;
-  std::vector<std::function<void()>> actions_;  // by user command number
+  // The actions of keys and areas, by user command number.
+  std::vector<std::function<void()>> actions_;
+  toolkit::Command addAction(std::function<void()> action);
   AroundTree aroundTree_;
 };
 

@@ -30,19 +30,26 @@ constexpr std::string_view kSelectionsBottomLine = "\x01 Esc: \x01Return to Dire
 constexpr uint16_t kListHelpTopic = 3003;
 constexpr uint16_t kSelectionsHelpTopic = 4004;
 
+constexpr toolkit::Rect kFilesInterior{2, 4, 38, 22};
+constexpr toolkit::Rect kSelectionsInterior{41, 4, 79, 22};
+// A click or wheel step on the directory list, which ends the scrolling of
+// the selections.
+constexpr toolkit::Command kToFiles = toolkit::UserCommand(0);
+
 class SelectionScreen {
  public:
   explicit SelectionScreen(std::string_view mask)
       : files_(mask,
-               {.interior = {2, 4, 38, 22},
+               {.interior = kFilesInterior,
                 .look = {dialogs::BlueColours(), toolkit::kSingleSideDoubleTopFrame, false, ""},
                 .topLine = kTopLine,
                 .bottomLine = kBottomLine,
                 .helpTopic = kListHelpTopic,
                 .attributeFilter = os::kAnyFile,
                 .attributeFilterAfterChange = os::kAnyFile}),
-        selections_({41, 4, 79, 22}, {dialogs::GreyColours(), toolkit::kSingleSideDoubleTopFrame,
-                                      false, " File Selections Made "}) {
+        selections_(kSelectionsInterior,
+                    {dialogs::GreyColours(), toolkit::kSingleSideDoubleTopFrame, false,
+                     " File Selections Made "}) {
     selections_.setHelp(toolkit::ComponentKind::PickList, kSelectionsHelpTopic);
     selections_.keyMap().setHelpHook(help::HelpRequestHandler);
     selections_.setPainter([this](size_t i, int x1, int x2, int y, bool focused) {
@@ -61,6 +68,9 @@ class SelectionScreen {
     });
     files_.bind(toolkit::kbF9, [this] { archive(); });
     files_.bind(toolkit::kbTab, [this] { scrollSelections(); });
+    // The mouse goes from one list to the other.
+    files_.bindArea(kSelectionsInterior, [this] { scrollSelections(); });
+    selections_.bindArea(kFilesInterior, kToFiles);
     // The directory tree opens where the selections stand.
     files_.setAroundTree({[this] { selections_.erase(); }, [this] { selections_.draw(); }});
   }
@@ -109,7 +119,9 @@ class SelectionScreen {
     dialogs::WriteBottomLine(kSelectionsBottomLine);
     selectionsFocused_ = true;
     selections_.redraw();
-    while (selections_.process().kind != PickReport::Kind::Cancel) {
+    for (PickReport report = selections_.process();
+         report.kind != PickReport::Kind::Cancel && report.command != kToFiles;
+         report = selections_.process()) {
     }
     selectionsFocused_ = false;
     selections_.redraw();

@@ -25,7 +25,7 @@ void Console::present() {
 
 Key Console::readKey() {
   present();
-  Key key = kbNone;
+  Key key = takePutBack();
   while (key == kbNone) key = backend_.waitKey(-1);
   return stamped(key);
 }
@@ -40,7 +40,14 @@ Key Console::readAnyKey() {
 
 Key Console::pollKey(int timeoutMs) {
   present();
-  return stamped(backend_.waitKey(timeoutMs));
+  const Key key = takePutBack();
+  return stamped(key != kbNone ? key : backend_.waitKey(timeoutMs));
+}
+
+Key Console::takePutBack() {
+  const Key key = putBack_.value_or(kbNone);
+  putBack_.reset();
+  return key;
 }
 
 Key Console::stamped(Key key) {

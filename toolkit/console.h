@@ -1,6 +1,7 @@
 #pragma once
 
 #include <chrono>
+#include <optional>
 #include <string_view>
 
 #include "toolkit/backend.h"
@@ -34,6 +35,9 @@ class Console {
   Key readAnyKey();
   // Shows the screen, then waits up to timeoutMs for a key (kbNone if none).
   Key pollKey(int timeoutMs);
+  // Gives the key to the next read, before anything typed: for a component
+  // that ends on a click meant for another part of its screen.
+  void putBack(Key key) { putBack_ = key; }
   void refresh();
   void delay(int ms);
 
@@ -67,6 +71,7 @@ class Console {
   void present();
   void newLine();
   Key stamped(Key key);
+  Key takePutBack();
 
   Backend& backend_;
   Screen screen_;
@@ -76,6 +81,7 @@ class Console {
   Clock::time_point lastShown_{};
   bool frameHeld_ = false;
   KeyStamp lastKey_;
+  std::optional<Key> putBack_;
 };
 
 // The console of the running program; one exists while a ConsoleScope lives.

@@ -50,6 +50,7 @@ constexpr int kWidthForSize = 30, kWidthForTime = 50;
 
 DirList::DirList(const Rect& interior, ComponentLook look) : list_(interior, std::move(look)) {
   list_.keyMap().bind(kbSpace, kToggleMarkCommand);
+  list_.setAlternateClick(kToggleMarkCommand);
   list_.setHelp(ComponentKind::DirectoryList, kNoHelpIndex);
   list_.setPainter(
       [this](size_t i, int x1, int x2, int y, bool focused) { paintRow(i, x1, x2, y, focused); });

@@ -19,8 +19,9 @@ inline constexpr Command kToggleMarkCommand = Command(0x80);
 // ("[-C-]"). A marked file is shown between "<" and ">"; directories and
 // drives are never marked. Enter on a directory, "../" or a drive moves the
 // list there (a drive: to that drive's current directory); Enter on a file
-// is reported to the owner. The frame's title shows the directory and mask.
-// Size, time and read-only attribute are read only for the rows shown.
+// is reported to the owner. The mouse works as on a RowList; a right click
+// or Ctrl-click on an entry marks or unmarks it as Space does. The frame's title shows the
+// directory and mask. Size, time and read-only attribute are read only for the rows shown.
 class DirList {
  public:
   enum class Kind { File, Directory, Parent, Drive };
@@ -35,6 +36,8 @@ class DirList {
 
   // Space marks; the owner binds its own keys here.
   KeyMap& keyMap() { return list_.keyMap(); }
+  // See RowList::bindArea.
+  void bindArea(const Rect& area, Command command) { list_.bindArea(area, command); }
   void setHelpIndex(uint16_t index) { list_.setHelp(ComponentKind::DirectoryList, index); }
 
   // Lists a directory (absolute path) with a file mask and an attribute

@@ -228,8 +228,26 @@ bool FileDialog::handlePartKey(Key key) {
 }
 
 bool FileDialog::click(const MouseEvent& mouse) {
-  if (!mouse.isClick() || mouse.secondClick) return false;
   const int x = mouse.x, y = mouse.y;
+  // The lists take the wheel and the second click of a double click too.
+  for (const auto& [list, part] :
+       {std::pair{&files_, Part::Files}, std::pair{&directories_, Part::Directories}}) {
+    if (!list->rows.interior().contains(x, y)) continue;
+    const bool focused = focus_ == part;  // its highlight shows only then
+    if (!focused) focus(part);
+    switch (list->rows.point(mouse, focused)) {
+      case RowList::Pointing::Chosen:
+        return handlePartKey(kbEnter);
+      case RowList::Pointing::Moved:
+        if (part == Part::Files && !files_.lines.empty()) name_.setText(currentLine(files_));
+        break;
+      case RowList::Pointing::Missed:
+      case RowList::Pointing::Alternate:
+        break;
+    }
+    return false;
+  }
+  if (!mouse.isClick() || mouse.secondClick) return false;
   for (const auto& [button, part] :
        {std::pair{&layout_.ok, Part::Ok}, std::pair{&layout_.cancel, Part::Cancel},
         std::pair{&layout_.help, Part::Help}})
@@ -238,11 +256,9 @@ bool FileDialog::click(const MouseEvent& mouse) {
     const bool editing = focus_ == Part::Name;
     if (!editing) focus(Part::Name);
     if (name_.spec().covers(x, y)) name_.placeCaret(x, editing);
-  } else if (files_.rows.interior().contains(x, y) ||
-             labelArea(layout_.filesLabel).contains(x, y)) {
+  } else if (labelArea(layout_.filesLabel).contains(x, y)) {
     focus(Part::Files);
-  } else if (directories_.rows.interior().contains(x, y) ||
-             labelArea(layout_.directoriesLabel).contains(x, y)) {
+  } else if (labelArea(layout_.directoriesLabel).contains(x, y)) {
     focus(Part::Directories);
   }
   return false;

@@ -54,8 +54,9 @@ struct FileDialogLayout {
 // puts the file's name in the name field; Enter on a file chooses it, Enter
 // on a directory goes there. Esc or Cancel ends without a choice. A click
 // on a button presses it, a click on the name field, a list or their
-// labels moves there (in the name field, to the character clicked). Names
-// keep their spelling; hidden names are not listed.
+// labels moves there (in the name field, to the character clicked); in a
+// list the mouse works as on a RowList, and the click that chooses is
+// Enter there. Names keep their spelling; hidden names are not listed.
 class FileDialog {
  public:
   FileDialog(Console& console, const Rect& interior, FileDialogLayout layout,
@@ -94,7 +95,7 @@ class FileDialog {
   bool handleKey(Key key);
   bool handlePartKey(Key key);
   // A click presses a button, or moves to the part clicked (or to its
-  // label); true when the dialog ends.
+  // label); the wheel moves in a list. True when the dialog ends.
   bool click(const MouseEvent& mouse);
   bool acceptName();
   bool press(Part button);

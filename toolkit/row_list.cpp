@@ -21,6 +21,7 @@ void RowList::setFocused(size_t i) {
 }
 
 void RowList::focusChanged() {
+  clickedEntry_.reset();
   scrollToFocus();
   if (isOnScreen()) redraw();
   if (focusHook_) focusHook_(focused_);
@@ -80,14 +81,37 @@ void RowList::erase() {
   window_.reset();
 }
 
-bool RowList::move(Command command) {
+std::optional<PickReport> RowList::pointed(Key key) {
+  const MouseEvent& mouse = key.mouse;
+  if (!interior_.contains(mouse.x, mouse.y)) {
+    for (const auto& [area, command] : areas_) {
+      if (!area.contains(mouse.x, mouse.y)) continue;
+      TheConsole().putBack(key);
+      return PickReport{PickReport::Kind::Command, focused_, command};
+    }
+    return std::nullopt;
+  }
+  switch (point(mouse)) {
+    case Pointing::Chosen:
+      return PickReport{PickReport::Kind::Select, focused_};
+    case Pointing::Alternate:
+      if (alternateClick_ == Command::None) break;
+      return PickReport{PickReport::Kind::Command, focused_, alternateClick_};
+    case Pointing::Missed:
+    case Pointing::Moved:
+      break;
+  }
+  return std::nullopt;
+}
+
+bool RowList::move(Command command, size_t steps) {
   const size_t page = std::max<size_t>(rows(), 1);
   switch (command) {
     case Command::Up:
-      if (focused_ > 0) setFocused(focused_ - 1);
+      if (focused_ > 0) setFocused(focused_ > steps ? focused_ - steps : 0);
       return true;
     case Command::Down:
-      setFocused(focused_ + 1);
+      setFocused(focused_ + steps);
       return true;
     case Command::PageUp:
       setFocused(focused_ > page ? focused_ - page : 0);
@@ -123,10 +147,44 @@ bool RowList::steer(Key key) {
   return move(command);
 }
 
+RowList::Pointing RowList::point(const MouseEvent& mouse, bool focusShown) {
+  if (!interior_.contains(mouse.x, mouse.y)) return Pointing::Missed;
+  if (mouse.isWheel()) {
+    move(mouse.action == MouseEvent::Action::WheelUp ? Command::Up : Command::Down, kWheelStep);
+    return Pointing::Moved;
+  }
+  if (mouse.action != MouseEvent::Action::Click || mouse.button == MouseEvent::Button::Middle)
+    return Pointing::Missed;
+  const size_t entry = first_ + size_t(mouse.y - interior_.y1);
+  if (entry >= count_) return Pointing::Missed;
+  // A second click whose first one went elsewhere, or chose, is nobody's.
+  if (mouse.secondClick && clickedEntry_ != entry) return Pointing::Missed;
+  if (mouse.button == MouseEvent::Button::Right || mouse.ctrl) {
+    setFocused(entry);
+    clickedEntry_ = entry;
+    return Pointing::Alternate;
+  }
+  if (mouse.secondClick || (entry == focused_ && focusShown)) {
+    clickedEntry_.reset();
+    return Pointing::Chosen;
+  }
+  setFocused(entry);
+  clickedEntry_ = entry;
+  return Pointing::Moved;
+}
+
+void RowList::bindArea(const Rect& area, Command command) {
+  areas_.emplace_back(area, command);
+}
+
 PickReport RowList::process() {
   draw();
   for (;;) {
     const Key key = TheConsole().readKey();
+    if (key.isMouse()) {
+      if (const std::optional<PickReport> report = pointed(key)) return *report;
+      continue;
+    }
     if (steer(key)) continue;
     const Command command = keys_.lookup(key);
     switch (command) {

@@ -5,6 +5,8 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "toolkit/component_look.h"
 #include "toolkit/geometry.h"
@@ -23,9 +25,22 @@ namespace toolkit {
 // bound command is reported to the owner. A list given the names of its
 // entries also moves by type-ahead: a character that no binding takes goes
 // to the next entry whose name starts with what was typed (TypeAhead; a
-// blank only goes on a text, it starts none).
+// blank only goes on a text, it starts none). The mouse (see point()): a
+// click on an entry moves the focus there, a click on the focused entry is
+// Enter, the wheel moves the focus.
 class RowList {
  public:
+  // What a mouse event did to the list.
+  enum class Pointing {
+    Missed,     // not on an entry, or not the list's to take
+    Moved,      // the focus moved: a click on another entry, a wheel step
+    Chosen,     // what Enter does: a click on the focused entry, or the second
+                // click of a double click whose first click the list took
+    Alternate,  // a right click or a click with Ctrl, once the focus is on its entry
+  };
+  // Entries a wheel step moves the focus by.
+  static constexpr size_t kWheelStep = 3;
+
   // Paints entry `index` into one row of the interior (x1..x2 on row y);
   // `focused` tells whether it is the highlighted entry.
   using RowPainter = std::function<void(size_t index, int x1, int x2, int y, bool focused)>;
@@ -67,18 +82,36 @@ class RowList {
   // Removes the list from the screen; what it covered shows again.
   void erase();
 
-  // Moves the focus for a movement command; false for any other command.
-  bool move(Command command);
+  // Moves the focus for a movement command (Up and Down by `steps`
+  // entries); false for any other command.
+  bool move(Command command, size_t steps = 1);
   // Handles a key the list acts on by itself: a movement key, or a typed
   // character for type-ahead (a character that finds no name sounds the
   // bell). False for any other key. `key` must be the one the console read
   // last, since type-ahead goes by when it came.
   bool steer(Key key);
-  // Draws the list if needed, then handles keys until a report.
+  // A mouse event on the interior. `focusShown` says whether the owner
+  // shows the focused entry: while it does not, a click on that entry only
+  // moves there, as a click on any other does.
+  Pointing point(const MouseEvent& mouse, bool focusShown = true);
+  // The command a right click or Ctrl-click on an entry reports once the
+  // focus is there, as if the key bound to it had been pressed; none: the
+  // click only moves the focus.
+  void setAlternateClick(Command command) { alternateClick_ = command; }
+  // A click or wheel step in `area` (off the list) ends process() with
+  // `command`, and the event is put back for the next read, so that the
+  // part of the owner's screen there takes it. The owner must give the
+  // pointer to that part, or the event comes back here.
+  void bindArea(const Rect& area, Command command);
+
+  // Draws the list if needed, then handles keys and the mouse until a
+  // report: Enter and the click that chooses are Select.
   PickReport process();
 
  private:
   void scrollToFocus();
+  // What process() makes of a mouse event: a report, or none to go on.
+  std::optional<PickReport> pointed(Key key);
   // Scrolls to the focus, paints a list on the screen and calls the hook.
   void focusChanged();
 
@@ -89,6 +122,11 @@ class RowList {
   TypeAhead::NameOf names_;
   std::function<void(size_t)> focusHook_;
   TypeAhead typeAhead_;
+  Command alternateClick_ = Command::None;
+  std::vector<std::pair<Rect, Command>> areas_;
+  // The entry the last click focused, while nothing else moved the focus:
+  // the second click of a double click chooses it.
+  std::optional<size_t> clickedEntry_;
   ComponentKind helpKind_ = ComponentKind::PickList;
   uint16_t helpIndex_ = kNoHelpIndex;
   size_t count_ = 0, focused_ = 0, first_ = 0;

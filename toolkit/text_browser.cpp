@@ -113,6 +113,11 @@ BrowserCommand TextBrowser::run() {
     draw();
     const Key key = lines_->counted() ? console_.readKey() : console_.pollKey(kBusyPollMs);
     if (key == kbNone) continue;
+    if (key.isMouse()) {
+      followChanges();
+      point(key.mouse);
+      continue;
+    }
     const BrowserCommand command =
         keys_.isPrefix(key) ? keys_.lookup(key, console_.readKey()) : keys_.lookup(key);
     if (command == BrowserCommand::None) continue;
@@ -324,6 +329,28 @@ void TextBrowser::scrollText(bool towardsStart) {
   if (cursor_.number < top_.number) cursor_ = top_;
   if (cursor_.number >= top_.number + uint64_t(rows()))
     if (const auto previous = previousLine(cursor_)) cursor_ = *previous;
+}
+
+void TextBrowser::point(const MouseEvent& mouse) {
+  if (!interior_.contains(mouse.x, mouse.y)) return;
+  if (mouse.isWheel()) {
+    for (int step = 0; step < kWheelLines; ++step)
+      scrollText(mouse.action == MouseEvent::Action::WheelUp);
+    return;
+  }
+  if (!mouse.isClick() || mouse.secondClick) return;
+  // The line shown on the row clicked; below the end of the file, its last.
+  LinePos line = top_;
+  for (int y = interior_.y1; y < mouse.y; ++y) {
+    const auto next = nextLine(line);
+    if (!next) break;
+    line = *next;
+  }
+  const uint64_t column = leftColumn_ + uint64_t(mouse.x - interior_.x1);
+  const uint64_t textEnd = lines_->columnOf(line, lines_->textEnd(line));
+  cursor_ = line;
+  // On a wide character, its first column; past the text, the column clicked.
+  column_ = column < textEnd ? lines_->columnOf(line, lines_->offsetOf(line, column)) : column;
 }
 
 void TextBrowser::goToFileEnd() {

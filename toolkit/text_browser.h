@@ -64,7 +64,8 @@ struct BrowserHooks {
 // shows a found text whole where the window is wide enough. The block runs
 // from the block-begin mark up to (not including) the block-end mark.
 // Searches, block writing and printing, file names and line numbers are
-// asked and reported through the hooks; the keys are in keys().
+// asked and reported through the hooks; the keys are in keys(). A click
+// on the text puts the cursor there, the wheel scrolls the text.
 //
 // The file may change on disk meanwhile: before each command the browser
 // looks whether it was shortened, grown, written or replaced, and if so
@@ -77,6 +78,7 @@ class TextBrowser {
   static constexpr size_t kPageSize = 4096;
   static constexpr size_t kPageBookkeeping = 10;
   static constexpr size_t kMinimumPages = 2;
+  static constexpr int kWheelLines = 3;
   static constexpr size_t PagesFor(size_t bufferBytes) {
     return bufferBytes / (kPageSize + kPageBookkeeping);
   }
@@ -132,6 +134,9 @@ class TextBrowser {
   void moveLeft();
   void moveRight();
   void scrollText(bool towardsStart);
+  // A click puts the cursor on the character clicked; a wheel step scrolls
+  // the text kWheelLines lines, as the scroll keys do.
+  void point(const MouseEvent& mouse);
   void goToFileEnd();
   void jumpTo(uint64_t offset);
   void keepCursorInView();

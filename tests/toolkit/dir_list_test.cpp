@@ -201,6 +201,28 @@ TEST_F(DirListTest, EnterMovesIntoDirectoriesUpAndToDrives) {
   EXPECT_EQ(list.directory(), at("sub"));
 }
 
+// Rows from 4: ../, sub/, a, b.
+TEST_F(DirListTest, ARightClickMarksAsSpaceDoesAndClicksChooseAsEnterDoes) {
+  MakeDir("sub");
+  MakeFile("sub/inner");
+  for (const char* f : {"a", "b"}) MakeFile(f);
+  read();
+  Key ctrlClick = Click(3, 6);
+  ctrlClick.mouse.ctrl = true;
+  const Key rightOnB = Click(3, 7, MouseEvent::Button::Right);
+  term.keys({rightOnB, ctrlClick, Click(3, 5, MouseEvent::Button::Right), rightOnB});
+  term.then([&] {
+    EXPECT_EQ(list.markedEntries(), std::vector<size_t>{2});
+    EXPECT_EQ(list.focused(), 3u);
+  });
+  // A double click goes into the directory once; in it, a click focuses
+  // "inner" and a click on it again chooses it.
+  const PickReport report = run({Click(3, 5), SecondClick(3, 5), Click(3, 5), Click(3, 5)});
+  EXPECT_EQ(list.directory(), at("sub"));
+  ASSERT_EQ(report.kind, PickReport::Kind::Select);
+  EXPECT_EQ(list.entry(report.index).file.name, "inner");
+}
+
 TEST_F(DirListTest, OwnersKeysAndHelpAreHandedOn) {
   MakeFile("file");
   read();

@@ -138,6 +138,18 @@ TEST_F(DirTreeTest, MovesWithArrowsPagesHomeAndEndAndHandsOnOwnersKeys) {
   EXPECT_EQ(run({kbEsc}).kind, PickReport::Kind::Cancel);
 }
 
+// The root on row 3, then its two directories.
+TEST_F(DirTreeTest, AClickHighlightsADirectoryAndAClickOnItChoosesIt) {
+  for (const char* d : {"a", "b"}) MakeDir(d);
+  view.setRoot(root(), root());
+  std::vector<std::string> highlighted;
+  view.setFocusHook([&] { highlighted.push_back(view.focusedPath()); });
+  const PickReport report = run({Click(60, 5), Click(52, 5)});
+  EXPECT_EQ(report.kind, PickReport::Kind::Select);
+  EXPECT_EQ(report.index, 2u);
+  EXPECT_EQ(highlighted.back(), view.tree().fullPath(2));
+}
+
 TEST_F(DirTreeTest, TypingFindsTheNextDirectoryOfThatName) {
   MakeBinaryTree();
   view.setRoot(root(), root());

@@ -398,6 +398,35 @@ TEST_F(FileDialogTest, ClicksMoveToTheNameFieldTheListsAndTheirLabels) {
   EXPECT_FALSE(run("*.zfg"));
 }
 
+// A click on a list that has not the focus goes there and focuses the
+// entry clicked; a click on the highlighted entry, or a double click, is
+// Enter; the wheel moves in the list under it.
+TEST_F(FileDialogTest, ClicksAndTheWheelInTheListsWorkAsTheirKeys) {
+  for (const char* f : {"a.zfg", "b.zfg", "c.zfg", "d.zfg", "sub/inner.zfg"}) scratch.file(f);
+  term.keys({Click(kFilesX1, kListTop)});
+  term.then([&] {
+    EXPECT_EQ(screen().at(kFilesX1, kListTop).attr, 0x37);  // focused, not chosen
+    EXPECT_EQ(nameField(), "a.zfg");
+  });
+  term.keys({WheelDown(kFilesX1, kListTop)});
+  term.then([&] { EXPECT_EQ(nameField(), "d.zfg"); });
+  // "sub/" below "../": a double click goes there once.
+  term.keys({Click(kDirsX1, kListTop + 1), SecondClick(kDirsX1, kListTop + 1)});
+  term.then([&] {
+    EXPECT_EQ(directoryLine(), scratch.path() + "/sub/");
+    EXPECT_EQ(files(), Lines{"inner.zfg"});
+  });
+  term.keys({Click(kFilesX1 + 2, kListTop), Click(kFilesX1 + 2, kListTop)});
+  EXPECT_TRUE(run("*.zfg"));
+  EXPECT_EQ(dialog.chosenPath(), scratch / "sub/inner.zfg");
+}
+
+TEST_F(FileDialogTest, TheWheelOverAnEmptyListMovesNothing) {
+  term.keys({WheelDown(kFilesX1, kListTop), WheelUp(kFilesX1, kListTop + 4), kbEsc});
+  EXPECT_FALSE(run("*.none"));
+  EXPECT_EQ(term.bells(), 0);
+}
+
 TEST_F(FileDialogTest, LongListsScrollAndLongNamesAreCut) {
   for (int i = 1; i <= 12; ++i)
     scratch.file("file" + std::string(i < 10 ? "0" : "") + std::to_string(i) + ".zfg");

@@ -8,6 +8,7 @@
 
 #include "toolkit/console.h"
 #include "toolkit/headless_backend.h"
+#include "toolkit/row_list.h"
 #include "toolkit/type_ahead.h"
 
 namespace toolkit {
@@ -89,6 +90,86 @@ TEST_F(PickListTest, FocusIsClampedAndTheListScrollsToKeepItShown) {
     EXPECT_EQ(l.firstShown(), c.first) << c.what;
     l.erase();
   }
+}
+
+// The rows 2 to 4 between columns 3 and 12.
+TEST_F(PickListTest, ClicksFocusAndChooseAndTheWheelMovesTheFocus) {
+  using K = PickReport::Kind;
+  struct Case {
+    const char* what;
+    std::vector<Key> keys;
+    K kind;
+    size_t index, first;
+  };
+  const std::vector<Case> cases = {
+      {"a click focuses, a click on the focused entry chooses",
+       {Click(5, 3), Click(12, 3)},
+       K::Select,
+       1,
+       0},
+      {"a click on the focused entry chooses at once", {Click(3, 2)}, K::Select, 0, 0},
+      {"a double click chooses", {Click(5, 4), SecondClick(5, 4)}, K::Select, 2, 0},
+      {"a second click after a key moved the focus is nobody's",
+       {Click(5, 3), kbDown, SecondClick(5, 3), kbEsc},
+       K::Cancel,
+       2,
+       0},
+      {"a click on a scrolled list", {kbEnd, Click(5, 2), kbEnter}, K::Select, 3, 3},
+      {"a wheel step moves three entries", {WheelDown(5, 3), kbEnter}, K::Select, 3, 1},
+      {"the wheel stops at the ends",
+       {WheelDown(5, 3), WheelDown(5, 3), WheelUp(5, 2), kbEnter},
+       K::Select,
+       2,
+       2},
+      {"off the rows nothing happens",
+       {Click(1, 1), Click(2, 3), WheelDown(20, 8), Click(5, 4, MouseEvent::Button::Middle),
+        kbEnter},
+       K::Select,
+       0,
+       0},
+      {"a right click only focuses where nothing is bound to it",
+       {Click(5, 4, MouseEvent::Button::Right), kbEnter},
+       K::Select,
+       2,
+       0},
+  };
+  for (const Case& c : cases) {
+    PickList l({3, 2, 12, 4}, 8, ListLook(), Items(6));
+    for (Key k : c.keys) term.keys({k});
+    const PickReport r = l.process();
+    EXPECT_EQ(r.kind, c.kind) << c.what;
+    EXPECT_EQ(r.index, c.index) << c.what;
+    EXPECT_EQ(l.firstShown(), c.first) << c.what;
+    EXPECT_TRUE(term.scriptDone()) << c.what;
+    l.erase();
+  }
+}
+
+// A right click reports the command bound to it; a click in an area bound
+// beside the list ends it with the area's command and is read again.
+TEST(RowListMouse, AlternateClicksAndAreasBesideTheListAreReported) {
+  HeadlessBackend term{30, 10};
+  ConsoleScope scope{term};
+  RowList list({3, 2, 12, 4}, ListLook());
+  list.setCount(6);
+  list.setAlternateClick(UserCommand(1));
+  list.bindArea({20, 2, 28, 8}, UserCommand(2));
+  term.keys({Click(4, 3, MouseEvent::Button::Right)});
+  PickReport r = list.process();
+  EXPECT_EQ(r.kind, PickReport::Kind::Command);
+  EXPECT_EQ(r.command, UserCommand(1));
+  EXPECT_EQ(r.index, 1u);
+
+  Key ctrlClick = Click(4, 4);
+  ctrlClick.mouse.ctrl = true;
+  term.keys({ctrlClick});
+  EXPECT_EQ(list.process().index, 2u);
+
+  term.keys({Click(25, 5)});
+  r = list.process();
+  EXPECT_EQ(r.command, UserCommand(2));
+  EXPECT_EQ(TheConsole().readKey(), Click(25, 5));  // the area's part reads it
+  EXPECT_TRUE(term.scriptDone());
 }
 
 TEST_F(PickListTest, ScrolledRowsShowTheirEntries) {

@@ -203,6 +203,35 @@ TEST_F(Browser, PagingKeysMoveTheWindowAndTheCursor) {
   run();
 }
 
+// The interior's columns 2 to 21, rows 2 to 6.
+TEST_F(Browser, TheWheelScrollsTheTextAndAClickPutsTheCursorOnTheCharacterClicked) {
+  show(Numbered(30));
+  term_.keys({WheelDown(5, 4)});  // the cursor's line went out of view: it follows
+  expect({"line 4", "line 5", "line 6", "line 7", "line 8"}, 4, 1);
+  term_.keys({Click(4, 5)});
+  expect({"line 4", "line 5", "line 6", "line 7", "line 8"}, 7, 3);
+  term_.keys({WheelUp(5, 4)});  // the cursor keeps to the lines in view
+  expect({"line 1", "line 2", "line 3", "line 4", "line 5"}, 5, 3);
+  term_.keys({Click(15, 2)});  // past the end of the text
+  expect({"line 1", "line 2", "line 3", "line 4", "line 5"}, 1, 14);
+  // Off the text, other buttons and a second click move nothing.
+  term_.keys({Click(1, 4), Click(5, 7), Click(5, 4, MouseEvent::Button::Right), SecondClick(5, 4),
+              WheelDown(23, 4)});
+  expect({"line 1", "line 2", "line 3", "line 4", "line 5"}, 1, 14);
+  run();
+}
+
+TEST_F(Browser, AClickOnAWideCharacterOrBelowTheTextFindsItsCharacterAndLine) {
+  show("漢字x\nend\n");
+  term_.keys({Click(3, 2)});  // the right half of 漢
+  expect({"漢字x", "end"}, 1, 1);
+  term_.keys({Click(6, 2)});
+  expect({"漢字x", "end"}, 1, 5);
+  term_.keys({Click(3, 6)});  // below the last line, "end": on it
+  expect({"漢字x", "end"}, 2, 2);
+  run();
+}
+
 TEST_F(Browser, GoesToALineAndRefusesWhatIsNotAPositiveNumber) {
   show(Numbered(30));
   answers_ = {"0", "abc", "12", "", "999"};
