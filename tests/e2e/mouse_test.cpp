@@ -35,6 +35,28 @@ TEST_F(ProgramTest, ClicksChooseFromTheMenuAndPressTheFileDialogsButton) {
   EXPECT_FALSE(t->mouseReporting());
 }
 
+// The file dialog's file list takes rows 11 to 19 of columns 18 to 32.
+TEST_F(ProgramTest, TheWheelAndAClickChooseFromAList) {
+  fs::create_directory(path("notes"));
+  for (int n = 1; n <= 12; ++n)
+    std::ofstream(path("notes/n" + std::string(n < 10 ? "0" : "") + std::to_string(n) + ".txt"))
+        << "note " << n << "\n";
+  auto t = Start(kJevo);
+  ASSERT_TRUE(t->waitForText(kJevo.ready)) << t->dump();
+  t->send("at");  // Accesories, View Text File
+  ASSERT_TRUE(t->waitForText(" Select File to View ")) << t->dump();
+  t->send("notes\r");
+  ASSERT_TRUE(t->waitForTextAt(11, 18, "n01.txt")) << t->dump();
+  t->wheel(12, 20, 2);  // two steps of three entries: n07.txt
+  ASSERT_TRUE(t->waitForText("File name: n07.txt")) << t->dump();
+  t->click(17, 20);
+  ASSERT_TRUE(t->waitForText("note 7")) << t->dump();
+  t->sendKey(Key::Esc);
+  ASSERT_TRUE(t->waitForTextAt(25, 1, "TextFile Viewer")) << t->dump();
+  t->sendAlt('x');
+  EXPECT_EQ(t->waitForExit(), 0) << t->dump();
+}
+
 // JVCFG's "New JV Config" on row 4; in its entry screen the options field
 // starts at column 44 of row 7 and the configuration file name at column
 // 30 of row 11.

@@ -186,6 +186,17 @@ TEST_F(UtilitiesTest, MarkAllAndClearAll) {
   Run();
 }
 
+TEST_F(UtilitiesTest, ARightClickOrACtrlClickMarksAFileAndAgainUnmarksIt) {
+  Key ctrlClick = Click(12, 8);  // one.txt
+  ctrlClick.mouse.ctrl = true;
+  term.keys({Click(12, 7, MouseEvent::Button::Right), ctrlClick, ctrlClick});
+  term.then([&] {
+    EXPECT_EQ(entryRow(3)[0], '<');
+    EXPECT_EQ(entryRow(4)[0], ' ');
+  });
+  Run();
+}
+
 TEST_F(UtilitiesTest, KeepsLongNamesWhole) {
   MakeDir("a-directory-name-longer-than-eight");
   MakeFile("a-file-name-longer-than-eight.characters", "long");

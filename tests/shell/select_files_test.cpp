@@ -177,6 +177,29 @@ TEST_F(SelectFilesTest, TabScrollsTheSelectionsUntilEsc) {
   EXPECT_EQ(selected().size(), 1u);
 }
 
+// The directory list's rows from 4 at columns 2 to 38, the selections' at
+// columns 41 to 79.
+TEST_F(SelectFilesTest, TheMouseMarksAndGoesFromOneListToTheOther) {
+  term.keys({Click(5, 7, MouseEvent::Button::Right)});  // marks "b c.txt"
+  term.keys({Click(5, 9), SecondClick(5, 9), kbF2});    // a double click marks "naïve.txt"
+  term.keys({Click(50, 5)});
+  term.then([&] {
+    EXPECT_EQ(row(25, 1, 32), " Esc: Return to Directory List  ");
+    EXPECT_EQ(screen().at(41, 5).attr, 0x0F);  // the highlight on the row clicked
+  });
+  term.keys({WheelUp(50, 5)});
+  term.then([&] { EXPECT_EQ(screen().at(41, 4).attr, 0x0F); });
+  // A click on the directory list goes back to it, onto the row clicked.
+  term.keys({Click(5, 4)});
+  term.then([&] {
+    EXPECT_EQ(row(25, 1, 76), kBottomLine);
+    EXPECT_EQ(screen().at(41, 4).attr, 0x70);
+    EXPECT_EQ(screen().at(2, 4).attr, 0x3F);
+  });
+  Run();
+  EXPECT_EQ(selected(), (std::vector<std::string>{at("b c.txt"), at("naïve.txt")}));
+}
+
 TEST_F(SelectFilesTest, TypingInEitherListFindsAFileByItsName) {
   term.type("na");
   term.keys({kbSpace, kbHome});
