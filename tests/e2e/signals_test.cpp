@@ -187,7 +187,7 @@ TEST_F(ProgramTest, ASignalDuringAFullScreenRunEndsTheRunAndTheProgram) {
     ASSERT_TRUE(ended) << t.dump();
     t.send("echo \"ended $?\"; stty -a\r");
     ASSERT_TRUE(t.waitForText("ended " + std::to_string(128 + sig))) << t.dump();
-    EXPECT_TRUE(t.waitForText("onlcr")) << t.dump();
+    EXPECT_TRUE(t.waitForText("extproc")) << t.dump();  // the last word of `stty -a`
     EXPECT_TRUE(TerminalRestored(t));
     t.send("exit\r");
     EXPECT_EQ(t.waitForExit(), 0) << t.dump();

@@ -166,7 +166,7 @@ TEST_F(ToolRunTest, AProcessLeftHoldingTheTerminalDoesNotHoldUpTheRun) {
 // Clicks and the wheel over the run window are the program's own: the tool
 // reads only what was typed.
 TEST_F(ToolRunTest, MouseReportsDuringARunDoNotReachTheTool) {
-  Script("reader", "echo ready; read line; printf 'got[%s]\\n' \"$line\" | cat -v");
+  Script("reader", "echo ready; read line; printf '%s' \"$line\" > '" + path("got") + "'");
   Prepare(path("bin/"), "reader", "", path(""));
   auto t = Start(kJevo);
   StartRun(*t);
@@ -176,8 +176,8 @@ TEST_F(ToolRunTest, MouseReportsDuringARunDoNotReachTheTool) {
   t->click(6, 10, MouseButton::Right);
   t->wheel(6, 10, 3);
   t->send("x\r");
-  EXPECT_TRUE(t->waitForText("got[x]")) << t->dump();
   ASSERT_TRUE(BackFromTheRun(*t, "═READER═"));
+  EXPECT_EQ(ReadText(path("got")), "x");
 }
 
 TEST_F(ToolRunTest, ThePromptOfAToolThatAsksHasTheCursor) {
