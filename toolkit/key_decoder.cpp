@@ -1,6 +1,10 @@
 #include "toolkit/key_decoder.h"
 
+#include <algorithm>
+#include <array>
 #include <cstdlib>
+#include <optional>
+#include <string_view>
 
 #include "toolkit/utf8.h"
 
@@ -91,6 +95,29 @@ Key TildeKey(int n, Modifiers m) {
   for (int i = 0; i < 12; ++i)
     if (kFunctionCodes[i] == n) return FunctionKey(i + 1, m.shift, m.ctrl, m.alt);
   return kbNone;
+}
+
+// The three numbers of an SGR mouse report's "b;x;y", or none when the
+// text is not three numbers. A number too large for any screen is held at
+// a bound, so that it cannot overflow.
+std::optional<std::array<int, 3>> SgrMouseParameters(std::string_view text) {
+  constexpr int kBound = 1'000'000;
+  std::array<int, 3> values{};
+  size_t field = 0;
+  bool digits = false;
+  for (char c : text) {
+    if (c == ';') {
+      if (!digits || ++field == values.size()) return std::nullopt;
+      digits = false;
+    } else if (c >= '0' && c <= '9') {
+      values[field] = std::min(values[field] * 10 + (c - '0'), kBound);
+      digits = true;
+    } else {
+      return std::nullopt;
+    }
+  }
+  if (field != values.size() - 1 || !digits) return std::nullopt;
+  return values;
 }
 
 std::vector<Key> One(Key k) {
@@ -189,14 +216,9 @@ std::vector<Key> KeyDecoder::decodeEscape(bool& complete) {
 
   if (b[2] == '<') {  // an SGR mouse report
     if (last != 'M' && last != 'm') return {};
-    int values[3] = {0, 0, 0};
-    size_t pos = 3;
-    for (int& v : values) {
-      char* end = nullptr;
-      v = int(std::strtol(b.c_str() + pos, &end, 10));
-      pos = size_t(end - b.c_str()) + 1;
-    }
-    return mouseReport(values[0], values[1], values[2], last == 'm');
+    const auto values = SgrMouseParameters(std::string_view(b).substr(3, b.size() - 4));
+    if (!values) return {};
+    return mouseReport((*values)[0], (*values)[1], (*values)[2], last == 'm');
   }
 
   const std::string params = b.substr(2, b.size() - 3);
