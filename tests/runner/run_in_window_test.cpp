@@ -177,6 +177,9 @@ TEST_F(RunInWindowTest, TheOutcomeTellsHowTheChildEnded) {
       {"echo fails; exit 15", {End::Exited, 15}},
       {"kill -9 $$", {End::Signalled, SIGKILL}},
       {"kill -TERM $$", {End::Signalled, SIGTERM}},
+      // The interpreter tells of a program that a signal killed.
+      {"sh -c 'kill -9 $$'; exit $?", {End::Signalled, SIGKILL}},
+      {"sh -c 'kill -HUP $$'", {End::Signalled, SIGHUP}},
       // The interpreter's own way of saying the program is not there, or
       // cannot be run.
       {"/nonexistent/program", {End::NotFound, 127}},
