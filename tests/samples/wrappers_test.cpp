@@ -4,7 +4,11 @@
 // names they pass on, and those of the other families, are tried with the
 // real tools in tests/e2e/literal_names_test.cpp.)
 
+#include <unistd.h>
+
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -80,6 +84,24 @@ INSTANTIATE_TEST_SUITE_P(
                 {"xo", "{dir}/A.arc", "{dir}/target/", "@list"},
                 "jvarcx: arc cannot take \"@list\" as it is: it reads a name starting with @ as a "
                 "list of names"}));
+
+// A self-extracting file of a damaged archive fails without leaving a
+// half-made file, and keeps an older file of that name as it was.
+class WrapperFailureTest : public config_test::InTempDir {};
+
+TEST_F(WrapperFailureTest, AFailedSelfExtractingFileLeavesTheOldOneAsItWas) {
+  if (::access("/usr/bin/unzipsfx", X_OK) != 0) GTEST_SKIP() << "unzipsfx is not installed";
+  fs::create_directory("target");
+  std::ofstream("BAD.zip") << "this is no archive\n";
+  const std::string old = "the self-extracting file made before\n";
+  std::ofstream("target/BAD") << old;
+  const ProgramResult result = RunProgram(
+      {std::string(SAMPLES_SOURCE_DIR) + "/bin/jvsfx", dir() + "/BAD.zip", dir() + "/target/"});
+  EXPECT_NE(result.exitCode, 0) << result.output;
+  std::ifstream in("target/BAD");
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), old);
+  EXPECT_EQ(config_test::ListDir("target"), std::vector<std::string>{"BAD"});
+}
 
 }  // namespace
 }  // namespace samples_test
