@@ -26,7 +26,7 @@ constexpr size_t kStringCapacity = 80;
 // Opens the centred grey box of a prompt whose line is `length` cells plus
 // `extra`; returns the field placed at interior row 2, column 2.
 toolkit::FieldSpec OpenPromptBox(std::string_view prompt, int extra) {
-  const Columns cols = CenteredColumns(int(toolkit::Utf8Length(prompt)), extra);
+  const Columns cols = CenteredColumns(toolkit::TextColumns(prompt), extra);
   OpenBox(cols.x1, kPromptTop, cols.x2, kPromptBottom, GreyColours(), "", BoxStyle::Framed);
   toolkit::FieldSpec spec;
   spec.placeInside(TopBoxInterior(), 2, 2);

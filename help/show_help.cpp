@@ -26,7 +26,7 @@ toolkit::Rect OpenHelpBox(std::string_view title, int top, int bottom) {
 }
 
 void WriteCentred(const toolkit::Rect& interior, int row, std::string_view text) {
-  const int length = int(toolkit::Utf8Length(text));
+  const int length = toolkit::TextColumns(text);
   const int x = interior.x1 + std::max(0, (interior.width() - length) / 2);
   toolkit::TheConsole().screen().write(x, interior.y1 + row - 1, text, kHelpTextAttr, interior.x2);
 }

@@ -41,6 +41,12 @@ std::string ToUtf8(std::u32string_view chars) {
   return out;
 }
 
+// The columns a character of the text takes: a stray byte shows as one
+// replacement character, a combining mark joins the character before it.
+int Columns(char32_t ch) {
+  return IsStrayByte(ch) ? 1 : CharWidth(ch);
+}
+
 bool IsPrintable(char32_t ch) {
   return ch >= 0x20 && ch != 0x7F && !(ch >= 0x80 && ch < 0xA0) && !(ch >= 0xD800 && ch < 0xE000);
 }
@@ -48,7 +54,7 @@ bool IsPrintable(char32_t ch) {
 }  // namespace
 
 bool FieldSpec::covers(int cellX, int cellY) const {
-  return cellY == y && cellX >= x && cellX < x + int(Utf8Length(prompt)) + std::max(width, 1);
+  return cellY == y && cellX >= x && cellX < x + TextColumns(prompt) + std::max(width, 1);
 }
 
 bool Picture::accepts(char32_t ch) const {
@@ -87,22 +93,51 @@ size_t LineEditor::shownCaret() const {
   return std::min(caret_, spec_.maxLength - 1);
 }
 
+size_t LineEditor::nextCharacter(size_t i) const {
+  if (i < text_.size()) ++i;
+  while (i < text_.size() && Columns(text_[i]) == 0) ++i;
+  return i;
+}
+
+size_t LineEditor::previousCharacter(size_t i) const {
+  if (i > 0) --i;
+  while (i > 0 && Columns(text_[i]) == 0) --i;
+  return i;
+}
+
+int LineEditor::columnsBetween(size_t from, size_t to) const {
+  int columns = 0;
+  for (size_t i = from; i < to && i < text_.size(); ++i) columns += Columns(text_[i]);
+  return columns;
+}
+
 void LineEditor::scrollToCaret() {
-  const size_t width = size_t(spec_.width);
   const size_t shown = shownCaret();
-  if (shown < offset_) offset_ = shown;
-  if (shown >= offset_ + width) offset_ = shown - width + 1;
+  if (shown < offset_) offset_ = previousCharacter(shown + 1);
+  // The character under the cursor, or the blank after the text, in sight.
+  const int under = shown < text_.size() ? std::max(Columns(text_[shown]), 1) : 1;
+  while (offset_ < shown && columnsBetween(offset_, shown) + under > spec_.width)
+    offset_ = nextCharacter(offset_);
 }
 
 void LineEditor::placeCaret(int x, bool editing) {
   if (!editing) offset_ = 0;
-  caret_ = std::min(offset_ + size_t(std::max(x - fieldX(), 0)), text_.size());
+  const int target = std::max(x - fieldX(), 0);
+  caret_ = text_.size();
+  int column = 0;
+  for (size_t i = offset_; i < text_.size(); i = nextCharacter(i)) {
+    column += columnsBetween(i, nextCharacter(i));
+    if (column > target) {
+      caret_ = i;
+      break;
+    }
+  }
   replacePending_ = false;
   scrollToCaret();
 }
 
 int LineEditor::fieldX() const {
-  return spec_.x + int(Utf8Length(spec_.prompt));
+  return spec_.x + TextColumns(spec_.prompt);
 }
 
 LineEditor::KeyUse LineEditor::type(char32_t ch) {
@@ -132,17 +167,20 @@ LineEditor::KeyUse LineEditor::handleKey(Key key) {
     // From the end of a full field the cursor shows on the last character,
     // so one step left goes to the character before it.
     if (caret_ > shownCaret()) caret_ = shownCaret();
-    if (caret_ > 0) --caret_;
+    caret_ = previousCharacter(caret_);
   } else if (key == kbRight) {
-    if (caret_ < text_.size()) ++caret_;
+    caret_ = nextCharacter(caret_);
   } else if (key == kbHome) {
     caret_ = 0;
   } else if (key == kbEnd) {
     caret_ = text_.size();
   } else if (key == kbBack) {
-    if (caret_ > 0) text_.erase(--caret_, 1);
+    // A character goes with the marks that join it.
+    const size_t from = previousCharacter(caret_);
+    text_.erase(from, caret_ - from);
+    caret_ = from;
   } else if (key == kbDel) {
-    if (caret_ < text_.size()) text_.erase(caret_, 1);
+    text_.erase(caret_, nextCharacter(caret_) - caret_);
   } else if (key == kbIns) {
     insert_ = !insert_;
   } else if (key == kbCtrlY) {
@@ -162,14 +200,26 @@ void LineEditor::draw(Screen& screen, bool editing) const {
   const uint8_t attr = editing ? spec_.colours.editing : spec_.colours.field;
   // A field that is not being edited shows its text from the start.
   const size_t first = editing ? offset_ : 0;
-  for (int i = 0; i < spec_.width; ++i) {
-    const size_t index = first + size_t(i);
-    char32_t ch = index < text_.size() ? text_[index] : U' ';
+  int column = 0;
+  for (size_t i = first; i < text_.size(); ++i) {
+    char32_t ch = text_[i];
+    const int columns = Columns(ch);
+    if (columns == 0) {  // a combining mark joins the character before it
+      if (column > 0) {
+        int at = x + column - 1;
+        if (screen.at(at, spec_.y).ch == kWideTail && column > 1) --at;
+        screen.at(at, spec_.y).addMark(ch);
+      }
+      continue;
+    }
+    if (column + columns > spec_.width) break;  // a wide character that does not fit shows as blank
     if (IsStrayByte(ch)) ch = kReplacementChar;
-    screen.put(x + i, spec_.y, ch, attr);
+    screen.put(x + column++, spec_.y, ch, attr);
+    if (columns == 2) screen.put(x + column++, spec_.y, kWideTail, attr);
   }
+  for (; column < spec_.width; ++column) screen.put(x + column, spec_.y, U' ', attr);
   if (editing) {
-    screen.setCursor(x + int(shownCaret() - offset_), spec_.y);
+    screen.setCursor(x + columnsBetween(offset_, shownCaret()), spec_.y);
     screen.showCursor(true);
   }
 }

@@ -71,7 +71,9 @@ struct EditResult {
   Key key;  // the key that ended the edit
 };
 
-// A one-line text field with a prompt. Each character takes one cell. The
+// A one-line text field with a prompt. A character takes its columns on the
+// screen (two for a wide one; a combining mark joins the character before
+// it, and the cursor keys, Backspace and Del take the two together). The
 // editing keys: Left, Right, Home, End, Backspace, Del, Ins (insert or
 // overwrite; insert at start), Ctrl-Y (clear the field). A field of one
 // character takes each typed character in place of the one it holds. A
@@ -121,6 +123,12 @@ class LineEditor {
   size_t shownCaret() const;
   void scrollToCaret();
   int fieldX() const;
+  // The index of the next character after i (past the marks that join it),
+  // and of the character before i (where its marks start from).
+  size_t nextCharacter(size_t i) const;
+  size_t previousCharacter(size_t i) const;
+  // The columns the characters from..to take on the screen.
+  int columnsBetween(size_t from, size_t to) const;
 
   FieldSpec spec_;
   std::u32string text_;

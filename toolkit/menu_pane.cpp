@@ -144,13 +144,13 @@ MenuBar::MenuBar(int row, int x1, int x2, MenuLook look, std::shared_ptr<MenuErr
       x2_(x2) {}
 
 bool MenuBar::fits(const MenuItem& item) const {
-  const int length = int(Utf8Length(item.text));
+  const int length = TextColumns(item.text);
   return item.position >= 1 && textColumn(item) + length - 1 <= x2_;
 }
 
 Rect MenuBar::highlightArea(const MenuItem& item) const {
   const int x = textColumn(item);
-  return {x, row_, x + int(Utf8Length(item.text)) - 1, row_};
+  return {x, row_, x + TextColumns(item.text) - 1, row_};
 }
 
 MenuList::MenuList(const Rect& interior, MenuLook look, std::shared_ptr<MenuErrors> errors)

@@ -42,7 +42,7 @@ void DrawFrame(Screen& screen, const Rect& f, const FrameChars& c, uint8_t attr)
 
 void DrawTitle(Screen& screen, const Rect& interior, const std::string& title, uint8_t attr) {
   if (title.empty()) return;
-  const int length = int(Utf8Length(title));
+  const int length = TextColumns(title);
   const int start = interior.x1 + std::max(0, (interior.width() - length) / 2);
   screen.write(start, interior.y1 - 1, title, attr, interior.x2);
 }

@@ -78,6 +78,18 @@ TEST_F(LineEditorTest, EditingKeys) {
       {"a one-character field takes each new character", "", 1, {y, n, a}, "a", 0},
       {"control keys type nothing", "ab", 10, {Ctrl('B'), Ctrl('Q')}, "ab", 0},
       {"typed Unicode characters are taken", "", 10, {Typed(U'ä'), Typed(U'€')}, "ä€", 0},
+      // A combining mark goes with its letter.
+      {"Backspace takes a letter with its marks", "cafe\u0301", 10, {kbBack}, "caf", 0},
+      {"Left steps over a letter with its marks",
+       "e\u0301x",
+       10,
+       {kbLeft, kbLeft, a},
+       "ae\u0301x",
+       0},
+      {"Del takes a letter with its marks", "e\u0301\u0323x", 10, {kbHome, kbDel}, "x", 0},
+      // A wide character takes two columns: the click on its second one
+      // goes to it.
+      {"a click on either half of a wide character", "日本", 10, {Click(19, 5), x}, "日x本", 0},
       // The field starts at column 16 of row 5, after its prompt.
       {"a click puts the cursor on the character there", "abc", 10, {Click(17, 5), x}, "axbc", 0},
       {"a click beyond the text goes after it", "abc", 10, {kbHome, Click(24, 5), x}, "abcx", 0},
@@ -160,6 +172,28 @@ TEST_F(LineEditorTest, LongTextScrollsInsideTheField) {
   editor.run(TheConsole());
   EXPECT_EQ(editor.text(), "abcdefghij");
   EXPECT_EQ(fieldText(5), "abcde");  // at rest, the field shows the text from its start
+}
+
+// Wide characters take two cells, combining marks none; the field scrolls
+// by columns and a wide character never shows by half.
+TEST_F(LineEditorTest, WideCharactersAndCombiningMarksTakeTheirColumns) {
+  LineEditor editor(Field(20, 6), "");
+  term.type("cafe\u0301 日本語");
+  term.then([&] {
+    // "本語" and the cursor's blank after them are in sight; the wide "日"
+    // before them would not fit whole.
+    EXPECT_EQ(fieldText(6), "本語  ");
+    EXPECT_EQ(screen().cursor().x, 20);
+  });
+  term.keys({kbHome});
+  term.then([&] {
+    EXPECT_EQ(fieldText(6), "cafe\u0301  ");  // "日" would not fit whole
+    EXPECT_EQ(screen().at(19, 5).marks[0], U'\u0301');
+    EXPECT_EQ(screen().cursor().x, 16);
+  });
+  term.keys({kbEnter});
+  editor.run(TheConsole());
+  EXPECT_EQ(editor.text(), "cafe\u0301 日本語");
 }
 
 TEST_F(LineEditorTest, ClickInAScrolledFieldGoesToTheCharacterShownThere) {

@@ -156,5 +156,16 @@ TEST(Window, ShadowRecoloursOnlyItsBandsAndCloseRestores) {
   EXPECT_EQ(s.cells(), before.cells());
 }
 
+// A title is centred by the columns it takes, so one of wide characters
+// shows whole, up to its last blank.
+TEST(Window, ATitleOfWideCharactersIsCentredByItsColumns) {
+  Screen s(20, 6);
+  WindowLook look{kSingleFrame, 0x70, 0x7F, uint8_t(0x08), " 漢字/*.* "};
+  Window w({2, 2, 15, 4}, look);  // 14 columns; the title takes 10
+  w.open(s);
+  EXPECT_EQ(s.rowText(1, 4, 13), " 漢字/*.* ");
+  EXPECT_EQ(s.at(14, 1).ch, U'─');
+}
+
 }  // namespace
 }  // namespace toolkit
