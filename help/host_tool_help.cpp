@@ -17,6 +17,7 @@
 #include "os/program_output.h"
 #include "toolkit/console.h"
 #include "toolkit/text_browser.h"
+#include "toolkit/utf8.h"
 
 namespace help {
 namespace {
@@ -27,7 +28,8 @@ constexpr uint64_t kMaxUsageBytes = 1 << 20;
 constexpr int kTimeLimitMs = 5000;
 constexpr size_t kBrowserBuffer = 64 * 1024;
 
-constexpr int kBoxTop = 2, kBoxBottom = 23;
+// Below the screen's top line, which stays in sight.
+constexpr int kBoxTop = 3, kBoxBottom = 23;
 constexpr std::string_view kKeysLine = "Arrows, PgUp, PgDn, Home, End: move      Esc: back";
 constexpr std::string_view kNotice = " Notice ";
 
@@ -66,10 +68,36 @@ void Note(const ScratchFile& file, std::string_view text) {
                      ::lseek(file.fd(), 0, SEEK_END));
 }
 
+// Lines longer than the box is wide are folded, so that all of a usage text
+// can be read by moving up and down; tabs become the blanks they stand for.
+void FoldLines(const ScratchFile& file, size_t columns) {
+  std::vector<uint8_t> bytes;
+  if (!os::ReadToEnd(file.fd(), 0, bytes)) return;
+  std::string folded, line;
+  auto flush = [&] {
+    for (const std::string& piece : toolkit::FoldColumns(line, columns)) (folded += piece) += '\n';
+    line.clear();
+  };
+  for (uint8_t byte : bytes) {
+    if (byte == '\n') {
+      flush();
+    } else if (byte == '\t') {
+      line.append(8 - size_t(toolkit::TextColumns(line)) % 8, ' ');
+    } else {
+      line += char(byte);
+    }
+  }
+  if (!line.empty()) flush();
+  if (::ftruncate(file.fd(), 0) == 0) {
+    [[maybe_unused]] const bool written = os::WriteFully(file.fd(), folded, 0);
+  }
+}
+
 // The text in the help box, the keys that move through it on its last row.
-void Browse(const HostTool& tool, const std::string& path) {
+void Browse(const HostTool& tool, const ScratchFile& file) {
   toolkit::Console& console = toolkit::TheConsole();
   const toolkit::Rect box = OpenHelpBox(CommandText(tool), kBoxTop, kBoxBottom);
+  FoldLines(file, size_t(box.width() - 1));
   WriteCentred(box, box.height(), kKeysLine);
   toolkit::BrowserHooks hooks;
   hooks.error = &dialogs::ReportMenuError;
@@ -77,7 +105,7 @@ void Browse(const HostTool& tool, const std::string& path) {
   auto browser = toolkit::TextBrowser::Create(console, {box.x1 + 1, box.y1, box.x2, box.y2 - 2},
                                               toolkit::WindowLook{}, colours, kBrowserBuffer,
                                               std::move(hooks));
-  if (browser && browser->open(path) == 0) browser->run();
+  if (browser && browser->open(file.path()) == 0) browser->run();
   browser.reset();
   dialogs::CloseBox();
 }
@@ -135,7 +163,7 @@ void ShowHostToolHelp(const HostTool& tool) {
     Note(output, std::string(tool.program) + " did not end and was stopped");
   else if (uint64_t(size) >= kMaxUsageBytes)
     Note(output, "the rest of what " + std::string(tool.program) + " printed is left out");
-  Browse(tool, output.path());
+  Browse(tool, output);
 }
 
 }  // namespace help

@@ -190,6 +190,21 @@ std::string FitColumns(std::string_view s, size_t columns, CutAt cut) {
   return std::string(s);
 }
 
+std::vector<std::string> FoldColumns(std::string_view s, size_t columns) {
+  std::vector<std::string> pieces;
+  size_t begin = 0, used = 0;
+  for (const ShownChar& c : ShownChars(s)) {
+    if (used > 0 && used + size_t(c.columns) > columns) {
+      pieces.emplace_back(s.substr(begin, c.begin - begin));
+      begin = c.begin;
+      used = 0;
+    }
+    used += size_t(c.columns);
+  }
+  pieces.emplace_back(s.substr(begin));
+  return pieces;
+}
+
 std::string DropColumns(std::string_view s, int columns) {
   int dropped = 0;
   for (const ShownChar& c : ShownChars(s)) {

@@ -30,6 +30,10 @@ enum class CutAt { End, Start, Middle };
 // keeps the end of a path readable, CutAt::Middle its start and its name).
 // Characters are never cut in two.
 std::string FitColumns(std::string_view s, size_t columns, CutAt cut);
+// The text in pieces of at most `columns` display columns each (at least
+// one character a piece), cut between characters, a mark kept with its
+// letter. A text that fits is one piece; an empty one, one empty piece.
+std::vector<std::string> FoldColumns(std::string_view s, size_t columns);
 // The columns of a text before its last character that takes any: as many
 // as DropColumns may take and still leave that character.
 int ColumnsBeforeLast(std::string_view s);

@@ -53,6 +53,22 @@ class HostToolHelpTest : public ::testing::Test {
   toolkit::ConsoleScope scope{term};
 };
 
+// A line wider than the box goes on on the next row, never cut inside a
+// character, and a tab stands for its blanks.
+TEST_F(HostToolHelpTest, LongLinesAreFoldedToTheBoxsWidth) {
+  const std::string words =
+      "-a all -b both -c count -d dir -e each -f file -g glob -h help "
+      "-i in -j junk -k keep -l list -m move -n none -o out";
+  tool("jvlong", "#!/bin/sh\nprintf '%s\\n\\tend 漢字\\n' '" + words + "'\n");
+  term.then([&] {
+    EXPECT_EQ(row(3, 4, 78), words.substr(0, 75));  // the text's 75 columns
+    EXPECT_EQ(row(4, 4, 3 + int(words.size()) - 75), words.substr(75));
+    EXPECT_EQ(row(5, 4, 18), "        end 漢字");
+  });
+  term.keys({toolkit::kbEsc});
+  ShowHostToolHelp({"jvlong", {}});
+}
+
 // What the tool prints for its help arguments, on either stream, scrolls
 // in the help box; Esc puts the screen back.
 TEST_F(HostToolHelpTest, ShowsWhatTheToolPrintsInAHelpBoxThatScrolls) {
@@ -64,13 +80,15 @@ TEST_F(HostToolHelpTest, ShowsWhatTheToolPrintsInAHelpBoxThatScrolls) {
        "i=3; while [ $i -le 40 ]; do echo \"line $i\"; i=$((i + 1)); done\n");
   const toolkit::Screen before = screen();
   term.then([&] {
-    EXPECT_NE(row(1).find("Help On jvtool -h --all"), std::string::npos) << row(1);
-    EXPECT_EQ(row(2, 4, 27), "usage: jvtool [-q] FILE ");
-    EXPECT_EQ(row(3, 4, 14), "  -q  quiet");
-    EXPECT_EQ(row(21, 4, 10), "line 20");
+    // The box leaves the screen's top line in sight.
+    EXPECT_EQ(row(1), std::string(80, '.'));
+    EXPECT_NE(row(2).find("Help On jvtool -h --all"), std::string::npos) << row(2);
+    EXPECT_EQ(row(3, 4, 27), "usage: jvtool [-q] FILE ");
+    EXPECT_EQ(row(4, 4, 14), "  -q  quiet");
+    EXPECT_EQ(row(21, 4, 10), "line 19");
     EXPECT_EQ(row(22, 3, 78), std::string(76, ' '));
     EXPECT_NE(row(23).find("Esc: back"), std::string::npos);
-    EXPECT_EQ(screen().at(4, 2).attr, 0x70);
+    EXPECT_EQ(screen().at(4, 3).attr, 0x70);
   });
   term.keys({toolkit::kbCtrlPgDn});
   term.then([&] { EXPECT_NE(row(21).find("line 40"), std::string::npos) << row(21); });
