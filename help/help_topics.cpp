@@ -34,7 +34,7 @@ const std::vector<HelpTopic>& HelpTopics() {
            " │So you can SELECT files across directories and drives                 │",
            " ├──────────────────────────────────────────────────────────────────────┤",
            " │            Selected files will appear in the adjoining List          │",
-           " │               Press <TAB> key to scroll through list.                │",
+           " │  Press <TAB> key to scroll through list; letters typed go to a name  │",
            " └──────────────────────────────────────────────────────────────────────┘",
        }},
       {{5, 8008},

@@ -3,8 +3,10 @@
 #include <vector>
 
 #include "dialogs/colours.h"
+#include "dialogs/screen_lines.h"
 #include "help/help.h"
 #include "help/host_tool_help.h"
+#include "toolkit/console.h"
 #include "toolkit/pick_list.h"
 
 namespace help {
@@ -26,6 +28,10 @@ constexpr size_t kProgramCount = std::size(kPrograms);
 constexpr toolkit::Rect kInterior{10, 4, 20, 12};
 constexpr int kEntryWidth = 10;
 
+// The bottom line while the list is shown: what typing does in it.
+constexpr std::string_view kListHint =
+    " Letters: go to a name    Enter: its help    Esc: back to the field ";
+
 ProgramHelp ChoiceAt(size_t index) {
   if (index < kProgramCount) return {kPrograms[index].topic, nullptr};
   return {kMainMenuTopic, &HostTools()[index - kProgramCount]};
@@ -37,6 +43,11 @@ ProgramHelp ChooseProgramHelp() {
   std::vector<std::string> names;
   for (const ProgramEntry& p : kPrograms) names.emplace_back(p.name);
   for (const HostTool& tool : HostTools()) names.emplace_back(tool.program);
+  toolkit::Screen& screen = toolkit::TheConsole().screen();
+  const toolkit::Rect bottomLine{1, screen.height(), screen.width(), screen.height()};
+  const std::vector<toolkit::Cell> savedLine = screen.save(bottomLine);
+  dialogs::ClearBottomLine();
+  dialogs::WriteBottomLine(kListHint);
   toolkit::PickList list(kInterior, kEntryWidth,
                          {dialogs::GreyColours(), toolkit::kDoubleFrame, false, "Select Program"},
                          std::move(names));
@@ -50,6 +61,7 @@ ProgramHelp ChooseProgramHelp() {
     if (report.kind == toolkit::PickReport::Kind::Cancel) break;
   }
   list.erase();
+  screen.restore(bottomLine, savedLine);
   return choice;
 }
 
