@@ -198,6 +198,8 @@ TEST_F(HelpScreenTest, TheOptionsFieldOpensSelectProgramAndShowsTheChosenProgram
     EXPECT_EQ(screen().at(10, 4).attr, 0x0F);  // the focused entry
     EXPECT_EQ(screen().at(20, 4).attr, 0x70);  // beyond the entry width
     EXPECT_EQ(screen().at(10, 5).attr, 0x70);
+    // The bottom line says what typing does in the list.
+    EXPECT_NE(row(25).find("Letters: go to a name"), std::string::npos) << row(25);
   });
   // PKUNARC, the seventh entry, shows the PKXARC screen.
   term.keys({toolkit::kbDown, toolkit::kbDown, toolkit::kbDown, toolkit::kbDown, toolkit::kbDown,
@@ -207,6 +209,7 @@ TEST_F(HelpScreenTest, TheOptionsFieldOpensSelectProgramAndShowsTheChosenProgram
   term.then([&] {
     EXPECT_EQ(boxTitle(), "Help On PKXARC");
     EXPECT_EQ(row(13, 9, 21), std::string(13, '.'));  // the list is gone
+    EXPECT_EQ(row(25), std::string(80, '.'));         // and its bottom line
   });
   term.keys({toolkit::kbEnter});
   HelpRequestHandler(ComponentKind::EntryScreen, 3);
