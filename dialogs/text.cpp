@@ -14,8 +14,7 @@ std::string UpperCase(std::string_view text) {
   for (size_t pos = 0; pos < text.size();) {
     const size_t start = pos;
     const char32_t ch = toolkit::DecodeUtf8(text, pos);
-    if (ch == toolkit::kReplacementChar && pos - start == 1 &&
-        static_cast<unsigned char>(text[start]) >= 0x80) {
+    if (toolkit::IsStrayByte(ch, pos - start)) {
       out += text[start];  // keep a stray byte as it was
       continue;
     }
@@ -38,11 +37,9 @@ std::string EscapeControls(std::string_view text) {
   for (size_t pos = 0; pos < text.size();) {
     const size_t start = pos;
     const char32_t ch = toolkit::DecodeUtf8(text, pos);
-    const bool strayByte = ch == toolkit::kReplacementChar && pos - start == 1 &&
-                           static_cast<unsigned char>(text[start]) >= 0x80;
     if (ch == U'\\') {
       out += "\\\\";
-    } else if (strayByte || toolkit::IsControl(ch)) {
+    } else if (toolkit::IsStrayByte(ch, pos - start) || toolkit::IsControl(ch)) {
       // A C1 control is two bytes of UTF-8; each is written out.
       for (size_t i = start; i < pos; ++i) {
         const auto byte = static_cast<unsigned char>(text[i]);

@@ -78,9 +78,8 @@ __attribute__((target_clones("avx2", "default"))) uint64_t Advance(std::string_v
             bytes.substr(pos - base, size_t(std::min<uint64_t>(4, decodeEnd - pos)));
         size_t length = 0;
         const char32_t ch = DecodeUtf8(rest, length);
-        const bool valid = ch != kReplacementChar || rest.substr(0, 3) == "\xEF\xBF\xBD";
-        shift.add(valid ? uint64_t(CharWidth(ch)) : 1);
-        pos += valid ? length : 1;
+        shift.add(IsStrayByte(ch, length) ? 1 : uint64_t(CharWidth(ch)));
+        pos += length;
       }
     }
   }
@@ -104,8 +103,7 @@ uint64_t CharacterAtOrAfter(const os::FileMap& file, uint64_t at, uint64_t lineS
     const std::string_view rest(bytes + (lead - from), std::min<size_t>(4, n - (lead - from)));
     size_t length = 0;
     const char32_t ch = DecodeUtf8(rest, length);
-    const bool valid = ch != kReplacementChar || rest.substr(0, 3) == "\xEF\xBF\xBD";
-    return valid && lead + length > at ? lead + length : at;
+    return !IsStrayByte(ch, length) && lead + length > at ? lead + length : at;
   }
   return at;
 }

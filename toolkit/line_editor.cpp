@@ -12,7 +12,7 @@ namespace {
 // that byte.
 constexpr char32_t kStrayByteBase = 0xDC00;
 
-bool IsStrayByte(char32_t ch) {
+bool StandsForStrayByte(char32_t ch) {
   return ch >= kStrayByteBase + 0x80 && ch <= kStrayByteBase + 0xFF;
 }
 
@@ -22,9 +22,7 @@ std::u32string ToCharacters(std::string_view utf8) {
     const size_t start = pos;
     const char32_t ch = DecodeUtf8(utf8, pos);
     const auto byte = static_cast<unsigned char>(utf8[start]);
-    out += (ch == kReplacementChar && pos - start == 1 && byte >= 0x80)
-               ? char32_t(kStrayByteBase + byte)
-               : ch;
+    out += IsStrayByte(ch, pos - start) ? char32_t(kStrayByteBase + byte) : ch;
   }
   return out;
 }
@@ -32,7 +30,7 @@ std::u32string ToCharacters(std::string_view utf8) {
 std::string ToUtf8(std::u32string_view chars) {
   std::string out;
   for (char32_t ch : chars) {
-    if (IsStrayByte(ch)) {
+    if (StandsForStrayByte(ch)) {
       out += static_cast<char>(ch - kStrayByteBase);
     } else {
       AppendUtf8(out, ch);
@@ -44,7 +42,7 @@ std::string ToUtf8(std::u32string_view chars) {
 // The columns a character of the text takes: a stray byte shows as one
 // replacement character, a combining mark joins the character before it.
 int Columns(char32_t ch) {
-  return IsStrayByte(ch) ? 1 : CharWidth(ch);
+  return StandsForStrayByte(ch) ? 1 : CharWidth(ch);
 }
 
 bool IsPrintable(char32_t ch) {
@@ -213,7 +211,7 @@ void LineEditor::draw(Screen& screen, bool editing) const {
       continue;
     }
     if (column + columns > spec_.width) break;  // a wide character that does not fit shows as blank
-    if (IsStrayByte(ch)) ch = kReplacementChar;
+    if (StandsForStrayByte(ch)) ch = kReplacementChar;
     screen.put(x + column++, spec_.y, ch, attr);
     if (columns == 2) screen.put(x + column++, spec_.y, kWideTail, attr);
   }

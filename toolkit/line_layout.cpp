@@ -33,8 +33,7 @@ bool LineLayout::next(ShownChar& out) {
     const std::string_view rest = text_.substr(at_, std::min<uint64_t>(4, end_ - at_));
     size_t length = 0;
     const char32_t ch = DecodeUtf8(rest, length);
-    const bool valid = ch != kReplacementChar || rest.substr(0, 3) == "\xEF\xBF\xBD";
-    if (valid) {
+    if (!IsStrayByte(ch, length)) {
       out = {at_, uint32_t(length), column_, CharWidth(ch), ch};
     } else {
       out = {at_, 1, column_, 1, PcGlyph(byte)};

@@ -55,8 +55,7 @@ std::vector<std::string_view> Characters(std::string_view text) {
   std::vector<std::string_view> characters;
   for (size_t pos = 0; pos < text.size();) {
     const size_t start = pos;
-    const char32_t ch = DecodeUtf8(text, pos);
-    if (ch == kReplacementChar && text.substr(start, 3) != "\xEF\xBF\xBD") pos = start + 1;
+    DecodeUtf8(text, pos);  // a byte that starts no valid sequence alone
     characters.push_back(text.substr(start, pos - start));
   }
   return characters;

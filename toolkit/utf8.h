@@ -14,6 +14,11 @@ inline constexpr char32_t kReplacementChar = U'\uFFFD';
 // not start a valid UTF-8 sequence decodes as U+FFFD and is skipped alone,
 // so file names with stray bytes still show, one cell per bad byte.
 char32_t DecodeUtf8(std::string_view s, size_t& pos);
+// Whether a character DecodeUtf8 gave, of `length` bytes, stands for a byte
+// that starts no valid sequence (U+FFFD written out takes three).
+constexpr bool IsStrayByte(char32_t ch, size_t length) {
+  return ch == kReplacementChar && length == 1;
+}
 using os::AppendUtf8;
 // Number of characters (decoded as above) in s.
 size_t Utf8Length(std::string_view s);
