@@ -120,6 +120,12 @@ void CloseBox() {
   stack.pop_back();
 }
 
+void WriteOnBottomFrame(std::string_view text, uint8_t attr) {
+  const toolkit::Rect interior = TopBoxInterior();
+  const int x = interior.x1 + std::max(0, (interior.width() - toolkit::TextColumns(text)) / 2);
+  TheConsole().screen().write(x, interior.y2 + 1, text, attr, interior.x2);
+}
+
 toolkit::Rect TopBoxInterior() {
   return Stack().empty() ? TheConsole().screen().bounds() : Stack().back()->window.interior();
 }

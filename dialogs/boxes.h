@@ -17,6 +17,9 @@ enum class BoxStyle { Plain = 0, Framed = 1 };
 void OpenBox(int x1, int y1, int x2, int y2, const toolkit::ColourSet& colours,
              std::string_view title, BoxStyle style);
 void CloseBox();
+// Writes text on the bottom frame line of the most recently opened box,
+// centred over its interior as a title is on the top one.
+void WriteOnBottomFrame(std::string_view text, uint8_t attr);
 // The interior of the most recently opened box.
 toolkit::Rect TopBoxInterior();
 int OpenBoxCount();

@@ -6,7 +6,6 @@
 #include "dialogs/colours.h"
 #include "toolkit/console.h"
 #include "toolkit/file_dialog.h"
-#include "toolkit/utf8.h"
 
 namespace dialogs {
 namespace {
@@ -42,14 +41,6 @@ toolkit::FileDialogLayout Layout() {
   return layout;
 }
 
-void WriteListsHint() {
-  toolkit::Console& console = toolkit::TheConsole();
-  const int frameWidth = kInterior.width() + 2;
-  const int x = kInterior.x1 - 1 + (frameWidth - toolkit::TextColumns(kListsHint)) / 2;
-  console.screen().write(x, kInterior.y2 + 1, kListsHint,
-                         console.attr(CyanColours(), toolkit::Role::Title));
-}
-
 }  // namespace
 
 bool ChooseFile(std::string_view extension, std::string_view directory, std::string_view title,
@@ -63,7 +54,7 @@ bool ChooseFile(std::string_view extension, std::string_view directory, std::str
   }
   OpenBox(kInterior.x1, kInterior.y1, kInterior.x2, kInterior.y2, CyanColours(), title,
           BoxStyle::Framed);
-  WriteListsHint();
+  WriteOnBottomFrame(kListsHint, toolkit::TheConsole().attr(CyanColours(), toolkit::Role::Title));
   const bool chosen = dialog.run();
   CloseBox();
   if (chosen) fileName = dialog.chosenPath();

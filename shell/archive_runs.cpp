@@ -32,10 +32,8 @@ void OpenRunBox(const config::ToolConfig& tool) {
   constexpr std::string_view kStopHint = " Ctrl-\\: Stop the Tool ";
   dialogs::OpenBox(kInterior.x1, kInterior.y1, kInterior.x2, kInterior.y2, dialogs::PlainColours(),
                    dialogs::UpperCase(tool.programName()), dialogs::BoxStyle::Framed);
-  toolkit::Console& console = toolkit::TheConsole();
-  const int x = kInterior.x1 + (kInterior.width() - int(kStopHint.size())) / 2;
-  console.screen().write(x, kInterior.y2 + 1, kStopHint,
-                         console.attr(dialogs::PlainColours(), toolkit::Role::Frame));
+  dialogs::WriteOnBottomFrame(
+      kStopHint, toolkit::TheConsole().attr(dialogs::PlainColours(), toolkit::Role::Frame));
 }
 
 // The entry names the archive where the archiver was told to write it, and
