@@ -45,7 +45,7 @@ void WriteCentred(const toolkit::Rect& interior, int row, std::string_view text,
   TheConsole().screen().write(x, interior.y1 + row - 1, text, attr, interior.x2);
 }
 
-// The first interior row of a message or notice, and how many rows it has.
+// The rows of a notice's interior (a message box has kMessageBoxRows).
 constexpr int kNoticeRows = 5;
 
 // Opens the centred grey box of a message or notice showing the text as

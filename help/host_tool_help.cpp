@@ -64,8 +64,7 @@ std::string CommandText(const HostTool& tool) {
 void Note(const ScratchFile& file, std::string_view text) {
   const std::string line = "\n(" + std::string(text) + ")\n";
   [[maybe_unused]] const bool written =
-      os::WriteFully(file.fd(), {reinterpret_cast<const uint8_t*>(line.data()), line.size()},
-                     ::lseek(file.fd(), 0, SEEK_END));
+      os::WriteFully(file.fd(), line, ::lseek(file.fd(), 0, SEEK_END));
 }
 
 // Lines longer than the box is wide are folded, so that all of a usage text
