@@ -2,8 +2,8 @@
 
 #include <fcntl.h>
 #include <linux/close_range.h>
-#include <signal.h>
 #include <sched.h>
+#include <signal.h>
 #include <sys/mman.h>
 #include <sys/syscall.h>
 #include <sys/wait.h>
@@ -130,8 +130,7 @@ struct ChildStart {
   char* const* argv;
   char* const* envp;
   const ChildSetup* setup;
-  const sigset_t* mask;  // the program gets this signal mask
-  int error = 0;         // why the program could not be executed
+  int error = 0;  // why the program could not be executed
 };
 
 // Not instrumented by AddressSanitizer, which would take the child's own
@@ -149,7 +148,9 @@ __attribute__((no_sanitize_address)) int RunChild(void* data) {
   // Nothing but standard input, output and error reaches the program, also
   // none of the descriptors this program was started with.
   syscall(SYS_close_range, 3u, ~0u, CLOSE_RANGE_CLOEXEC);
-  sigprocmask(SIG_SETMASK, start.mask, nullptr);
+  sigset_t none;
+  sigemptyset(&none);
+  sigprocmask(SIG_SETMASK, &none, nullptr);
   if (error == 0) {
     execve(start.argv[0], start.argv, start.envp);
     error = errno;
@@ -183,26 +184,20 @@ std::optional<StartedChild> StartChild(const std::vector<std::string>& argv,
   sigemptyset(&defaultAction.sa_mask);
   sigaction(SIGCHLD, &defaultAction, nullptr);
 
-  // No handler of this program may run in the child before it is reset.
-  sigset_t all, previousMask, none;
-  sigfillset(&all);
-  sigemptyset(&none);
-  sigprocmask(SIG_SETMASK, &all, &previousMask);
-  ChildStart start{args.data(), envp.data(), &setup, &none};
+  // No handler of this program may run in the child before it is reset;
+  // and the child is on the list of children to end before a signal can end
+  // this program, since its program has started by then and may be busy.
+  const SignalsBlocked quiet;
+  ChildStart start{args.data(), envp.data(), &setup};
   const pid_t pid = clone(RunChild, static_cast<char*>(stack) + kChildStackSize,
                           CLONE_VM | CLONE_VFORK | SIGCHLD, &start);
   const int cloneError = errno;
   munmap(stack, kChildStackSize);
   if (pid < 0) {
-    sigprocmask(SIG_SETMASK, &previousMask, nullptr);
     errno = cloneError;
     return std::nullopt;
   }
-  // On the list of children to end before a signal can end this program:
-  // the program has started already and may be busy by then.
-  StartedChild started{ChildProcess(pid), start.error};
-  sigprocmask(SIG_SETMASK, &previousMask, nullptr);
-  return started;
+  return StartedChild{ChildProcess(pid), start.error};
 }
 
 }  // namespace os
