@@ -1,14 +1,16 @@
 #include "os/program_output.h"
 
 #include <fcntl.h>
+#include <poll.h>
 #include <signal.h>
 #include <sys/resource.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
-#include <thread>
 
+#include "os/files.h"
 #include "os/process.h"
 
 namespace os {
@@ -31,16 +33,20 @@ OutputRun RunForOutput(const std::vector<std::string>& argv, const Environment& 
     child.waitForExit();
     return {OutputRun::End::NotStarted, started->execError};
   }
-  // Usage texts come at once; the poll only bounds a program that hangs.
+  // Usage texts come at once; the time only bounds a program that hangs.
   using Clock = std::chrono::steady_clock;
   const Clock::time_point deadline = Clock::now() + std::chrono::milliseconds(timeoutMs);
+  const FileHandle ended = child.exitDescriptor();
+  constexpr int kLookEveryMs = 5;  // where the system gives no such descriptor
   while (!child.tryReap()) {
-    if (Clock::now() >= deadline) {
+    const auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - Clock::now()).count();
+    if (left <= 0) {
       child.signalGroup(SIGKILL);
       child.waitForExit();
       return {OutputRun::End::TimedOut, 0};
     }
-    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    pollfd wait{ended.fd(), POLLIN, 0};
+    ::poll(&wait, 1, ended ? int(left) : std::min(int(left), kLookEveryMs));
   }
   return {OutputRun::End::Ended, 0};
 }
