@@ -203,11 +203,7 @@ void LineEditor::draw(Screen& screen, bool editing) const {
     char32_t ch = text_[i];
     const int columns = Columns(ch);
     if (columns == 0) {  // a combining mark joins the character before it
-      if (column > 0) {
-        int at = x + column - 1;
-        if (screen.at(at, spec_.y).ch == kWideTail && column > 1) --at;
-        screen.at(at, spec_.y).addMark(ch);
-      }
+      screen.joinMark(x + column, spec_.y, ch, x);
       continue;
     }
     if (column + columns > spec_.width) break;  // a wide character that does not fit shows as blank

@@ -16,17 +16,16 @@ void Screen::put(int x, int y, char32_t ch, uint8_t attr) {
 int Screen::write(int x, int y, std::string_view utf8, uint8_t attr, int right) {
   if (right <= 0 || right > width_) right = width_;
   if (y < 1 || y > height_) return x;
-  int base = 0;  // the column of the last character written, for its marks
+  const int start = x;
   for (size_t pos = 0; pos < utf8.size();) {
     char32_t ch = DecodeUtf8(utf8, pos);
     if (IsControl(ch)) ch = kReplacementChar;
     const int w = CharWidth(ch);
     if (w == 0) {  // a combining mark has no cell of its own
-      if (base > 0 && inside(base, y)) at(base, y).addMark(ch);
+      joinMark(x, y, ch, start);
       continue;
     }
     if (x > right) break;
-    base = x;
     if (w == 2) {
       if (x + 1 > right) {
         put(x++, y, U' ', attr);
@@ -39,6 +38,13 @@ int Screen::write(int x, int y, std::string_view utf8, uint8_t attr, int right) 
     put(x++, y, ch, attr);
   }
   return x;
+}
+
+void Screen::joinMark(int x, int y, char32_t mark, int left) {
+  int at = x - 1;
+  if (at < left || !inside(at, y)) return;
+  if (this->at(at, y).ch == kWideTail && at > left) --at;
+  this->at(at, y).addMark(mark);
 }
 
 void Screen::fill(const Rect& r, char32_t ch, uint8_t attr) {

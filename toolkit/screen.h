@@ -58,6 +58,10 @@ class Screen {
   // one is left), a combining mark joins the character before it. Returns
   // the column after the last cell written.
   int write(int x, int y, std::string_view utf8, uint8_t attr, int right = 0);
+  // Joins a combining mark to the character that ends in column x - 1 of
+  // row y, the lead cell of a wide one, but not left of column `left` (a
+  // text drawn from there): a mark at a text's start has nothing to join.
+  void joinMark(int x, int y, char32_t mark, int left);
   void fill(const Rect& r, char32_t ch, uint8_t attr);
   // Changes only the attributes of the cells in r (used for shadows).
   void recolour(const Rect& r, uint8_t attr);

@@ -531,11 +531,8 @@ void TextBrowser::drawLine(int y, const LinePos& line, const std::optional<Range
   bool cut = false;  // the line goes on past the window's right edge
   while (layout.next(ch)) {
     if (ch.width == 0) {  // a combining mark joins the character before it
-      if (ch.column > leftColumn_ && ch.column <= right) {
-        int x = xOf(ch.column - 1);
-        if (screen.at(x, y).ch == kWideTail && x > interior_.x1) --x;
-        screen.at(x, y).addMark(ch.ch);
-      }
+      if (ch.column > leftColumn_ && ch.column <= right)
+        screen.joinMark(xOf(ch.column), y, ch.ch, interior_.x1);
       continue;
     }
     if (ch.column >= right) {
