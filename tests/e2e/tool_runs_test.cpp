@@ -153,9 +153,12 @@ TEST_F(ToolRunTest, AProcessLeftHoldingTheTerminalDoesNotHoldUpTheRun) {
   Prepare(path("bin/"), "leaver", "", path(""));
   auto t = Start(kJevo);
   StartRun(*t);
+  // The run ends and succeeds: it is logged, and nothing was reported. (The
+  // screen after the run is the one before it, so the log tells it is over.)
+  EXPECT_TRUE(t->waitUntil([&] {
+    return ReadText(path("JEVO.LOG")).find(path("demo/letter.txt")) != std::string::npos;
+  })) << t->dump();
   ASSERT_TRUE(BackFromTheRun(*t, "═LEAVER═"));
-  // The run succeeded: it is logged, and nothing was reported.
-  EXPECT_NE(ReadText(path("JEVO.LOG")).find(path("demo/letter.txt")), std::string::npos);
   const pid_t left = ReadPid(path("left.pid"));
   if (left > 0) ::kill(left, SIGKILL);
   t->sendKey(Key::Esc);
