@@ -10,7 +10,8 @@
 #include <condition_variable>
 #include <cstring>
 #include <mutex>
-#include <thread>
+
+#include "os/parallel.h"
 
 #ifndef STATX_MNT_ID
 #define STATX_MNT_ID 0x00001000U
@@ -145,10 +146,7 @@ class TreeReader {
 
   void run(std::string rootPath, std::vector<NameArena>& arenas) {
     pool_.push_back({0, std::move(rootPath)});
-    std::vector<std::thread> threads;
-    for (unsigned i = 1; i < workers_; ++i) threads.emplace_back([&, i] { work(arenas[i]); });
-    work(arenas[0]);
-    for (std::thread& t : threads) t.join();
+    InParallel(workers_, [&](size_t i) { work(arenas[i]); });
   }
 
  private:
@@ -261,7 +259,7 @@ class TreeReader {
 
 unsigned ReaderThreads(unsigned asked) {
   if (asked) return asked;
-  return std::clamp(std::thread::hardware_concurrency(), 1u, 8u);
+  return WorkerThreads();
 }
 
 }  // namespace

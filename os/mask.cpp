@@ -6,11 +6,10 @@
 
 #include <algorithm>
 #include <cctype>
-#include <functional>
-#include <thread>
 #include <utility>
 
 #include "os/files.h"
+#include "os/parallel.h"
 #include "os/paths.h"
 #include "os/utf8.h"
 #include "os/utf8_locale.h"
@@ -120,15 +119,6 @@ void SortRun(const std::vector<std::string_view>& names, size_t first, size_t la
   std::sort(keys, keys + (last - first), NameKeyLess{names});
 }
 
-// Calls work(0) to work(count - 1), each on a thread of its own but the
-// last, which runs on the calling thread.
-void InParallel(size_t count, const std::function<void(size_t)>& work) {
-  std::vector<std::thread> threads;
-  for (size_t i = 0; i + 1 < count; ++i) threads.emplace_back(work, i);
-  if (count > 0) work(count - 1);
-  for (std::thread& t : threads) t.join();
-}
-
 }  // namespace
 
 std::u32string FoldCase(std::string_view name) {
@@ -192,8 +182,7 @@ std::vector<uint32_t> NameOrder(const std::vector<std::string_view>& names) {
   // A few threads fold and sort a run of the names each; the runs are then
   // merged pairwise, side by side too. Small lists are one run.
   constexpr size_t kNamesPerRun = 25000;
-  const size_t runs = std::clamp<size_t>(names.size() / kNamesPerRun, 1,
-                                         std::clamp(std::thread::hardware_concurrency(), 1u, 8u));
+  const size_t runs = std::clamp<size_t>(names.size() / kNamesPerRun, 1, WorkerThreads());
   std::vector<std::string> folded(runs);  // what the keys of each run point into
   std::vector<NameKey> keys(names.size()), merged(names.size());
   std::vector<size_t> bounds;

@@ -5,6 +5,8 @@
 #include <thread>
 #include <vector>
 
+#include "os/parallel.h"
+
 namespace toolkit {
 namespace {
 
@@ -39,8 +41,7 @@ void ScanInParallel(const os::FileMap& file, uint64_t begin, uint64_t end, ScanO
     }
   };
 
-  const unsigned threads = unsigned(std::min<uint64_t>(
-      count, std::clamp(std::thread::hardware_concurrency(), 1u, kMaxScanThreads)));
+  const unsigned threads = unsigned(std::min<uint64_t>(count, os::WorkerThreads(kMaxScanThreads)));
   if (threads <= 1) {
     work();
     return;
