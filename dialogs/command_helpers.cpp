@@ -63,7 +63,7 @@ os::RunOutcome RunOnScreen(std::string_view command, Pause pause, const RunSubje
   toolkit::Console& console = toolkit::TheConsole();
   toolkit::Screen& screen = console.screen();
   const toolkit::Rect whole = screen.bounds();
-  const std::vector<toolkit::Cell> saved = screen.save(whole);
+  const toolkit::SavedCells saved = screen.save(whole);
   const toolkit::Cursor cursor = screen.cursor();
   const toolkit::Rect textWindow = console.textWindow();
   const uint8_t textAttr = console.textAttr();
@@ -77,7 +77,7 @@ os::RunOutcome RunOnScreen(std::string_view command, Pause pause, const RunSubje
   if (PausesAfter(outcome, report, pause)) runner::PauseAfterRun(report);
 
   console.showHeldFrame();
-  screen.restore(whole, saved);
+  screen.restore(saved);
   console.setTextWindow(textWindow);
   console.setTextAttr(textAttr);
   screen.setCursor(cursor.x, cursor.y);

@@ -45,6 +45,7 @@ void ClearBottomLine() {
 void PaintBackdrop() {
   toolkit::Console& c = TheConsole();
   c.screen().fill(c.textWindow(), kBackdropChar, c.textAttr());
+  c.screen().setBackdrop({kBackdropChar, c.textAttr()});
 }
 
 }  // namespace dialogs

@@ -90,7 +90,8 @@ int RunJvcfg() {
   }
   menu->setErrorHook(&dialogs::ReportMenuError);
   toolkit::Console& console = toolkit::TheConsole();
-  toolkit::HelpWindow helpLine(25, 1, console.width(), kHelpLineColour);
+  toolkit::HelpWindow helpLine(toolkit::HelpWindow::kLastRow, 1, toolkit::HelpWindow::kRightEdge,
+                               kHelpLineColour);
   menu->setCurrentItemHook(
       [&](const toolkit::MenuItem* item) { helpLine.show(item ? item->helpText : ""); });
   helpLine.draw(console);

@@ -45,7 +45,7 @@ ProgramHelp ChooseProgramHelp() {
   for (const HostTool& tool : HostTools()) names.emplace_back(tool.program);
   toolkit::Screen& screen = toolkit::TheConsole().screen();
   const toolkit::Rect bottomLine{1, screen.height(), screen.width(), screen.height()};
-  const std::vector<toolkit::Cell> savedLine = screen.save(bottomLine);
+  const toolkit::SavedCells savedLine = screen.save(bottomLine);
   dialogs::ClearBottomLine();
   dialogs::WriteBottomLine(kListHint);
   toolkit::PickList list(kInterior, kEntryWidth,
@@ -61,7 +61,7 @@ ProgramHelp ChooseProgramHelp() {
     if (report.kind == toolkit::PickReport::Kind::Cancel) break;
   }
   list.erase();
-  screen.restore(bottomLine, savedLine);
+  screen.restore(savedLine);
   return choice;
 }
 

@@ -9,6 +9,7 @@
 
 #include "os/files.h"
 #include "os/process.h"
+#include "os/terminal_device.h"
 
 namespace os {
 namespace {
@@ -36,9 +37,16 @@ RunOutcome RunInForeground(const std::vector<std::string>& argv, const Environme
   // The child takes the foreground itself too, so that it has it before the
   // program starts whichever of the two runs first; signals are blocked in
   // the child until exec, so SIGTTOU cannot stop it.
-  std::optional<StartedChild> child = StartChild(argv, environment, [onTerminal]() -> int {
+  // Where this program's own output is redirected, the child still gets
+  // the terminal that it is handed.
+  const int screen = Terminal().output;
+  const bool outputRedirected = screen != STDOUT_FILENO;
+  const bool errorsRedirected = outputRedirected && !isatty(STDERR_FILENO);
+  std::optional<StartedChild> child = StartChild(argv, environment, [=]() -> int {
     if (setpgid(0, 0) != 0) return errno;
     if (onTerminal) tcsetpgrp(STDIN_FILENO, getpid());
+    if (outputRedirected && dup2(screen, STDOUT_FILENO) < 0) return errno;
+    if (errorsRedirected && dup2(screen, STDERR_FILENO) < 0) return errno;
     return 0;
   });
   if (!child) return {RunOutcome::End::NotStarted, errno};
@@ -55,11 +63,11 @@ RunOutcome RunInForeground(const std::vector<std::string>& argv, const Environme
 }
 
 void ClearTerminal() {
-  (void)WriteFully(STDOUT_FILENO, "\x1b[H\x1b[2J");
+  (void)WriteFully(Terminal().output, "\x1b[H\x1b[2J");
 }
 
 void PromptForKeyOnTerminal(std::string_view text) {
-  (void)WriteFully(STDOUT_FILENO, text);
+  (void)WriteFully(Terminal().output, text);
   termios saved{};
   const bool haveModes = tcgetattr(STDIN_FILENO, &saved) == 0;
   if (haveModes) {

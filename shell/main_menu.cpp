@@ -87,8 +87,7 @@ const std::vector<BarEntry>& MenuTable() {
   return table;
 }
 
-constexpr int kBarRow = 1, kBarLeft = 1, kBarRight = 80;
-constexpr int kHelpLineRow = 25;
+constexpr int kBarRow = 1, kBarLeft = 1, kBarRight = toolkit::MenuBar::kRightEdge;
 constexpr toolkit::ColourPair kHelpLineColour{0x78, 0x07};
 constexpr std::string_view kMenuFailure = "Error initializing menu: ";
 
@@ -130,7 +129,8 @@ bool OpenMenuAndHelpLine() {
     return false;
   }
   toolkit::Console& console = ShellConsole();
-  helpLine.emplace(kHelpLineRow, 1, console.width(), kHelpLineColour);
+  helpLine.emplace(toolkit::HelpWindow::kLastRow, 1, toolkit::HelpWindow::kRightEdge,
+                   kHelpLineColour);
   menu->setCurrentItemHook(&ShowItemHelp);
   helpLine->draw(console);
   menu->draw(console);

@@ -1,7 +1,5 @@
 #include "shell/run_tool.h"
 
-#include <vector>
-
 #include "dialogs/screen_lines.h"
 #include "shell/accessory_runs.h"
 #include "shell/archive_runs.h"
@@ -12,10 +10,9 @@ namespace shell {
 void WithRunFrame(const std::function<void()>& work) {
   dialogs::ClearBottomLine();
   toolkit::Screen& screen = toolkit::TheConsole().screen();
-  const toolkit::Rect whole = screen.bounds();
-  const std::vector<toolkit::Cell> saved = screen.save(whole);
+  const toolkit::SavedCells saved = screen.save(screen.bounds());
   work();
-  screen.restore(whole, saved);
+  screen.restore(saved);
   dialogs::ClearTopLine();
 }
 

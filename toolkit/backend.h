@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <cstdint>
+#include <functional>
 
 #include "toolkit/keys.h"
 #include "toolkit/screen.h"
@@ -15,8 +16,12 @@ class Backend {
  public:
   virtual ~Backend() = default;
 
+  // The size of the screen the program draws: the terminal's, now.
   virtual int width() const = 0;
   virtual int height() const = 0;
+  // Called when width() and height() changed, as the terminal was resized;
+  // the program's screen takes the new size before the next present().
+  void setSizeChangeHandler(std::function<void()> handler) { onSizeChange_ = std::move(handler); }
   virtual bool monochrome() const = 0;
 
   // Brings the terminal up to date with the screen, drawing only cells that
@@ -53,6 +58,14 @@ class Backend {
   // before the program took it, so that a line the program writes then
   // follows the shell's own output.
   virtual void leaveEmptyOnClose() {}
+
+ protected:
+  void tellSizeChanged() {
+    if (onSizeChange_) onSizeChange_();
+  }
+
+ private:
+  std::function<void()> onSizeChange_;
 };
 
 }  // namespace toolkit

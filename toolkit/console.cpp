@@ -15,7 +15,22 @@ Console::Console(Backend& backend)
     : backend_(backend),
       screen_(backend.width(), backend.height()),
       monochrome_(backend.monochrome()),
-      window_(screen_.bounds()) {}
+      window_(screen_.bounds()) {
+  backend_.setSizeChangeHandler([this] { takeBackendSize(); });
+}
+
+Console::~Console() {
+  backend_.setSizeChangeHandler(nullptr);
+}
+
+// The screen follows the terminal's size; a text window that was the whole
+// screen stays the whole screen.
+void Console::takeBackendSize() {
+  const bool wholeScreen = window_ == screen_.bounds();
+  screen_.resize(backend_.width(), backend_.height());
+  if (wholeScreen) window_ = screen_.bounds();
+  present();
+}
 
 void Console::present() {
   backend_.present(screen_);

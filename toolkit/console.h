@@ -17,6 +17,9 @@ namespace toolkit {
 class Console {
  public:
   explicit Console(Backend& backend);
+  ~Console();
+  Console(const Console&) = delete;
+  Console& operator=(const Console&) = delete;
 
   Screen& screen() { return screen_; }
   const Screen& screen() const { return screen_; }
@@ -69,6 +72,7 @@ class Console {
   using Clock = std::chrono::steady_clock;
 
   void present();
+  void takeBackendSize();
   void newLine();
   Key stamped(Key key);
   Key takePutBack();

@@ -27,6 +27,11 @@ void HeadlessBackend::pause(int ms) {
   then([this, ms] { elapsedMs_ += ms; });
 }
 
+void HeadlessBackend::resize(int width, int height) {
+  width_ = width, height_ = height;
+  tellSizeChanged();
+}
+
 void HeadlessBackend::present(const Screen& screen) {
   presented_ = screen;
   ++presentCount_;

@@ -30,6 +30,8 @@ class HeadlessBackend : public Backend {
   void then(std::function<void()> check);
   // The user waits this long before the next key of the script.
   void pause(int ms);
+  // The terminal takes a new size (in a script step: then([&] { resize(...); })).
+  void resize(int width, int height);
 
   const Screen& presented() const { return presented_; }
   int presentCount() const { return presentCount_; }

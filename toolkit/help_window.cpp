@@ -5,11 +5,18 @@
 namespace toolkit {
 
 HelpWindow::HelpWindow(int row, int x1, int x2, ColourPair textColour)
-    : row_(row), x1_(x1), x2_(x2), colour_(textColour), window_({x1, row, x2, row}, {}) {}
+    : row_(row), x1_(x1), x2_(x2), colour_(textColour), window_({}, {}) {}
+
+Rect HelpWindow::area() const {
+  const Screen& screen = console_->screen();
+  const int row = row_ == kLastRow ? screen.height() : row_;
+  return {x1_, row, x2_ == kRightEdge ? screen.width() : x2_, row};
+}
 
 void HelpWindow::draw(Console& console) {
   if (isOnScreen()) return;
   console_ = &console;
+  window_ = Window(area(), {});
   window_.open(console.screen());
   paint();
 }
@@ -27,8 +34,9 @@ void HelpWindow::show(std::string_view text) {
 
 void HelpWindow::paint() {
   const uint8_t attr = console_->pick(colour_);
-  console_->screen().fill({x1_, row_, x2_, row_}, U' ', attr);
-  console_->screen().write(x1_, row_, text_, attr, x2_);
+  const Rect r = area();
+  console_->screen().fill(r, U' ', attr);
+  console_->screen().write(r.x1, r.y1, text_, attr, r.x2);
 }
 
 }  // namespace toolkit

@@ -15,9 +15,10 @@ namespace toolkit {
 // covers while it is on the screen.
 class HelpWindow {
  public:
+  // Row kLastRow is the screen's last row and column kRightEdge its last
+  // column, whatever the screen's size is when the window is drawn.
+  static constexpr int kLastRow = 0, kRightEdge = 0;
   HelpWindow(int row, int x1, int x2, ColourPair textColour);
-
-  int width() const { return x2_ - x1_ + 1; }
   bool isOnScreen() const { return console_ != nullptr; }
 
   // Puts the window on the screen with its current text.
@@ -30,6 +31,8 @@ class HelpWindow {
 
  private:
   void paint();
+  // Where the window is on the console it is drawn on.
+  Rect area() const;
 
   int row_, x1_, x2_;
   ColourPair colour_;

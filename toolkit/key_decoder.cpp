@@ -128,6 +128,7 @@ std::vector<Key> One(Key k) {
 
 std::vector<Key> KeyDecoder::feed(unsigned char byte) {
   if (buffer_.empty()) {
+    if (eightBitMeta_ && byte >= 0x80) return One(AltKey(byte & 0x7F));
     if (byte == 0x1B || byte >= 0xC0) {
       buffer_ += char(byte);
       return {};

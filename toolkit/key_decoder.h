@@ -22,6 +22,10 @@ class KeyDecoder {
   // No further byte came soon enough: flush what is pending.
   std::vector<Key> timeout();
   bool pending() const { return !buffer_.empty(); }
+  // Bytes from 80h on are Alt with the byte's low seven bits, as a terminal
+  // in its 8-bit input mode sends Alt outside a UTF-8 locale; otherwise
+  // they start UTF-8 characters.
+  void setEightBitMeta(bool on) { eightBitMeta_ = on; }
 
  private:
   std::vector<Key> decodeEscape(bool& complete);
@@ -31,6 +35,7 @@ class KeyDecoder {
   std::vector<Key> mouseReport(int code, int x, int y, bool sgrRelease);
 
   std::string buffer_;
+  bool eightBitMeta_ = false;
   std::optional<MouseEvent> pressed_;  // a button down, waiting to be let go
 };
 

@@ -143,9 +143,14 @@ MenuBar::MenuBar(int row, int x1, int x2, MenuLook look, std::shared_ptr<MenuErr
       x1_(x1),
       x2_(x2) {}
 
+Rect MenuBar::area() const {
+  const int x2 = x2_ != kRightEdge ? x2_ : console() ? console()->screen().width() : x1_;
+  return {x1_, row_, x2, row_};
+}
+
 bool MenuBar::fits(const MenuItem& item) const {
   const int length = TextColumns(item.text);
-  return item.position >= 1 && textColumn(item) + length - 1 <= x2_;
+  return item.position >= 1 && (x2_ == kRightEdge || textColumn(item) + length - 1 <= x2_);
 }
 
 Rect MenuBar::highlightArea(const MenuItem& item) const {

@@ -104,6 +104,8 @@ class MenuPane {
   }
   void reportError(uint16_t code, std::string_view message) { errors_->report(code, message); }
   bool positionTaken(int position) const;
+  // The console the pane is open on, nullptr while closed.
+  const Console* console() const { return console_; }
 
  private:
   struct Entry {
@@ -124,14 +126,17 @@ class MenuPane {
   std::optional<Window> window_;
 };
 
-// A horizontal menu bar on one screen row, without a frame.
+// A horizontal menu bar on one screen row, without a frame. Column
+// kRightEdge as x2 is the screen's last column, whatever the screen's size
+// is when the bar is opened.
 class MenuBar : public MenuPane {
  public:
+  static constexpr int kRightEdge = 0;
   MenuBar(int row, int x1, int x2, MenuLook look,
           std::shared_ptr<MenuErrors> errors = std::make_shared<MenuErrors>());
 
  private:
-  Rect area() const override { return {x1_, row_, x2_, row_}; }
+  Rect area() const override;
   bool fits(const MenuItem& item) const override;
   int textColumn(const MenuItem& item) const override { return x1_ + item.position - 1; }
   Rect highlightArea(const MenuItem& item) const override;

@@ -14,12 +14,16 @@ namespace toolkit {
 // through one table. A terminal whose description has a mouse reports it
 // while the program has the terminal (not while a child has it after
 // suspend(), nor while the program is stopped); its clicks and wheel steps
-// arrive as keys. Only one instance may exist at a time.
+// arrive as keys. The screen is the terminal's size, and follows it; while
+// the terminal is smaller than the least size a notice shows instead, the
+// keys typed meanwhile are dropped, and Esc, Ctrl-C and Alt-X end the
+// program. Only one instance may exist at a time.
 class NcursesBackend : public Backend {
  public:
-  // The screen is at least min_width x min_height; a smaller terminal shows a
-  // notice until it is made large enough.
-  NcursesBackend(int minWidth = 80, int minHeight = 25);
+  // The screen is at least minWidth x minHeight. Without a terminal to
+  // work on, the program ends with exit status 1 and a line on standard
+  // error that says why.
+  NcursesBackend(int minWidth = 80, int minHeight = 24);
   ~NcursesBackend() override;
   NcursesBackend(const NcursesBackend&) = delete;
   NcursesBackend& operator=(const NcursesBackend&) = delete;
@@ -45,6 +49,7 @@ class NcursesBackend : public Backend {
 
  private:
   bool terminalFits() const;
+  void adoptTerminalSize();
   void handleResize();
   void drawTooSmallNotice();
   void drawCell(int x, int y, const Cell& cell, const Cell* next);
@@ -52,11 +57,13 @@ class NcursesBackend : public Backend {
   void takeKey(Key key);
   int colourPair(int fg, int bg);
 
-  int width_ = 80, height_ = 25;
+  int minWidth_, minHeight_;
+  int width_ = 0, height_ = 0;  // the screen's: the terminal's, or the least
   int termWidth_ = 0, termHeight_ = 0;
   bool monochrome_ = false;
   bool utf8_ = true;
   int colours_ = 8;
+  bool pcPalette_ = true;  // the PC's own colours where the terminal has them
   int inputFd_ = 0;  // an epoll set of the keyboard and the resize pipe, when made
   bool repaintAll_ = true;
   const Screen* lastScreen_ = nullptr;

@@ -64,19 +64,46 @@ void Screen::scrollUp(const Rect& r, uint8_t attr) {
   fill({r.x1, r.y2, r.x2, r.y2}, U' ', attr);
 }
 
-std::vector<Cell> Screen::save(const Rect& r) const {
-  std::vector<Cell> saved;
-  saved.reserve(size_t(std::max(0, r.width())) * size_t(std::max(0, r.height())));
+int RowAfterResize(int y, int fromHeight, int toHeight) {
+  if (y == fromHeight) return toHeight;
+  return y >= 1 && y < toHeight ? y : 0;
+}
+
+SavedCells Screen::save(const Rect& r) const {
+  SavedCells saved{r, width_, height_, {}};
+  saved.cells.reserve(size_t(std::max(0, r.width())) * size_t(std::max(0, r.height())));
   for (int y = r.y1; y <= r.y2; ++y)
-    for (int x = r.x1; x <= r.x2; ++x) saved.push_back(inside(x, y) ? at(x, y) : Cell{});
+    for (int x = r.x1; x <= r.x2; ++x) saved.cells.push_back(inside(x, y) ? at(x, y) : Cell{});
   return saved;
 }
 
-void Screen::restore(const Rect& r, const std::vector<Cell>& saved) {
+void Screen::restore(const SavedCells& saved) {
+  const Rect& r = saved.area;
   size_t i = 0;
-  for (int y = r.y1; y <= r.y2; ++y)
+  for (int y = r.y1; y <= r.y2; ++y) {
+    const int to = RowAfterResize(y, saved.screenHeight, height_);
     for (int x = r.x1; x <= r.x2; ++x, ++i)
-      if (inside(x, y) && i < saved.size()) at(x, y) = saved[i];
+      if (to != 0 && inside(x, to) && i < saved.cells.size()) at(x, to) = saved.cells[i];
+  }
+}
+
+void Screen::resize(int width, int height) {
+  if (width == width_ && height == height_) return;
+  std::vector<Cell> cells(size_t(width) * size_t(height), backdrop_);
+  for (int y = 1; y <= height_; ++y) {
+    const int to = RowAfterResize(y, height_, height);
+    if (to == 0) continue;
+    Cell* row = &cells[size_t(to - 1) * size_t(width)];
+    for (int x = 1; x <= std::min(width, width_); ++x) row[x - 1] = at(x, y);
+    // The help lines span the screen.
+    if (y == 1 || y == height_)
+      for (int x = width_ + 1; x <= width; ++x) row[x - 1] = {U' ', at(width_, y).attr};
+  }
+  const int cursorRow = RowAfterResize(cursor_.y, height_, height);
+  cells_ = std::move(cells);
+  width_ = width, height_ = height;
+  cursor_.x = std::min(cursor_.x, width_);
+  cursor_.y = cursorRow != 0 ? cursorRow : height_;
 }
 
 std::string Screen::rowText(int y, int x1, int x2) const {

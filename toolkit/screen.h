@@ -37,6 +37,20 @@ struct Cursor {
   bool operator==(const Cursor&) const = default;
 };
 
+// Where row y of a screen fromHeight rows high goes when the screen becomes
+// toHeight rows high: the rows from the top stay in their places and the
+// last row, the bottom help line, stays the last; 0 when the row has no
+// place any more.
+int RowAfterResize(int y, int fromHeight, int toHeight);
+
+// Cells saved from an area of a screen, with the screen's size then, so
+// that they go back to their places after the screen changed its size.
+struct SavedCells {
+  Rect area;
+  int screenWidth = 0, screenHeight = 0;
+  std::vector<Cell> cells;
+};
+
 // The cell buffer every component draws into. It does no I/O; a backend
 // turns it into terminal output.
 class Screen {
@@ -68,8 +82,17 @@ class Screen {
   // Scrolls the rows of r up by one, blanking the bottom row in attr.
   void scrollUp(const Rect& r, uint8_t attr);
 
-  std::vector<Cell> save(const Rect& r) const;
-  void restore(const Rect& r, const std::vector<Cell>& saved);
+  SavedCells save(const Rect& r) const;
+  // Puts saved cells back; after a change of size each goes where
+  // RowAfterResize takes its row, and what has no place is dropped.
+  void restore(const SavedCells& saved);
+
+  // Changes the size, keeping every cell in its place by RowAfterResize:
+  // new rows and columns show the backdrop, except that the top and the
+  // bottom line go on in the colour of their last cell.
+  void resize(int width, int height);
+  // The cell that fills what a resize adds (the program's backdrop).
+  void setBackdrop(const Cell& cell) { backdrop_ = cell; }
 
   const Cursor& cursor() const { return cursor_; }
   void setCursor(int x, int y) { cursor_.x = x, cursor_.y = y; }
@@ -86,6 +109,7 @@ class Screen {
   int width_, height_;
   std::vector<Cell> cells_;
   Cursor cursor_;
+  Cell backdrop_;
 };
 
 }  // namespace toolkit

@@ -205,6 +205,32 @@ std::vector<std::string> FoldColumns(std::string_view s, size_t columns) {
   return pieces;
 }
 
+std::vector<std::string> WrapWords(std::string_view s, size_t columns) {
+  std::vector<std::string> lines;
+  std::string line;
+  for (size_t begin = 0; begin <= s.size();) {
+    size_t end = s.find(' ', begin);
+    if (end == std::string_view::npos) end = s.size();
+    const std::string_view word = s.substr(begin, end - begin);
+    begin = end + 1;
+    if (word.empty()) continue;
+    const size_t needed =
+        size_t(TextColumns(line)) + (line.empty() ? 0 : 1) + size_t(TextColumns(word));
+    if (!line.empty() && needed <= columns) {
+      line += ' ';
+      line += word;
+      continue;
+    }
+    if (!line.empty()) lines.push_back(std::move(line));
+    std::vector<std::string> pieces = FoldColumns(word, columns);
+    line = std::move(pieces.back());
+    pieces.pop_back();
+    for (std::string& piece : pieces) lines.push_back(std::move(piece));
+  }
+  if (!line.empty() || lines.empty()) lines.push_back(std::move(line));
+  return lines;
+}
+
 std::string DropColumns(std::string_view s, int columns) {
   int dropped = 0;
   for (const ShownChar& c : ShownChars(s)) {

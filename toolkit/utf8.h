@@ -39,6 +39,9 @@ std::string FitColumns(std::string_view s, size_t columns, CutAt cut);
 // one character a piece), cut between characters, a mark kept with its
 // letter. A text that fits is one piece; an empty one, one empty piece.
 std::vector<std::string> FoldColumns(std::string_view s, size_t columns);
+// The text in lines of at most `columns` display columns each, broken at
+// blanks (which the breaks take); a word longer than a line is folded.
+std::vector<std::string> WrapWords(std::string_view s, size_t columns);
 // The columns of a text before its last character that takes any: as many
 // as DropColumns may take and still leave that character.
 int ColumnsBeforeLast(std::string_view s);

@@ -48,8 +48,11 @@ void DrawTitle(Screen& screen, const Rect& interior, const std::string& title, u
 }
 
 void ApplyShadow(Screen& screen, const Rect& f, uint8_t attr) {
-  screen.recolour({f.x2 + 1, f.y1 + 1, f.x2 + 2, f.y2}, attr);
-  screen.recolour({f.x1 + 2, f.y2 + 1, f.x2 + 2, f.y2 + 1}, attr);
+  // The bottom help line takes no shadow: on a screen of 24 rows it is
+  // where the shadow of a box that ends on row 23 would fall.
+  const int lowest = screen.height() - 1;
+  screen.recolour({f.x2 + 1, f.y1 + 1, f.x2 + 2, std::min(f.y2, lowest)}, attr);
+  if (f.y2 + 1 <= lowest) screen.recolour({f.x1 + 2, f.y2 + 1, f.x2 + 2, f.y2 + 1}, attr);
 }
 
 void Window::open(Screen& screen) {
@@ -69,8 +72,8 @@ void Window::drawBorder(Screen& screen) const {
 
 void Window::close(Screen& screen) {
   if (!open_) return;
-  screen.restore(covered_, saved_);
-  saved_.clear();
+  screen.restore(saved_);
+  saved_ = {};
   open_ = false;
 }
 

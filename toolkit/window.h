@@ -71,7 +71,7 @@ class Window {
   Rect interior_;
   WindowLook look_;
   Rect covered_;
-  std::vector<Cell> saved_;
+  SavedCells saved_;
   bool open_ = false;
 };
 

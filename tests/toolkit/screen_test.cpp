@@ -105,8 +105,48 @@ TEST(Screen, SaveAndRestoreGiveBackEveryCell) {
   const auto saved = s.save(r);
   const Screen before = s;
   s.fill(r, U'#', 0x70);
-  s.restore(r, saved);
+  s.restore(saved);
   EXPECT_EQ(s.cells(), before.cells());
+}
+
+// A screen drawn at one size and shown at another: the rows from the top
+// keep their places, the bottom line stays the last row, new cells show
+// the backdrop and the help lines go on across the width.
+TEST(Screen, ResizeKeepsRowsFromTheTopAndTheBottomLineLast) {
+  Screen s(4, 4);
+  s.setBackdrop({U'.', 0x17});
+  s.write(1, 1, "bar!", 0x70);
+  s.write(1, 2, "body", 0x07);
+  s.write(1, 3, "more", 0x07);
+  s.write(1, 4, "help", 0x30);
+  s.setCursor(2, 4);
+
+  s.resize(6, 5);
+  EXPECT_EQ(s.rowText(1), "bar!  ");
+  EXPECT_EQ(s.at(6, 1).attr, 0x70);
+  EXPECT_EQ(s.rowText(2), "body..");
+  EXPECT_EQ(s.rowText(4), "......");
+  EXPECT_EQ(s.rowText(5), "help  ");
+  EXPECT_EQ(s.at(6, 5).attr, 0x30);
+  EXPECT_EQ(s.cursor().y, 5);
+
+  s.resize(4, 3);
+  EXPECT_EQ(s.rowText(1), "bar!");
+  EXPECT_EQ(s.rowText(2), "body");
+  EXPECT_EQ(s.rowText(3), "help");
+}
+
+TEST(Screen, CellsSavedBeforeAResizeGoBackToTheirPlaces) {
+  Screen s(4, 4);
+  s.write(1, 2, "box", 0x07);
+  s.write(1, 4, "help", 0x30);
+  const SavedCells saved = s.save(s.bounds());
+  s.resize(5, 6);
+  s.fill(s.bounds(), U'#', 0x70);
+  s.restore(saved);
+  EXPECT_EQ(s.rowText(2), "box #");
+  EXPECT_EQ(s.rowText(5), "#####");
+  EXPECT_EQ(s.rowText(6), "help#");
 }
 
 TEST(Screen, ScrollUpBlanksTheBottomRowInTheGivenAttribute) {

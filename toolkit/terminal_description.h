@@ -1,0 +1,12 @@
+#pragma once
+
+namespace toolkit {
+
+// What the terminal description of a type says, read before curses takes
+// the terminal (nullptr: the type TERM names). The type must exist and
+// place the cursor; a terminal without cursor addressing (TERM=dumb)
+// cannot show a screen.
+enum class DescriptionCheck { Usable, Unknown, NoCursorAddressing };
+DescriptionCheck CheckDescription(const char* type, int outputFd);
+
+}  // namespace toolkit
