@@ -9,6 +9,7 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <clocale>
 #include <cstring>
@@ -301,9 +302,17 @@ bool NcursesBackend::terminalFits() const {
   return termWidth_ >= minWidth_ && termHeight_ >= minHeight_;
 }
 
+// The screen takes the terminal's size when that is large enough; a
+// terminal too small from the start gets a screen of the least size, drawn
+// once it grows.
 void NcursesBackend::adoptTerminalSize() {
-  if (!terminalFits()) return;
-  width_ = termWidth_, height_ = termHeight_;
+  if (terminalFits()) {
+    width_ = termWidth_, height_ = termHeight_;
+  } else if (width_ == 0) {
+    width_ = minWidth_, height_ = minHeight_;
+  } else {
+    return;
+  }
   shown_.assign(size_t(width_) * size_t(height_), Cell{0xFFFFFFFF, 0});
 }
 
@@ -330,14 +339,17 @@ void NcursesBackend::handleResize() {
 void NcursesBackend::drawTooSmallNotice() {
   erase();
   attrset(A_NORMAL);
+  // The sizes are words of their own: "_" keeps "80 x 24" on one line.
+  const auto size = [](int w, int h) { return std::to_string(w) + "_x_" + std::to_string(h); };
   const std::string text = "This program needs a terminal of at least " +
-                           std::to_string(minWidth_) + " x " + std::to_string(minHeight_) +
-                           " characters; this one has " + std::to_string(termWidth_) + " x " +
-                           std::to_string(termHeight_) +
+                           size(minWidth_, minHeight_) + " characters; this one has " +
+                           size(termWidth_, termHeight_) +
                            ". Make it larger, or press Esc, Ctrl-C or Alt-X to quit.";
   int row = 0;
-  for (const std::string& line : WrapWords(text, size_t(std::max(termWidth_, 1))))
+  for (std::string line : WrapWords(text, size_t(std::max(termWidth_, 1)))) {
+    std::replace(line.begin(), line.end(), '_', ' ');
     mvaddstr(row++, 0, line.c_str());
+  }
   curs_set(0);
   wnoutrefresh(stdscr);
   doupdate();

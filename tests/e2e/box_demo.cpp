@@ -1,7 +1,8 @@
 // Boxes on the real terminal, one step per key: a backdrop, two nested boxes
 // and a message box over them; then the boxes close one by one and the
-// program ends. Row 25 names the current step, and is drawn last, so a test
-// that sees it knows the rest of the screen is up to date.
+// program ends. The last row (25: the demo wants at least 80 x 25) names
+// the current step, and is drawn last, so a test that sees it knows the rest
+// of the screen is up to date.
 
 #include <string>
 
@@ -17,14 +18,15 @@ using dialogs::BoxStyle;
 void ShowStep(const std::string& step) {
   toolkit::Screen& screen = toolkit::TheConsole().screen();
   const std::string text = "step: " + step;
-  screen.fill({1, 25, 40, 25}, U' ', 0x0F);
-  screen.write(1, 25, text, 0x0F);
+  const int row = screen.height();
+  screen.fill({1, row, 40, row}, U' ', 0x0F);
+  screen.write(1, row, text, 0x0F);
 }
 
 }  // namespace
 
 int main() {
-  toolkit::NcursesBackend backend;
+  toolkit::NcursesBackend backend(80, 25);
   toolkit::ConsoleScope scope(backend);
   toolkit::Console& console = toolkit::TheConsole();
 

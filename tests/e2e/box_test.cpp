@@ -95,8 +95,11 @@ step: message)");
       "1E 70 70 70 70 70 70 70 70 70 70 70 70 70 70 70 70 70 70 70 70 70 70 70 70 70 08 08 0F\n"
       "1E 1E 1E 08 08 08 08 08 08 08 08 08 08 08 08 08 08 08 08 08 08 08 08 08 08 08 08 08 0F\n");
 
-  // The same colours as the terminal's palette indexes: CGA blue and brown
-  // come out as ANSI 4 and 3, bright ones 8 higher.
+  // The same colours as the terminal's palette indexes. With 256 colours
+  // they are the PC's own values, from the palette's fixed part (grey
+  // AAAAAA is 248, white FFFFFF 231). With 8, CGA blue and brown come out
+  // as ANSI 4 and 3, bright ones 8 higher.
+  const bool pcColours = std::string(GetParam()) == "xterm-256color";
   struct Case {
     int row, col, attr, fg, bg;
   };
@@ -112,12 +115,13 @@ step: message)");
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << "row " << c.row << ", column " << c.col);
     EXPECT_EQ(t.attrAt(c.row, c.col), c.attr);
-    EXPECT_EQ(t.fgIndex(c.row, c.col), c.fg);
-    EXPECT_EQ(t.bgIndex(c.row, c.col), c.bg);
+    const int fg = c.attr & 0x0F, bg = c.attr >> 4;
+    EXPECT_EQ(t.fgIndex(c.row, c.col), pcColours ? PcPaletteFromCga(fg) : c.fg);
+    EXPECT_EQ(t.bgIndex(c.row, c.col), pcColours ? PcPaletteFromCga(bg) : c.bg);
   }
 }
 
-// xterm-256color has 16 colours; xterm has 8, and bright foregrounds come
+// xterm-256color has 256 colours; xterm has 8, and bright foregrounds come
 // out as bold.
 INSTANTIATE_TEST_SUITE_P(Terms, BoxColours, testing::Values("xterm-256color", "xterm"),
                          [](const auto& info) {

@@ -305,6 +305,10 @@ TEST_F(ProgramTest, StopAndContinueRepaintsTheScreen) {
 // Made too small, the terminal shows why the screen is gone; made large
 // enough again, the screen is drawn again whole, and keys typed meanwhile
 // are acted on.
+// Below 80 x 24 a notice says what is needed and which keys quit; keys
+// typed at it are dropped, not acted on once the terminal grows; at and
+// above it the programs draw at the terminal's size, the bar across the
+// width and the help line on the last row.
 TEST_F(ProgramTest, TooSmallATerminalShowsANoticeUntilItGrows) {
   for (const Program& program : kPrograms) {
     SCOPED_TRACE(program.name);
@@ -312,18 +316,49 @@ TEST_F(ProgramTest, TooSmallATerminalShowsANoticeUntilItGrows) {
     ASSERT_TRUE(t->waitForText(program.ready)) << t->dump();
 
     t->resize(20, 60);
-    ASSERT_TRUE(t->waitForText("needs a terminal of at least 80 x 25")) << t->dump();
+    ASSERT_TRUE(t->waitForText("needs a terminal of at least 80 x 24")) << t->dump();
     EXPECT_TRUE(t->waitForText("this one has 60 x 20")) << t->dump();
+    EXPECT_TRUE(t->waitForText("Esc, Ctrl-C or Alt-X to quit")) << t->dump();
+    // Broken at blanks: "80 x 24" stays on one line.
+    EXPECT_NE(t->rowText(1).find("at least 80 x 24"), std::string::npos) << t->dump();
 
-    t->resize(25, 79);
-    ASSERT_TRUE(t->waitForText("this one has 79 x")) << t->dump();
+    t->resize(24, 79);
+    ASSERT_TRUE(t->waitForText("79 x 24. Make it larger")) << t->dump();
+    // Enter would choose the highlighted entry once the notice went.
+    t->sendKey(Key::Enter);
+    t->send("a");
 
     t->resize(30, 100);
-    ASSERT_TRUE(t->waitForTextAt(25, 1, program.ready)) << t->dump();
+    ASSERT_TRUE(t->waitForTextAt(30, 1, program.ready)) << t->dump();
     EXPECT_EQ(t->screenText().find("needs a terminal"), std::string::npos) << t->dump();
     EXPECT_EQ(t->charAt(24, 80), U'▒') << t->dump();
+    EXPECT_EQ(t->attrAt(30, 100), t->attrAt(30, 1)) << "the help line spans the width";
+    EXPECT_EQ(t->rowText(25).find(program.ready), std::string::npos) << t->dump();
+
+    t->resize(24, 80);
+    ASSERT_TRUE(t->waitForTextAt(24, 1, program.ready)) << t->dump();
     EXPECT_TRUE(t->running());
+    EXPECT_EQ(t->screenText().find("Select Files"), std::string::npos)
+        << "a key typed at the notice was acted on\n"
+        << t->dump();
   }
+}
+
+TEST_F(ProgramTest, EachKeyThatTheNoticeNamesQuits) {
+  const std::function<void(Terminal&)> quits[] = {
+      [](Terminal& t) { t.sendKey(Key::Esc); },
+      [](Terminal& t) { t.sendCtrl('c'); },
+      [](Terminal& t) { t.sendAlt('x'); },
+  };
+  for (const Program& program : kPrograms)
+    for (const auto& quit : quits) {
+      SCOPED_TRACE(program.name);
+      auto t = Start(program, {.cols = 60, .rows = 20});
+      ASSERT_TRUE(t->waitForText("to quit")) << t->dump();
+      quit(*t);
+      EXPECT_EQ(t->waitForExit(), 0) << t->dump();
+      EXPECT_FALSE(t->altScreen());
+    }
 }
 
 // --- Windowed runs ------------------------------------------------------------------
@@ -369,7 +404,7 @@ TEST_F(ProgramTest, AResizeDuringAWindowedRunIsShown) {
   ASSERT_TRUE(t->waitForText("started")) << t->dump();
 
   t->resize(20, 60);
-  ASSERT_TRUE(t->waitForText("needs a terminal of at least 80 x 25")) << t->dump();
+  ASSERT_TRUE(t->waitForText("needs a terminal of at least 80 x 24")) << t->dump();
   t->resize(25, 80);
   ASSERT_TRUE(t->waitForText("═FOREVER═")) << t->dump();
   EXPECT_TRUE(t->waitForTextAt(6, 3, "started")) << t->dump();

@@ -27,6 +27,8 @@ namespace {
 constexpr Millis kEscQuietTime{100};
 
 constexpr int kAnsiFromCga[16] = {0, 4, 2, 6, 1, 5, 3, 7, 8, 12, 10, 14, 9, 13, 11, 15};
+constexpr int kPcPaletteFromCga[16] = {16,  19,  34,  37,  124, 127, 130, 248,
+                                       240, 63,  83,  87,  203, 207, 227, 231};
 
 // The right half of a wide character, as libvterm marks it.
 constexpr uint32_t kWideTail = 0xFFFFFFFF;
@@ -169,6 +171,16 @@ int CgaFromAnsi(int ansi) {
   for (int cga = 0; cga < 16; ++cga)
     if (kAnsiFromCga[cga] == ansi) return cga;
   return -1;
+}
+
+int PcPaletteFromCga(int cga) {
+  return cga >= 0 && cga < 16 ? kPcPaletteFromCga[cga] : -1;
+}
+
+int CgaFromPalette(int index) {
+  for (int cga = 0; cga < 16; ++cga)
+    if (kPcPaletteFromCga[cga] == index) return cga;
+  return CgaFromAnsi(index);
 }
 
 // libvterm's callbacks, turned into Terminal state.
@@ -576,7 +588,7 @@ int Terminal::bgIndex(int row, int col) const {
 
 int Terminal::attrAt(int row, int col) const {
   const Cell c = cell(row, col);
-  const int fg = CgaFromAnsi(c.fg), bg = CgaFromAnsi(c.bg);
+  const int fg = CgaFromPalette(c.fg), bg = CgaFromPalette(c.bg);
   return fg < 0 || bg < 0 ? -1 : bg << 4 | fg;
 }
 

@@ -64,6 +64,12 @@ enum class MouseButton { Left = 1, Middle = 2, Right = 3 };
 // ANSI 1 is red), and back; CgaFromAnsi gives -1 outside 0-15.
 int AnsiFromCga(int cga);
 int CgaFromAnsi(int ansi);
+// The entry of a 256-colour palette's fixed part that shows a CGA colour
+// in the PC's own value (grey AAAAAA is 248), as the programs choose it
+// where the terminal has 256 colours; CgaFromPalette takes either form
+// back to the CGA number (-1 for any other colour).
+int PcPaletteFromCga(int cga);
+int CgaFromPalette(int index);
 
 // Colour values that are not a palette index.
 inline constexpr int kDefaultColour = -1;  // the terminal's default fg or bg

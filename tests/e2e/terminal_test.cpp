@@ -194,7 +194,10 @@ TEST(TerminalAttributes, DosAttributeMapsToAnsiColoursAndBack) {
     EXPECT_EQ(t.attrAt(1, i + 1), c.attr);
   }
   EXPECT_EQ(t.attrAt(1, int(std::size(cases)) + 1), -1) << "default colours have no attribute";
-  for (int cga = 0; cga < 16; ++cga) EXPECT_EQ(CgaFromAnsi(AnsiFromCga(cga)), cga);
+  for (int cga = 0; cga < 16; ++cga) {
+    EXPECT_EQ(CgaFromAnsi(AnsiFromCga(cga)), cga);
+    EXPECT_EQ(CgaFromPalette(PcPaletteFromCga(cga)), cga);
+  }
 }
 
 // --- Keys -------------------------------------------------------------------
