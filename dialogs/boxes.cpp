@@ -105,6 +105,11 @@ void OpenBox(int x1, int y1, int x2, int y2, const toolkit::ColourSet& colours,
   Stack().push_back(std::move(box));
 }
 
+void OpenWholeScreenBox() {
+  const toolkit::Rect whole = toolkit::TheConsole().screen().bounds();
+  OpenBox(whole.x1, whole.y1, whole.x2, whole.y2, PlainColours(), "", BoxStyle::Plain);
+}
+
 void CloseBox() {
   auto& stack = Stack();
   if (stack.empty()) return;

@@ -16,6 +16,8 @@ enum class BoxStyle { Plain = 0, Framed = 1 };
 // most recent one and puts back exactly what it covered.
 void OpenBox(int x1, int y1, int x2, int y2, const toolkit::ColourSet& colours,
              std::string_view title, BoxStyle style);
+// A plain box over the whole screen, for a program's full-screen output.
+void OpenWholeScreenBox();
 void CloseBox();
 // Writes text on the bottom frame line of the most recently opened box,
 // centred over its interior as a title is on the top one.

@@ -34,7 +34,7 @@ void SetToolPath(const config::ToolConfig& tool) {
 // Runs the command in a box without frame over the whole screen, then waits
 // for a key.
 void RunOnFullScreen(const std::string& command, const dialogs::RunSubject& subject) {
-  dialogs::OpenBox(1, 1, 80, 25, dialogs::PlainColours(), "", dialogs::BoxStyle::Plain);
+  dialogs::OpenWholeScreenBox();
   dialogs::RunDosCommandAndWait(command, subject);
   dialogs::CloseBox();
 }

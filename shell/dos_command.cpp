@@ -41,9 +41,9 @@ std::string AskCommand() {
 void DosCommand() {
   const std::string command = AskCommand();
   if (command.empty()) return;
-  // The command gets a cleared 80 x 25 screen; closing the box brings the
-  // shell's screen back as it was.
-  dialogs::OpenBox(1, 1, 80, 25, dialogs::PlainColours(), "", dialogs::BoxStyle::Plain);
+  // The command gets a cleared screen; closing the box brings the shell's
+  // screen back as it was.
+  dialogs::OpenWholeScreenBox();
   // A typed command line may run many programs: it is reported as a whole.
   dialogs::RunDosCommandAndWait(command, {.name = "command"});
   dialogs::CloseBox();

@@ -1,0 +1,130 @@
+// The programs in the terminals users have, beyond the plain emulator of the
+// other suites: inside GNU screen, without an alternate screen, with their
+// output redirected, and on terminals they cannot use.
+
+#include <gtest/gtest.h>
+#include <signal.h>
+
+#include <fstream>
+#include <string>
+
+#include "tests/e2e/program_fixture.h"
+#include "tests/e2e/terminal.h"
+
+namespace e2e {
+namespace {
+
+// --- GNU screen -------------------------------------------------------------
+
+// JEVO in a GNU screen session of its own, without screen's start-up page.
+class InGnuScreen : public ProgramTest {
+ protected:
+  std::unique_ptr<Terminal> StartInScreen(const Program& program) {
+    std::ofstream(path("screenrc")) << "startup_message off\n";
+    return std::make_unique<Terminal>(
+        std::vector<std::string>{"screen", "-q", "-c", path("screenrc"), "-S",
+                                 "jevo-e2e-" + std::to_string(::getpid()), program.path},
+        Options{.cwd = dir().string(), .extraEnv = {"SCREENDIR=" + path("screens")}});
+  }
+  // The JEvo sub-menu of JEVO's bar is open.
+  static bool SubMenuOpen(Terminal& t) {
+    return t.screenText().find("Select Files") != std::string::npos;
+  }
+};
+
+// screen holds a lone Esc back while the program asks for mouse reports, so
+// without care Esc acts only with the next key, and then as Alt with it.
+TEST_F(InGnuScreen, EscClosesASubMenuAtOnce) {
+  std::filesystem::create_directory(path("screens"));
+  ::chmod(path("screens").c_str(), 0700);
+  auto t = StartInScreen(kJevo);
+  ASSERT_TRUE(t->waitForText(kJevo.ready)) << t->dump();
+  t->sendKey(Key::Enter);
+  ASSERT_TRUE(t->waitUntil([&] { return SubMenuOpen(*t); })) << t->dump();
+
+  t->sendKey(Key::Esc);
+  ASSERT_TRUE(t->waitUntil([&] { return !SubMenuOpen(*t); })) << t->dump();
+
+  // "x" a moment after an Esc is a letter, not Alt-X: JEVO goes on.
+  t->sendKey(Key::Enter);
+  ASSERT_TRUE(t->waitUntil([&] { return SubMenuOpen(*t); })) << t->dump();
+  t->sendKey(Key::Esc);
+  ASSERT_TRUE(t->waitUntil([&] { return !SubMenuOpen(*t); })) << t->dump();
+  t->send("x");
+  t->sendKey(Key::Enter);
+  ASSERT_TRUE(t->waitUntil([&] { return SubMenuOpen(*t); })) << t->dump();
+
+  t->sendAlt('x');
+  EXPECT_EQ(t->waitForExit(), 0) << t->dump();
+}
+
+// --- How the terminal is left --------------------------------------------------
+
+// The Linux console has no alternate screen: what the program showed would
+// stay under the shell's prompt unless the program clears it, at a signal
+// as at a normal end.
+TEST_F(ProgramTest, ASignalLeavesAClearedScreenWithoutAnAlternateScreen) {
+  for (const Program& program : kPrograms) {
+    SCOPED_TRACE(program.name);
+    Terminal t({"/bin/sh", "-c", R"("$0"; echo "ended $?")", program.path},
+               Options{.cwd = dir().string(), .term = "linux"});
+    ASSERT_TRUE(t.waitForText(program.ready)) << t.dump();
+    const pid_t pid = StartedProgram(t);
+    ASSERT_GT(pid, 0);
+    ASSERT_EQ(::kill(pid, SIGTERM), 0);
+    ASSERT_TRUE(t.waitForText("ended 143")) << t.dump();
+    EXPECT_FALSE(t.altScreen());
+    EXPECT_EQ(t.screenText().find(program.ready), std::string::npos) << t.dump();
+    EXPECT_EQ(t.screenText().find("▒"), std::string::npos) << t.dump();
+    EXPECT_TRUE(t.cursorVisible());
+    EXPECT_EQ(t.waitForExit(), 0) << t.dump();
+  }
+}
+
+// --- Redirected output and unusable terminals -------------------------------
+
+// Output sent into a pipe: the screen still goes to the terminal, at its
+// size and in raw mode, so Alt-X is a key and the program's end is normal.
+TEST_F(ProgramTest, WithOutputRedirectedTheScreenGoesToTheTerminal) {
+  for (const Program& program : kPrograms) {
+    SCOPED_TRACE(program.name);
+    Terminal t({"/bin/sh", "-c", R"("$0" 2>&1 | cat; echo "ended $?")", program.path},
+               Options{.rows = 24, .cwd = dir().string()});
+    ASSERT_TRUE(t.waitForTextAt(24, 1, program.ready)) << t.dump();
+    // JEVO quits on Alt-X, JVCFG's menu on Esc.
+    if (std::string(program.name) == kJevo.name) {
+      t.sendAlt('x');
+    } else {
+      t.sendKey(Key::Esc);
+    }
+    ASSERT_TRUE(t.waitForText("ended 0")) << t.dump();
+    EXPECT_EQ(t.screenText().find("^["), std::string::npos) << "keys echoed\n" << t.dump();
+  }
+}
+
+TEST_F(ProgramTest, WithoutATerminalToUseTheProgramsSaySoAndEnd) {
+  struct Case {
+    const char* what;
+    std::string command;  // the program is "$0"
+    std::string term;
+    const char* said;
+  };
+  const Case cases[] = {
+      {"input from a file", R"("$0" </dev/null)", "xterm-256color",
+       "standard input is not a terminal"},
+      {"a terminal that cannot place the cursor", R"("$0")", "dumb", "cannot place the cursor"},
+      {"an unknown terminal", R"("$0")", "no-such-terminal", "cannot use this terminal"},
+  };
+  for (const Program& program : kPrograms)
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::string(program.name) + ", " + c.what);
+      Terminal t({"/bin/sh", "-c", c.command + R"(; echo "ended $?")", program.path},
+                 Options{.cwd = dir().string(), .term = c.term});
+      ASSERT_TRUE(t.waitForText("ended 1")) << t.dump();
+      EXPECT_NE(t.screenText().find(c.said), std::string::npos) << t.dump();
+      EXPECT_EQ(t.screenText().find(program.ready), std::string::npos) << t.dump();
+    }
+}
+
+}  // namespace
+}  // namespace e2e
