@@ -1,0 +1,89 @@
+#!/usr/bin/env bash
+# JEVO in xterm with xterm's default resources, under Xvfb, typed at as a
+# user types (XTEST through xdotool): Alt-D deletes the marked files in File
+# Utilities and Alt-X quits, in a UTF-8 locale and in the C locale. xterm
+# sends Alt as an 8-bit byte (in UTF-8, as a character) unless the program
+# asks for Esc-prefixed Alt. The screen is read from xterm's log of what the
+# program wrote.
+# Usage: xterm_test.sh JEVO SETUP BUILD_DIR
+set -euo pipefail
+jevo=$1 setup=$2 build=$3
+
+work=$(mktemp -d)
+xvfb=""
+cleanup() {
+  [ -n "$xvfb" ] && kill "$xvfb" 2>/dev/null
+  rm -rf "$work"
+}
+trap cleanup EXIT
+
+fail() {
+  echo "FAILED: $*" >&2
+  [ -f "$work/xterm.log" ] && tr -c '[:print:]\n' ' ' <"$work/xterm.log" | tail -c 2000 >&2
+  exit 1
+}
+
+# Waits for a condition (a command), up to a limit that only a failure meets.
+wait_for() {
+  local what=$1
+  shift
+  for _ in $(seq 300); do
+    "$@" && return 0
+    sleep 0.1
+  done
+  fail "$what"
+}
+# Whether the program wrote the text since the log had `mark` bytes.
+mark=0
+shown() { tail -c "+$((mark + 1))" "$work/xterm.log" | grep -qaF -- "$1"; }
+next_step() { mark=$(stat -c %s "$work/xterm.log"); }
+
+JEVO_HOME="$work/home" JEVO_BUILD_DIR="$build" "$setup" --no-install --no-start >/dev/null
+mkdir "$work/run"
+
+exec 3>"$work/display"
+Xvfb -displayfd 3 -nolisten tcp -screen 0 1024x768x24 >/dev/null 2>&1 &
+xvfb=$!
+exec 3>&-
+wait_for "Xvfb started" test -s "$work/display"
+export DISPLAY=":$(cat "$work/display")"
+
+# One session in the locale given: the file deleted, then JEVO quit.
+session() {
+  export LC_ALL=$1
+  echo "to be deleted" >"$work/run/victim.txt"
+  cp "$work/home/JVCFG.dta" "$work/run/"
+  rm -f "$work/status" "$work/xterm.log"
+  mark=0
+  # No -xrm, no resource file: xterm as it comes.
+  XENVIRONMENT=/dev/null xterm -geometry 80x25 -l -lf "$work/xterm.log" \
+    -e sh -c 'cd "$1" && "$2"; echo $? >"$3"' sh "$work/run" "$jevo" "$work/status" &
+  term=$!
+  wait_for "xterm window" xdotool search --pid "$term" >/dev/null
+  window=$(xdotool search --pid "$term" | head -n 1)
+  xdotool windowfocus --sync "$window" mousemove --window "$window" 20 20
+  wait_for "JEVO's main menu" shown "Archive File Menu and More"
+
+  next_step
+  xdotool type --delay 50 "au"
+  wait_for "File Utilities" shown "Directory Utilities"
+  next_step
+  xdotool key F3 alt+d
+  wait_for "the delete question" shown "Deleting File(s), Continue?"
+  xdotool type "y"
+  xdotool key Return
+  wait_for "victim.txt deleted" test ! -e "$work/run/victim.txt"
+
+  next_step
+  xdotool key Escape
+  wait_for "the menu again" shown "Copy Move Delete Files"
+  xdotool key alt+x
+  wait_for "JEVO ended" test -s "$work/status"
+  [ "$(cat "$work/status")" = 0 ] || fail "JEVO ($1) ended with status $(cat "$work/status")"
+  wait "$term" || true
+}
+
+for locale in C.UTF-8 C; do
+  session "$locale"
+done
+echo "2 passed, 0 failed"
