@@ -101,7 +101,11 @@ std::unique_ptr<FileViewer> FileViewer::Create(std::string helpLine, bool status
   hooks.helpIndex = kViewerHelpTopic;
   const uint64_t memory = os::FreeMemory();
   const size_t buffer = size_t(memory > kMemoryKept ? memory - kMemoryKept : 0);
-  const toolkit::Rect interior{2, 3, console.width() - 1, console.height() - 2};
+  // The text fills the screen between the status line and the bottom line.
+  hooks.place = [](const toolkit::Screen& screen) {
+    return toolkit::Rect{2, 3, screen.width() - 1, screen.height() - 2};
+  };
+  const toolkit::Rect interior = hooks.place(console.screen());
   viewer->browser_ = toolkit::TextBrowser::Create(console, interior, look, colours, buffer, hooks);
   if (!viewer->browser_) return nullptr;
   return viewer;

@@ -28,7 +28,7 @@ class Backend {
   // changed since the last call.
   virtual void present(const Screen& screen) = 0;
   // Waits up to timeoutMs milliseconds (negative: without limit) for a key;
-  // kbNone when none came.
+  // kbNone when none came, or at once after the screen's size changed.
   virtual Key waitKey(int timeoutMs) = 0;
   // The descriptor that becomes readable when a key may be waiting, for
   // callers that also wait on other descriptors; -1 when there is none.

@@ -29,6 +29,7 @@ void Console::takeBackendSize() {
   const bool wholeScreen = window_ == screen_.bounds();
   screen_.resize(backend_.width(), backend_.height());
   if (wholeScreen) window_ = screen_.bounds();
+  ++sizeChanges_;
   present();
 }
 
@@ -39,9 +40,19 @@ void Console::present() {
 }
 
 Key Console::readKey() {
+  return waitForKey(false);
+}
+
+Key Console::readKeyUnlessResized() {
+  return waitForKey(true);
+}
+
+Key Console::waitForKey(bool untilResized) {
   present();
+  const uint64_t sizeChanges = sizeChanges_;
   Key key = takePutBack();
-  while (key == kbNone) key = backend_.waitKey(-1);
+  while (key == kbNone && !(untilResized && sizeChanges_ != sizeChanges))
+    key = backend_.waitKey(-1);
   return stamped(key);
 }
 

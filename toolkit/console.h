@@ -33,6 +33,9 @@ class Console {
 
   // Shows the screen, then waits for a key.
   Key readKey();
+  // The same, but kbNone once the screen's size changed meanwhile, for a
+  // view that lays itself out anew at every size.
+  Key readKeyUnlessResized();
   // For "press any key": a key or a click, but not the wheel nor the
   // second click of a double click, whose first one was taken before.
   Key readAnyKey();
@@ -72,6 +75,7 @@ class Console {
   using Clock = std::chrono::steady_clock;
 
   void present();
+  Key waitForKey(bool untilResized);
   void takeBackendSize();
   void newLine();
   Key stamped(Key key);
@@ -86,6 +90,7 @@ class Console {
   bool frameHeld_ = false;
   KeyStamp lastKey_;
   std::optional<Key> putBack_;
+  uint64_t sizeChanges_ = 0;
 };
 
 // The console of the running program; one exists while a ConsoleScope lives.

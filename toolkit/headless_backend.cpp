@@ -43,7 +43,9 @@ Key HeadlessBackend::waitKey(int timeoutMs) {
     script_.pop_front();
     if (auto* key = std::get_if<Key>(&step)) return *key;
     // A check sees the screen as it stands while the program waits.
+    const int width = width_, height = height_;
     std::get<std::function<void()>>(step)();
+    if (width_ != width || height_ != height) return kbNone;
   }
   if (timeoutMs >= 0) {
     elapsedMs_ += timeoutMs;

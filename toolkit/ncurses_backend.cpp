@@ -481,7 +481,9 @@ void NcursesBackend::takeKey(Key key) {
 Key NcursesBackend::waitKey(int timeoutMs) {
   timespec start{};
   clock_gettime(CLOCK_MONOTONIC, &start);
+  const int width = width_, height = height_;
   for (;;) {
+    if (width_ != width || height_ != height) return kbNone;
     if (!keys_.empty()) {
       const Key k = keys_.front();
       keys_.pop_front();

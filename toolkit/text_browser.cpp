@@ -60,6 +60,8 @@ TextBrowser::TextBrowser(Console& console, const Rect& interior, WindowLook look
                          BrowserColours colours, BrowserHooks hooks)
     : console_(console),
       interior_(interior),
+      placedWidth_(console.screen().width()),
+      placedHeight_(console.screen().height()),
       window_(interior, std::move(look)),
       colours_(colours),
       hooks_(std::move(hooks)),
@@ -110,8 +112,10 @@ int TextBrowser::open(const std::string& path) {
 
 BrowserCommand TextBrowser::run() {
   for (;;) {
+    followScreenSize();
     draw();
-    const Key key = lines_->counted() ? console_.readKey() : console_.pollKey(kBusyPollMs);
+    const Key key =
+        lines_->counted() ? console_.readKeyUnlessResized() : console_.pollKey(kBusyPollMs);
     if (key == kbNone) continue;
     if (key.isMouse()) {
       followChanges();
@@ -127,6 +131,15 @@ BrowserCommand TextBrowser::run() {
     perform(command);
     current_ = BrowserCommand::None;
   }
+}
+
+void TextBrowser::followScreenSize() {
+  Screen& screen = console_.screen();
+  if (!hooks_.place || (screen.width() == placedWidth_ && screen.height() == placedHeight_)) return;
+  placedWidth_ = screen.width(), placedHeight_ = screen.height();
+  interior_ = hooks_.place(screen);
+  window_.moveTo(screen, interior_);
+  keepCursorInView();
 }
 
 // ---- Lines and positions ----

@@ -52,6 +52,9 @@ struct BrowserHooks {
   std::function<std::string(std::string_view block)> print;
   KeyMap::HelpHook help;
   uint16_t helpIndex = kNoHelpIndex;
+  // Where the window's interior goes on a screen of a new size, once the
+  // terminal was resized; without it the window stays where it is.
+  std::function<Rect(const Screen& screen)> place;
 };
 
 // A read-only window over a text file of any size. The file is mapped,
@@ -140,6 +143,9 @@ class TextBrowser {
   void goToFileEnd();
   void jumpTo(uint64_t offset);
   void keepCursorInView();
+  // Moves the window where hooks_.place puts it when the screen's size
+  // changed since the window was placed.
+  void followScreenSize();
   // Scrolls sideways so that the text [begin, end) of the cursor's line
   // shows, all of it when the window is wide enough, its start otherwise.
   void showColumns(uint64_t begin, uint64_t end);
@@ -166,6 +172,7 @@ class TextBrowser {
 
   Console& console_;
   Rect interior_;
+  int placedWidth_, placedHeight_;  // the screen's size when the window was placed
   Window window_;
   BrowserColours colours_;
   BrowserHooks hooks_;

@@ -103,6 +103,31 @@ TEST_F(ViewTextFileTest, ShowsTheFileInItsFrameWithStatusAndHelpLines) {
   EXPECT_NE(screen().at(1, 2).ch, U'╒');  // the viewer is closed
 }
 
+// Resized, the viewer fills the new screen: its frame from row 2 to the row
+// above the help line, which stays the last; the cursor keeps its line.
+TEST_F(ViewTextFileTest, FillsTheScreenAtEverySizeItIsResizedTo) {
+  choose("three.txt");
+  term.keys({toolkit::kbDown});
+  const struct {
+    int width, height;
+  } sizes[] = {{100, 30}, {80, 24}, {80, 25}};
+  for (const auto& size : sizes) {
+    term.then([&] { term.resize(size.width, size.height); });
+    term.then([&] {
+      SCOPED_TRACE(testing::Message() << size.width << " x " << size.height);
+      ASSERT_EQ(screen().width(), size.width);
+      EXPECT_EQ(screen().at(1, 2).ch, U'╒');
+      EXPECT_EQ(screen().at(size.width, size.height - 1).ch, U'╛');
+      EXPECT_EQ(screen().at(size.width, 12).ch, U'│');
+      EXPECT_EQ(screen().rowText(size.height, 1, 79), kHelpLine);
+      EXPECT_EQ(screen().rowText(4, 2, 12), "second line");
+      EXPECT_EQ(screen().cursor().y, 4);
+    });
+  }
+  term.keys({kbEsc});
+  ViewTextFile();
+}
+
 // "Line" stands at 59 with its number from 64, "Col" at 72 with its number
 // from 76 while they fit; longer numbers push the fields apart, and left
 // so that they end by column 80, a blank always between.
