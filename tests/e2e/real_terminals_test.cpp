@@ -58,6 +58,75 @@ TEST_F(InGnuScreen, EscClosesASubMenuAtOnce) {
   EXPECT_EQ(t->waitForExit(), 0) << t->dump();
 }
 
+// --- Screens drawn whole ---------------------------------------------------
+
+// The screen as characters and attributes, to tell one moment from another.
+std::string Picture(const Terminal& t) {
+  std::string picture;
+  for (int row = 1; row <= t.rows(); ++row) {
+    picture += t.rowText(row) + "\n";
+    for (int col = 1; col <= t.cols(); ++col) picture += std::to_string(t.attrAt(row, col)) + " ";
+    picture += "\n";
+  }
+  return picture;
+}
+
+// Bursts of keys, and of mouse reports valid and not, arrive while the
+// selection list repaints. Once the burst's last key shows, every row is
+// drawn whole: the terminal shows what a repaint of every cell (which
+// SIGWINCH makes) shows.
+TEST_F(ProgramTest, BurstsOfInputLeaveNoRowHalfDrawn) {
+  for (int i = 0; i < 300; ++i) std::ofstream(path("file" + std::to_string(1000 + i))) << "x";
+  std::ofstream(path("zzz-last")) << "x";
+  auto t = Start(kJevo);
+  ASSERT_TRUE(t->waitForText(kJevo.ready)) << t->dump();
+  t->sendKey(Key::Enter);
+  t->sendKey(Key::Enter);
+  ASSERT_TRUE(t->waitForTextAt(25, 1, " F2:SELECT Marked Files")) << t->dump();
+
+  const auto repeated = [](std::string_view bytes, int times) {
+    std::string out;
+    for (int i = 0; i < times; ++i) out += bytes;
+    return out;
+  };
+  const std::string keys =
+      repeated(std::string(KeyBytes(Key::PgDn)) + std::string(KeyBytes(Key::Down)), 80) +
+      repeated(KeyBytes(Key::PgUp), 30);
+  const std::string wheel = repeated("\x1b[<65;10;8M\x1b[<64;50;8M\x1b[<65;12;9M", 100);
+  const std::string malformed =
+      repeated("\x1b[<65;10M\x1b[<64;99999999999999;3M\x1b[<0;0;0M\x1b[<;;M\x1b[M!!!", 60);
+  const struct {
+    const char* what;
+    std::string bytes;
+  } bursts[] = {{"keys", keys}, {"wheel steps", wheel}, {"malformed reports", malformed}};
+
+  bool marked = false;
+  // Mouse motion, which the program reads and drops: arriving while a
+  // frame is drawn, nothing follows it that would draw again.
+  const std::string dropped = repeated("\x1b[<35;10;10M", 200);
+  // The name typed and Space: that entry's mark changes; once it shows and
+  // JEVO waits for the next key, every key before it was handled and drawn.
+  const auto toggleLastMark = [&](std::string before) {
+    t->send(before + std::string(KeyBytes(Key::Home)) + "zzz " + dropped);
+    marked = !marked;
+    return t->waitUntil([&] {
+      return (t->screenText().find("<zzz-last>") != std::string::npos) == marked && t->idle();
+    });
+  };
+  for (const auto& burst : bursts) {
+    SCOPED_TRACE(burst.what);
+    ASSERT_TRUE(toggleLastMark(burst.bytes)) << t->dump();
+    const std::string drawn = Picture(*t);
+
+    ASSERT_EQ(::kill(t->pid(), SIGWINCH), 0);
+    ASSERT_TRUE(t->waitUntil([&] { return t->idle(); })) << t->dump();
+    EXPECT_EQ(Picture(*t), drawn) << t->dump();
+  }
+  t->sendKey(Key::Esc);
+  t->sendAlt('x');
+  EXPECT_EQ(t->waitForExit(), 0) << t->dump();
+}
+
 // --- How the terminal is left --------------------------------------------------
 
 // The Linux console has no alternate screen: what the program showed would

@@ -1,5 +1,7 @@
 #include "tests/e2e/terminal.h"
 
+#include <fstream>
+
 #include <fcntl.h>
 #include <poll.h>
 #include <pty.h>
@@ -455,6 +457,35 @@ void Terminal::update() {
 bool Terminal::running() {
   update();
   return !exited_;
+}
+
+bool Terminal::idle() {
+  update();
+  if (exited_) return false;
+  // No signal waits to be handled.
+  std::ifstream status("/proc/" + std::to_string(pid_) + "/status");
+  for (std::string line; std::getline(status, line);)
+    if ((line.starts_with("SigPnd:") || line.starts_with("ShdPnd:")) &&
+        line.find_first_not_of("0", line.find_first_not_of(" \t", 7)) != std::string::npos)
+      return false;
+  std::ifstream stat("/proc/" + std::to_string(pid_) + "/syscall");
+  long number = -1;
+  if (!(stat >> number)) return false;
+  // The calls a program waits for input in.
+  static const long kWaits[] = {
+#ifdef SYS_poll
+      SYS_poll,
+#endif
+#ifdef SYS_select
+      SYS_select,
+#endif
+#ifdef SYS_epoll_wait
+      SYS_epoll_wait,
+#endif
+      SYS_ppoll, SYS_pselect6, SYS_epoll_pwait};
+  if (std::find(std::begin(kWaits), std::end(kWaits), number) == std::end(kWaits)) return false;
+  int unread = 0;
+  return ::ioctl(master_, FIONREAD, &unread) == 0 && unread == 0;
 }
 
 // How often a wait looks at its condition while no output comes, for one

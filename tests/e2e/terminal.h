@@ -136,6 +136,11 @@ class Terminal {
   // still runs after the timeout.
   int waitForExit(Millis timeout = 10s);
   bool running();
+  // Whether the program (the terminal's own child) sits waiting for input,
+  // with no signal pending and all it wrote read: the screen then shows its
+  // last frame whole.
+  // For use in a waitUntil condition.
+  bool idle();
   // Reads whatever output is ready now, without waiting.
   void update();
 
