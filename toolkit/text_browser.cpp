@@ -89,7 +89,10 @@ auto TextBrowser::working(Work work) {
   showStatus();
   console_.refresh();
   auto result = work();
+  // What follows may wait for a key (a message, a prompt): the status says
+  // so only while the work itself runs.
   busy_ = false;
+  showStatus();
   return result;
 }
 

@@ -261,6 +261,35 @@ TEST_F(ViewTextFileTest, GoToLineRefusesZeroAndLettersAndAsksAgain) {
   ViewTextFile();
 }
 
+// "Working..." (column 36) stands only while the viewer reads: not while
+// its message waits for a key, nor at the prompt asked again after it.
+TEST_F(ViewTextFileTest, NothingSaysWorkingWhileAMessageOrAPromptWaits) {
+  const auto notWorking = [&] { EXPECT_EQ(row(1, 36, 45), std::string(10, ' ')); };
+  choose("three.txt");
+  term.keys({Ctrl('J'), Ctrl('L')});
+  answer("0");
+  term.then([&] {
+    EXPECT_TRUE(shows("INVALID NUMBER"));
+    notWorking();
+  });
+  term.keys({kbEnter});
+  term.then([&] {
+    EXPECT_EQ(row(11, 30, 42), "Line number: ");
+    notWorking();
+  });
+  term.keys({kbEsc, toolkit::kbF6});
+  answer("missing");
+  answer("g");
+  term.then([&] {
+    EXPECT_TRUE(shows("SEARCH STRING NOT FOUND"));
+    notWorking();
+  });
+  term.keys({kbEnter});
+  term.then(notWorking);
+  term.keys({kbEsc});
+  ViewTextFile();
+}
+
 TEST_F(ViewTextFileTest, AltWWritesExactlyTheMarkedBlockAndNothingWithoutAName) {
   choose("three.txt");
   term.keys({toolkit::kbDown, toolkit::kbF7, toolkit::kbDown, toolkit::kbF8, toolkit::kbAltW});
