@@ -21,7 +21,8 @@ void KeepCharacters(std::string& text, size_t count) {
 }
 
 // The least room the line-number prompt gives; more when the number of the
-// last line has more digits.
+// last line has as many digits, so that the cursor after the last digit
+// still leaves the first in sight.
 constexpr int kLineNumberLength = 6;
 
 int DigitsOf(uint64_t number) {
@@ -465,7 +466,7 @@ void TextBrowser::search(bool fromWholeFile) {
 
 void TextBrowser::goToLine() {
   const int length =
-      working([&] { return std::max(kLineNumberLength, DigitsOf(lines_->lineCount())); });
+      working([&] { return std::max(kLineNumberLength, DigitsOf(lines_->lineCount()) + 1); });
   for (std::string answer; ask(BrowserQuestion::LineNumber, "Line number: ", length, answer);) {
     if (const uint64_t line = ParseLineNumber(answer)) {
       jumpTo(working([&] { return lines_->lineNumbered(line).start; }));

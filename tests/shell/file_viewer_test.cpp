@@ -261,6 +261,19 @@ TEST_F(ViewTextFileTest, GoToLineRefusesZeroAndLettersAndAsksAgain) {
   ViewTextFile();
 }
 
+// The prompt takes as many digits as the last line number has, and shows
+// them all with the cursor after the last.
+TEST_F(ViewTextFileTest, TheLineNumberPromptShowsEveryDigitOfTheLastLine) {
+  std::ofstream(dir / "lines.txt") << std::string(1000000, '\n') + "x";  // 1,000,001 lines
+  term.keys({Ctrl('J'), Ctrl('L')});
+  term.type("1000001");
+  term.then([&] { EXPECT_TRUE(shows("Line number: 1000001")); });
+  term.keys({kbEnter});
+  term.then([&] { EXPECT_EQ(row(1, 59, 72), "Line 1000001 C"); });
+  term.keys({kbEsc});
+  ViewFile(dir / "lines.txt");
+}
+
 // "Working..." (column 36) stands only while the viewer reads: not while
 // its message waits for a key, nor at the prompt asked again after it.
 TEST_F(ViewTextFileTest, NothingSaysWorkingWhileAMessageOrAPromptWaits) {
