@@ -28,9 +28,10 @@ constexpr size_t kProgramCount = std::size(kPrograms);
 constexpr toolkit::Rect kInterior{10, 4, 20, 12};
 constexpr int kEntryWidth = 10;
 
-// The bottom line while the list is shown: what typing does in it.
+// The bottom line while the list is shown: what typing does in it (Esc
+// shows the main help screen, as every list of help topics does).
 constexpr std::string_view kListHint =
-    " Letters: go to a name    Enter: its help    Esc: back to the field ";
+    " Letters: go to a name    Enter: its help    Esc: MAIN MENU Help ";
 
 ProgramHelp ChoiceAt(size_t index) {
   if (index < kProgramCount) return {kPrograms[index].topic, nullptr};

@@ -200,6 +200,7 @@ TEST_F(HelpScreenTest, TheOptionsFieldOpensSelectProgramAndShowsTheChosenProgram
     EXPECT_EQ(screen().at(10, 5).attr, 0x70);
     // The bottom line says what typing does in the list.
     EXPECT_NE(row(25).find("Letters: go to a name"), std::string::npos) << row(25);
+    EXPECT_NE(row(25).find("Esc: MAIN MENU Help"), std::string::npos) << row(25);
   });
   // PKUNARC, the seventh entry, shows the PKXARC screen.
   term.keys({toolkit::kbDown, toolkit::kbDown, toolkit::kbDown, toolkit::kbDown, toolkit::kbDown,
