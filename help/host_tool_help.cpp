@@ -30,7 +30,7 @@ constexpr size_t kBrowserBuffer = 64 * 1024;
 
 // Below the screen's top line, which stays in sight.
 constexpr int kBoxTop = 3, kBoxBottom = 23;
-constexpr std::string_view kKeysLine = "Arrows, PgUp, PgDn, Home, End: move      Esc: back";
+constexpr std::string_view kKeysLine = "Arrows, PgUp, PgDn, Home, End: move     Enter, Space, Esc: back";
 constexpr std::string_view kNotice = " Notice ";
 
 // A file of its own in the temporary directory while the text is shown.
@@ -104,7 +104,12 @@ void Browse(const HostTool& tool, const ScratchFile& file) {
   auto browser = toolkit::TextBrowser::Create(console, {box.x1 + 1, box.y1, box.x2, box.y2 - 2},
                                               toolkit::WindowLook{}, colours, kBrowserBuffer,
                                               std::move(hooks));
-  if (browser && browser->open(file.path()) == 0) browser->run();
+  if (browser && browser->open(file.path()) == 0) {
+    // Closed as every help screen is, but by keys that do not move.
+    browser->keys().bind(toolkit::kbEnter, toolkit::BrowserCommand::Quit);
+    browser->keys().bind(toolkit::kbSpace, toolkit::BrowserCommand::Quit);
+    browser->run();
+  }
   browser.reset();
   dialogs::CloseBox();
 }

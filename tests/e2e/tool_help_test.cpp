@@ -58,7 +58,7 @@ TEST_F(ToolHelp, EachHostToolShowsItsOwnUsageText) {
     ChooseHostTool(*t, int(i));
     ASSERT_TRUE(t->waitForText(c.title)) << t->dump();
     EXPECT_TRUE(t->waitForText(c.shown)) << t->dump();
-    EXPECT_TRUE(t->waitForText("Esc: back")) << t->dump();
+    EXPECT_TRUE(t->waitForText("Enter, Space, Esc: back")) << t->dump();
     t->sendKey(Key::Esc);
     ASSERT_TRUE(t->waitForTextGone(c.title)) << t->dump();
   }

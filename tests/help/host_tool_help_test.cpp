@@ -98,6 +98,19 @@ TEST_F(HostToolHelpTest, ShowsWhatTheToolPrintsInAHelpBoxThatScrolls) {
   EXPECT_TRUE(term.scriptDone());
 }
 
+// Enter, Space and Esc each close the help box; the moving keys scroll.
+TEST_F(HostToolHelpTest, EnterSpaceAndEscCloseTheHelpBox) {
+  tool("jvtool", "#!/bin/sh\necho usage: jvtool\n");
+  const toolkit::Screen before = screen();
+  for (const toolkit::Key key : {toolkit::kbEnter, toolkit::kbSpace, toolkit::kbEsc}) {
+    term.then([&] { EXPECT_NE(row(23).find("Enter, Space, Esc: back"), std::string::npos); });
+    term.keys({toolkit::kbDown, key});
+    ShowHostToolHelp({"jvtool", {}});
+    EXPECT_EQ(screen().cells(), before.cells());
+    EXPECT_TRUE(term.scriptDone());
+  }
+}
+
 TEST_F(HostToolHelpTest, AToolWithoutHelpToShowIsReported) {
   tool("jvquiet", "#!/bin/sh\nexit 0\n");
   tool("jvplain", "#!/bin/sh\necho usage\n", 0644);
