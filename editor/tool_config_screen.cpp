@@ -195,6 +195,11 @@ void ToolConfigScreen::afterField(size_t field) {
 
 void ToolConfigScreen::saveConfigFile() {
   const std::string path = configFilePath();
+  // The path must fit the defaults file's field, where F9 would put it.
+  if (path.size() > config::DefaultsRecord::kPathCapacity) {
+    ReportPathTooLong();
+    return;
+  }
   if (os::FileExists(path)) {
     const std::string_view question =
         kind_ == config::tkPkLite ? "File exists, Overwrite ?" : "File exists, Overwrite?";

@@ -425,6 +425,28 @@ TEST_F(ToolConfigScreenTest, F9RefusesAPathTooLongForTheDefaultsFileAndChangesNo
   EXPECT_EQ(ReadFile("JVCFG.dta"), before);
 }
 
+// A name read from a record may be longer than the field takes; the path
+// it makes does not fit a path field, and both F2 and F9 refuse it.
+TEST_F(ToolConfigScreenTest, F2AndF9RefuseTheOverLongNameOfARecordAlike) {
+  ToolConfig c;
+  const std::string longName(ToolConfig::kConfigFileNameCapacity, 'n');
+  ASSERT_TRUE(c.setConfigFileName(longName));
+  WriteFile(programDir() + "LONG.ZFG", BytesOf(c));
+  for (const toolkit::Key save : {kbF2, kbF9}) {
+    SCOPED_TRACE(save == kbF2 ? "F2" : "F9");
+    key(kEditJv);
+    keys({kbCtrlY});
+    type("LONG.ZFG");
+    keys({kbEnter, save});
+    then([&] { EXPECT_TRUE(messageBox("PATH TOO LONG FOR ITS FIELD, NOT CHANGED...", " ERROR ")); });
+    keys({kbEnter, kbEsc});
+    quit();
+    EXPECT_EQ(run(), 0);
+    EXPECT_FALSE(std::filesystem::exists(programDir() + longName + ".ZFG"));
+    EXPECT_EQ(defaultsOnDisk().defaultPath(config::tkArchive), "");
+  }
+}
+
 TEST_F(ToolConfigScreenTest, EscLeavesTheLoadedConfigurationAsItWasWithoutF9) {
   key(kNewJv);
   type("/somewhere");
