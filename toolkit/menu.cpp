@@ -134,6 +134,13 @@ bool Menu::choose(MenuReport& report) {
 }
 
 bool Menu::click(const MouseEvent& mouse, MenuReport& report) {
+  // The wheel moves the highlight of an open sub-menu (or of a vertical
+  // top menu), wherever the pointer is, as Up and Down do.
+  if (mouse.isWheel()) {
+    if (focused().orientation() == MenuPane::Orientation::Vertical)
+      move(focused(), mouse.action == MouseEvent::Action::WheelUp ? -1 : 1);
+    return false;
+  }
   if (!mouse.isClick() || mouse.secondClick) return false;
   // The innermost open pane under the pointer: sub-menus overlap their
   // parents.

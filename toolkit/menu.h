@@ -32,8 +32,9 @@ struct MenuReport {
 // A click on an entry of an open pane chooses it as its select letter does,
 // closing the sub-menus opened below that pane; a click beside the entries
 // of a pane closes those sub-menus only, and a click outside every pane
-// closes them all. Which sub-menus are open stays from one process() to
-// the next.
+// closes them all. The wheel moves the highlight of the innermost open
+// vertical pane one entry a step, as Up and Down do. Which sub-menus are
+// open stays from one process() to the next.
 class Menu {
  public:
   // Gets the current entry whenever the highlighted entry changes, and
