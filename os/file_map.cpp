@@ -8,7 +8,9 @@
 
 #include <array>
 #include <atomic>
+#include <algorithm>
 #include <cerrno>
+#include <cstring>
 #include <mutex>
 #include <utility>
 
@@ -83,9 +85,13 @@ void Unguard(const char* data) {
 
 }  // namespace
 
+// A vector's bytes stay where they are when it is moved, so data_ may
+// point into read_ across a move.
 FileMap::FileMap(FileMap&& other) noexcept
     : fd_(std::exchange(other.fd_, -1)),
       data_(std::exchange(other.data_, nullptr)),
+      read_(std::move(other.read_)),
+      cut_(std::exchange(other.cut_, false)),
       size_(std::exchange(other.size_, 0)),
       stamp_(std::exchange(other.stamp_, {})) {}
 
@@ -94,6 +100,8 @@ FileMap& FileMap::operator=(FileMap&& other) noexcept {
     close();
     fd_ = std::exchange(other.fd_, -1);
     data_ = std::exchange(other.data_, nullptr);
+    read_ = std::move(other.read_);
+    cut_ = std::exchange(other.cut_, false);
     size_ = std::exchange(other.size_, 0);
     stamp_ = std::exchange(other.stamp_, {});
   }
@@ -104,7 +112,30 @@ FileMap::~FileMap() {
   close();
 }
 
-int FileMap::open(const std::string& path) {
+int FileMap::readWhole(int fd, uint64_t readLimit) {
+  // One byte past the limit tells whether there was more.
+  std::vector<char> bytes(size_t(std::min<uint64_t>(readLimit + 1, 1 << 16)));
+  size_t done = 0;
+  for (;;) {
+    if (done == bytes.size()) {
+      if (done > readLimit) break;
+      bytes.resize(size_t(std::min<uint64_t>(readLimit + 1, uint64_t(done) * 2)));
+    }
+    const ssize_t n = ::read(fd, bytes.data() + done, bytes.size() - done);
+    if (n < 0 && errno == EINTR) continue;
+    // A file that would make the read wait has given what it has.
+    if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) break;
+    if (n < 0) return errno;
+    if (n == 0) break;
+    done += size_t(n);
+  }
+  cut_ = done > readLimit;
+  bytes.resize(std::min<size_t>(done, size_t(readLimit)));
+  read_ = std::move(bytes);
+  return 0;
+}
+
+int FileMap::open(const std::string& path, uint64_t readLimit) {
   // O_NONBLOCK: a FIFO must not make the open wait for a writer.
   const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
   if (fd < 0) return errno;
@@ -118,17 +149,31 @@ int FileMap::open(const std::string& path) {
     data = ::mmap(nullptr, size_t(st.st_size), PROT_READ, MAP_PRIVATE, fd, 0);
     if (data == MAP_FAILED) error = errno;
   }
+  FileMap read;
+  if (error == 0 && st.st_size == 0) error = read.readWhole(fd, readLimit);
   if (error != 0) {
     ::close(fd);
     return error;
   }
   close();
   fd_ = fd;
-  data_ = static_cast<const char*>(data);
-  size_ = uint64_t(st.st_size);
+  if (data) {
+    data_ = static_cast<const char*>(data);
+    size_ = uint64_t(st.st_size);
+    Guard(data_, size_);
+  } else {
+    read_ = std::move(read.read_);
+    cut_ = read.cut_;
+    data_ = read_.empty() ? nullptr : read_.data();  // an empty read_ marks a mapping
+    size_ = read_.size();
+  }
   stamp_ = StampOf(st);
-  if (data_) Guard(data_, size_);
   return 0;
+}
+
+bool FileMap::GoneFrom(const std::string& path) {
+  struct stat st;
+  return ::stat(path.c_str(), &st) != 0 && (errno == ENOENT || errno == ENOTDIR);
 }
 
 FileMap::Stamp FileMap::StampOf(const struct ::stat& st) {
@@ -144,18 +189,25 @@ bool FileMap::changedSince(const std::string& path) const {
 }
 
 void FileMap::close() {
-  if (data_) {
+  if (data_ && read_.empty()) {
     Unguard(data_);
     ::munmap(const_cast<char*>(data_), size_t(size_));
   }
   if (fd_ >= 0) ::close(fd_);
   fd_ = -1;
   data_ = nullptr;
+  read_.clear();
+  cut_ = false;
   size_ = 0;
   stamp_ = {};
 }
 
 size_t FileMap::peek(uint64_t offset, std::span<char> out) const {
+  if (!read_.empty()) {
+    const size_t n = offset < size_ ? size_t(std::min<uint64_t>(out.size(), size_ - offset)) : 0;
+    std::memcpy(out.data(), read_.data() + offset, n);
+    return n;
+  }
   size_t done = 0;
   while (fd_ >= 0 && done < out.size()) {
     const ssize_t n = ::pread(fd_, out.data() + done, out.size() - done, off_t(offset + done));
@@ -167,14 +219,14 @@ size_t FileMap::peek(uint64_t offset, std::span<char> out) const {
 }
 
 void FileMap::adviseSequential(uint64_t offset, uint64_t length) const {
-  if (!data_ || offset >= size_) return;
+  if (!data_ || !read_.empty() || offset >= size_) return;
   const uint64_t start = offset / PageSize() * PageSize();
   const uint64_t end = std::min(size_, offset + length);
   ::madvise(const_cast<char*>(data_ + start), size_t(end - start), MADV_SEQUENTIAL);
 }
 
 void FileMap::release(uint64_t offset, uint64_t length) const {
-  if (!data_ || offset >= size_) return;
+  if (!data_ || !read_.empty() || offset >= size_) return;
   const uint64_t page = PageSize();
   const uint64_t start = (offset + page - 1) / page * page;
   uint64_t end = std::min(size_, offset + length);

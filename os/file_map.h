@@ -4,6 +4,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 struct stat;
 
@@ -15,6 +16,10 @@ namespace os {
 // a scan through a large file from holding all of it resident. Should
 // another program shorten the file meanwhile, the bytes that are gone read
 // as zeros.
+//
+// A file that reports size 0 may still have content that only reading
+// gives (the files of /proc and of some other kernel file systems): such a
+// file is read into memory instead, up to a bound.
 class FileMap {
  public:
   FileMap() = default;
@@ -25,17 +30,24 @@ class FileMap {
   ~FileMap();
 
   // Maps the file at path, replacing what was mapped before only when it
-  // succeeds. Returns 0, or the system's error number: EISDIR for a
-  // directory, EACCES for anything else that is not a regular file (a FIFO
-  // or device is never opened in a way that could wait).
-  int open(const std::string& path);
+  // succeeds; a file of size 0 is read, at most readLimit bytes of it.
+  // Returns 0, or the system's error number: EISDIR for a directory, EACCES
+  // for anything else that is not a regular file (a FIFO or device is never
+  // opened in a way that could wait, nor is a file of size 0 read so).
+  static constexpr uint64_t kReadLimit = uint64_t(64) << 20;
+  int open(const std::string& path, uint64_t readLimit = kReadLimit);
   void close();
+  // Whether the file was read, and had more to read than the limit.
+  bool cut() const { return cut_; }
 
   bool isOpen() const { return fd_ >= 0; }
   // Whether the file at path is no longer the one mapped as it was mapped:
   // another file, or this one grown, shortened or written since. A path
   // that names nothing now counts only the mapped file's own changes.
   bool changedSince(const std::string& path) const;
+  // Whether path names nothing now: the file was deleted or moved away
+  // (what was mapped still reads as it was).
+  static bool GoneFrom(const std::string& path);
   uint64_t size() const { return size_; }
   // All of the file's bytes (empty for an empty file).
   std::string_view bytes() const { return {data_, size_t(size_)}; }
@@ -59,8 +71,13 @@ class FileMap {
   };
   static Stamp StampOf(const struct ::stat& st);
 
+  // Reads a file of size 0 into read_; 0 or the system's error number.
+  int readWhole(int fd, uint64_t readLimit);
+
   int fd_ = -1;
-  const char* data_ = nullptr;
+  const char* data_ = nullptr;  // the mapping, or read_'s bytes
+  std::vector<char> read_;      // a file that was read rather than mapped
+  bool cut_ = false;
   uint64_t size_ = 0;
   Stamp stamp_;
 };

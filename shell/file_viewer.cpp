@@ -31,7 +31,7 @@ constexpr uint16_t kViewerHelpTopic = 1001;
 constexpr uint64_t kMemoryKept = 25000;
 
 // The status line on row 1: the file's name, "Working..." while the viewer
-// reads, the cursor's line and column.
+// reads (what became of the file otherwise), the cursor's line and column.
 constexpr int kNameColumn = 3, kWorkingColumn = 36, kLineLabelColumn = 59, kLineColumn = 64,
               kColumnLabelColumn = 72, kColumnColumn = 76, kStatusWidth = 80;
 constexpr toolkit::ColourPair kStatusColours{0x70, 0x0F};
@@ -60,7 +60,10 @@ void DrawStatus(const toolkit::BrowserStatus& status) {
   }
   screen.fill({1, 1, kStatusWidth, 1}, U' ', attr);
   screen.write(kNameColumn, 1, os::SplitPath(status.fileName).name, attr, lineLabel - 2);
-  if (status.busy) screen.write(kWorkingColumn, 1, "Working...", attr, lineLabel - 2);
+  // Where "Working..." stands while the viewer reads: else what became of
+  // the file.
+  const std::string_view state = status.busy ? "Working..." : std::string_view(status.notice);
+  screen.write(kWorkingColumn, 1, state, attr, lineLabel - 2);
   screen.write(lineLabel, 1, "Line", attr);
   screen.write(lineAt, 1, line, attr);
   screen.write(columnLabel, 1, "Col", attr);

@@ -54,11 +54,11 @@ std::unique_ptr<TextBrowser> TextBrowser::Create(Console& console, const Rect& i
   if (!screen.contains(needed.x1, needed.y1) || !screen.contains(needed.x2, needed.y2))
     return nullptr;
   return std::unique_ptr<TextBrowser>(
-      new TextBrowser(console, interior, std::move(look), colours, std::move(hooks)));
+      new TextBrowser(console, interior, std::move(look), colours, bufferBytes, std::move(hooks)));
 }
 
 TextBrowser::TextBrowser(Console& console, const Rect& interior, WindowLook look,
-                         BrowserColours colours, BrowserHooks hooks)
+                         BrowserColours colours, size_t bufferBytes, BrowserHooks hooks)
     : console_(console),
       interior_(interior),
       placedWidth_(console.screen().width()),
@@ -67,6 +67,7 @@ TextBrowser::TextBrowser(Console& console, const Rect& interior, WindowLook look
       colours_(colours),
       hooks_(std::move(hooks)),
       savedCursor_(console.screen().cursor()),
+      readLimit_(std::min<uint64_t>(bufferBytes, os::FileMap::kReadLimit)),
       lines_(std::make_unique<FileLines>(file_)) {
   window_.open(console_.screen());
   console_.screen().fill(interior_, U' ', colours_.text);
@@ -99,11 +100,12 @@ auto TextBrowser::working(Work work) {
 
 int TextBrowser::open(const std::string& path) {
   os::FileMap file;
-  if (const int error = file.open(path)) return error;
+  if (const int error = file.open(path, readLimit_)) return error;
   lines_.reset();  // it reads the old mapping
   file_ = std::move(file);
   lines_ = std::make_unique<FileLines>(file_);
   name_ = path;
+  gone_ = false;
   top_ = cursor_ = LinePos{};
   column_ = leftColumn_ = 0;
   blockBegin_.reset();
@@ -160,9 +162,10 @@ std::optional<TextBrowser::Range> TextBrowser::shownBlock() const {
 // ---- Commands ----
 
 void TextBrowser::followChanges() {
+  gone_ = os::FileMap::GoneFrom(name_);
   if (!file_.changedSince(name_)) return;
   os::FileMap fresh;
-  if (fresh.open(name_) != 0) return;  // what is shown stays
+  if (fresh.open(name_, readLimit_) != 0) return;  // what is shown stays
   lines_.reset();
   file_ = std::move(fresh);
   lines_ = std::make_unique<FileLines>(file_);
@@ -579,9 +582,15 @@ void TextBrowser::drawLine(int y, const LinePos& line, const std::optional<Range
   }
 }
 
+std::string TextBrowser::notice() const {
+  if (gone_) return "File is gone";
+  if (file_.cut()) return "Cut at " + std::to_string(readLimit_) + " bytes";
+  return "";
+}
+
 void TextBrowser::showStatus() {
   if (hooks_.status)
-    hooks_.status({name_, busy_ || !lines_->counted(), cursor_.number, column_ + 1});
+    hooks_.status({name_, busy_ || !lines_->counted(), notice(), cursor_.number, column_ + 1});
 }
 
 }  // namespace toolkit

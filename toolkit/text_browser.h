@@ -30,6 +30,7 @@ struct BrowserColours {
 struct BrowserStatus {
   std::string_view fileName;  // as it was opened
   bool busy = false;          // reading: lines are being counted or a search runs
+  std::string notice;         // what became of the file: gone, or read only in part
   uint64_t line = 1;          // the cursor's line, from 1
   uint64_t column = 1;        // the cursor's column, from 1
 };
@@ -73,7 +74,9 @@ struct BrowserHooks {
 // The file may change on disk meanwhile: before each command the browser
 // looks whether it was shortened, grown, written or replaced, and if so
 // maps it again and counts its lines anew, keeping the cursor's line
-// number where the file still has it.
+// number where the file still has it. A file deleted meanwhile keeps its
+// text, and the status says it is gone. A file that reports size 0 is read
+// whole, as far as the buffer goes, and the status says when that cut it.
 class TextBrowser {
  public:
   // The memory rule of the browser's file buffer: pages of 4096 bytes, each
@@ -118,7 +121,7 @@ class TextBrowser {
   };
 
   TextBrowser(Console& console, const Rect& interior, WindowLook look, BrowserColours colours,
-              BrowserHooks hooks);
+              size_t bufferBytes, BrowserHooks hooks);
 
   std::string_view text() const { return file_.bytes(); }
   int rows() const { return interior_.height(); }
@@ -169,6 +172,7 @@ class TextBrowser {
   uint8_t attributeAt(uint64_t offset, const std::optional<Range>& block) const;
   bool isMarked(uint64_t offset, const std::optional<Range>& block) const;
   void showStatus();
+  std::string notice() const;
 
   Console& console_;
   Rect interior_;
@@ -179,7 +183,9 @@ class TextBrowser {
   BrowserKeys keys_ = DefaultBrowserKeys();
   Cursor savedCursor_;
 
+  uint64_t readLimit_;  // the most of a file of size 0 that is read
   os::FileMap file_;
+  bool gone_ = false;  // the path names no file any more
   std::unique_ptr<FileLines> lines_;  // file_'s lines; made after it, dropped before it
   std::string name_;
 

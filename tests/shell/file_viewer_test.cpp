@@ -363,6 +363,24 @@ TEST_F(ViewTextFileTest, AltPPipesTheBlockToThePrintSpooler) {
   EXPECT_EQ(ReadAll(dir / "bin/lpr.out"), "first line\n");
 }
 
+// The status line says a file deleted while shown is gone, where
+// "Working..." stands while the viewer reads; a file of the kernel's that
+// reports size 0 shows what reading it gives.
+TEST_F(ViewTextFileTest, TheStatusLineSaysAFileIsGoneAndSizeZeroFilesShowTheirText) {
+  choose("three.txt");
+  term.then([&] { std::filesystem::remove(dir / "three.txt"); });
+  term.keys({toolkit::kbDown});
+  term.then([&] {
+    EXPECT_EQ(row(1, 36, 48), "File is gone ");
+    EXPECT_EQ(row(3, 2, 11), "first line");
+  });
+  term.keys({kbEsc});
+  ViewTextFile();
+  term.then([&] { EXPECT_EQ(row(3, 2, 6), "Name:"); });
+  term.keys({kbEsc});
+  ViewFile("/proc/self/status");
+}
+
 TEST_F(ViewTextFileTest, AFileThatCannotBeOpenedIsReportedWithItsErrorNumber) {
   term.then([&] {
     EXPECT_TRUE(shows("FAILED TO OPEN FILE. ERROR: 2"));

@@ -253,7 +253,7 @@ TEST_F(Browser, TheLineNumberFieldTakesTheDigitsOfTheLastLine) {
   term_.keys({Ctrl('J'), Ctrl('L')});
   expect({"", "", "", "", "end"}, 1234567, 1);
   run();
-  EXPECT_EQ(prompts_, Lines{"Line number: /7"});
+  EXPECT_EQ(prompts_, Lines{"Line number: /8"});  // the digits and the cursor after them
 }
 
 TEST_F(Browser, SearchesWithTheOptionsAndRepeatsFromTheCursor) {
@@ -533,6 +533,47 @@ TEST_F(Browser, AShortenedFileKeepsTheLineNumberItStillHasAndDropsMarksOnTextGon
   term_.keys({Ctrl('Q'), Typed('1')});
   expect({"line 4", "line 5", "line 6", "line 7", "line 8"}, 6, 1);
   run();
+}
+
+TEST_F(Browser, ADeletedFileKeepsItsTextAndTheStatusSaysItIsGoneUntilItIsBack) {
+  const std::string path = dir_ / "shown.txt";
+  show(Numbered(3));
+  term_.then([&] { ::unlink(path.c_str()); });
+  term_.keys({kbDown});
+  expect({"line 1", "line 2", "line 3"}, 2, 1);
+  term_.then([&] {
+    EXPECT_EQ(status_.notice, "File is gone");
+    std::ofstream(path) << "back\n";
+  });
+  term_.keys({kbDown});
+  expect({"back"}, 1, 1);
+  term_.then([&] { EXPECT_EQ(status_.notice, ""); });
+  run();
+}
+
+// Files of the kernel's file systems report size 0 and are read instead,
+// as far as the buffer goes.
+TEST_F(Browser, AFileOfSizeZeroIsReadAndTheStatusSaysWhenTheBufferCutIt) {
+  const size_t twoPages = 2 * (TextBrowser::kPageSize + TextBrowser::kPageBookkeeping);
+  const struct {
+    const char* path;
+    size_t memory;
+    std::string firstRow, notice;
+  } cases[] = {
+      {"/proc/self/status", kEnoughMemory, "Name:", ""},
+      {"/proc/self/smaps", twoPages, "", "Cut at " + std::to_string(twoPages) + " bytes"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.path);
+    make(c.memory);
+    ASSERT_EQ(browser_->open(c.path), 0);
+    term_.then([&] {
+      EXPECT_EQ(shownRows()[0].substr(0, c.firstRow.size()), c.firstRow);
+      EXPECT_FALSE(shownRows()[0].empty());
+      EXPECT_EQ(status_.notice, c.notice);
+    });
+    run();
+  }
 }
 
 TEST_F(Browser, OpenReportsTheErrorNumberAndKeepsTheFileShown) {
