@@ -46,6 +46,7 @@ FieldSpec SpecOf(const FieldLayout& layout) {
   spec.maxLength = size_t(layout.length);
   spec.helpIndex = layout.helpIndex;
   spec.firstKeyReplaces = true;
+  spec.strayBytesAsPc = true;
   spec.colours.field = console.attr(dialogs::BlueColours(), Role::Field);
   spec.colours.editing = console.attr(dialogs::BlueColours(), Role::SelectedField);
   return spec;

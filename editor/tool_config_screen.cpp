@@ -90,6 +90,7 @@ FieldSpec SpecOf(const FieldLayout& layout, size_t field) {
   spec.maxLength = layout.maxLength;
   spec.helpIndex = layout.helpIndex;
   spec.firstKeyReplaces = true;
+  spec.strayBytesAsPc = true;
   spec.colours.field = field == kOptions ? 0x0B : 0x07;
   spec.colours.editing = field <= kOptions
                              ? console.pick(ColourPair{0x30, 0x0F})

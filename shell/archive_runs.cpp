@@ -15,6 +15,7 @@
 #include "shell/command_lines.h"
 #include "shell/shell_state.h"
 #include "toolkit/console.h"
+#include "toolkit/utf8.h"
 
 namespace shell {
 namespace {
@@ -40,7 +41,8 @@ void OpenRunBox(const config::ToolConfig& tool) {
 // the files it was run on that it took.
 void WriteLog(const std::string& archivePath, const std::vector<std::string>& files) {
   dialogs::ClearTopLine();
-  dialogs::WriteTopLine(" Writing Log File Listing: " + config::Defaults().logFileName() +
+  dialogs::WriteTopLine(" Writing Log File Listing: " +
+                        toolkit::PcGlyphsForStrayBytes(config::Defaults().logFileName()) +
                         "--Please Wait...");
   if (!AppendArchiveLog(archivePath, files)) CreateArchiveLog(archivePath, files);
 }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "toolkit/glyphs.h"
 #include "toolkit/utf8.h"
 
 namespace toolkit {
@@ -40,7 +41,7 @@ std::string ToUtf8(std::u32string_view chars) {
 }
 
 // The columns a character of the text takes: a stray byte shows as one
-// replacement character, a combining mark joins the character before it.
+// character, a combining mark joins the character before it.
 int Columns(char32_t ch) {
   return StandsForStrayByte(ch) ? 1 : CharWidth(ch);
 }
@@ -207,7 +208,9 @@ void LineEditor::draw(Screen& screen, bool editing) const {
       continue;
     }
     if (column + columns > spec_.width) break;  // a wide character that does not fit shows as blank
-    if (StandsForStrayByte(ch)) ch = kReplacementChar;
+    if (StandsForStrayByte(ch))
+      ch = spec_.strayBytesAsPc ? FromPcCharacter(static_cast<unsigned char>(ch - kStrayByteBase))
+                                : kReplacementChar;
     screen.put(x + column++, spec_.y, ch, attr);
     if (columns == 2) screen.put(x + column++, spec_.y, kWideTail, attr);
   }

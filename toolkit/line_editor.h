@@ -53,6 +53,9 @@ struct FieldSpec {
   // moving the cursor first keeps the text for editing.
   bool firstKeyReplaces = false;
   int helpIndex = 0;  // handed to the help hook on F1
+  // Bytes that are not UTF-8 show as their PC characters (record texts,
+  // written on DOS) rather than as U+FFFD (file names).
+  bool strayBytesAsPc = false;
 
   // Places the prompt at a row and column counted from 1 inside a box's
   // interior.
@@ -78,8 +81,9 @@ struct EditResult {
 // overwrite; insert at start), Ctrl-Y (clear the field). A field of one
 // character takes each typed character in place of the one it holds. A
 // click on the field puts the cursor there.
-// Text is UTF-8; bytes that are not valid UTF-8 show as U+FFFD and come back
-// unchanged, so a file name with such bytes still names its file.
+// Text is UTF-8; bytes that are not valid UTF-8 show as U+FFFD (or as PC
+// characters, see FieldSpec) and come back unchanged, so a file name with
+// such bytes still names its file and a record keeps its old bytes.
 class LineEditor {
  public:
   LineEditor(FieldSpec spec, std::string_view text);

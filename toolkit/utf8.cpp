@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "os/utf8_locale.h"
+#include "toolkit/glyphs.h"
 
 namespace toolkit {
 
@@ -54,6 +55,20 @@ char32_t DecodeUtf8(std::string_view s, size_t& pos) {
   }
   pos += length;
   return ch;
+}
+
+std::string PcGlyphsForStrayBytes(std::string_view s) {
+  std::string out;
+  for (size_t pos = 0; pos < s.size();) {
+    const size_t start = pos;
+    const char32_t ch = DecodeUtf8(s, pos);
+    if (IsStrayByte(ch, pos - start)) {
+      AppendUtf8(out, FromPcCharacter(static_cast<unsigned char>(s[start])));
+    } else {
+      out.append(s.substr(start, pos - start));
+    }
+  }
+  return out;
 }
 
 size_t Utf8Length(std::string_view s) {

@@ -20,6 +20,10 @@ constexpr bool IsStrayByte(char32_t ch, size_t length) {
   return ch == kReplacementChar && length == 1;
 }
 using os::AppendUtf8;
+// A record's text for display: each byte that starts no valid sequence
+// becomes its PC character (code page 437), as the text browser shows it,
+// since such texts were written on DOS.
+std::string PcGlyphsForStrayBytes(std::string_view s);
 // Number of characters (decoded as above) in s.
 size_t Utf8Length(std::string_view s);
 // Display columns of a character: 0 for combining marks, 2 for wide ones.

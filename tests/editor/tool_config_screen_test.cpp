@@ -176,6 +176,26 @@ TEST_F(ToolConfigScreenTest, OverwriteAnsweredYesReplacesTheFile) {
   EXPECT_EQ(ReadConfig(programDir() + "ZIP.ZFG").description(), "new");
 }
 
+// A description written on DOS shows its bytes as PC characters, and an
+// edit of another character writes them back as they were.
+TEST_F(ToolConfigScreenTest, OldPcBytesOfARecordShowAsPcCharactersAndAreWrittenBack) {
+  writeConfig("ZIP", "\x82\xe9" "A");
+  key(kEditJv);
+  keys({kbCtrlY});
+  type("ZIP.ZFG");
+  keys({kbEnter});
+  then([&] { EXPECT_EQ(Shown(kDescriptionField), "éΘA" + std::string(26, ' ')); });
+  toConfigNameField();
+  keys({kbDown, toolkit::kbEnd});
+  type("!");
+  keys({kbF2});
+  type("y");
+  keys({kbEnter, kbEsc});
+  quit();
+  run();
+  EXPECT_EQ(ReadConfig(programDir() + "ZIP.ZFG").description(), "\x82\xe9" "A!");
+}
+
 // The name is looked for where a run would find it: in the typed path, or,
 // with the path left empty, on the tools' PATH (the program directory, then
 // the system's utility path). Only an executable regular file counts.

@@ -290,15 +290,24 @@ TEST_F(LineEditorTest, F1CallsTheHelpHookWithTheFieldsHelpIndexAndEditingGoesOn)
   EXPECT_EQ(editor.text(), "ab");
 }
 
-TEST_F(LineEditorTest, BytesThatAreNotUtf8ShowAsReplacementAndComeBackUnchanged) {
-  const std::string name =
-      "a\xff"
+// A file name's stray bytes show as U+FFFD, a record text's as the PC
+// characters they were written as; an edit elsewhere keeps them.
+TEST_F(LineEditorTest, BytesThatAreNotUtf8ShowAsReplacementOrPcCharactersAndComeBackUnchanged) {
+  const std::string text =
+      "a\x82\xe9"
       "b";
-  LineEditor editor(Field(8), name);
-  term.then([&] { EXPECT_EQ(fieldText(3), "a\uFFFDb"); });
-  term.keys({kbHome, kbEnter});
-  editor.run(TheConsole());
-  EXPECT_EQ(editor.text(), name);
+  for (const bool pc : {false, true}) {
+    SCOPED_TRACE(pc);
+    FieldSpec spec = Field(8);
+    spec.strayBytesAsPc = pc;
+    LineEditor editor(spec, text);
+    term.then([&] { EXPECT_EQ(fieldText(4), pc ? "aéΘb" : "a\uFFFD\uFFFDb"); });
+    term.keys({kbHome, kbDel});
+    term.type("A");
+    term.keys({kbEnter});
+    editor.run(TheConsole());
+    EXPECT_EQ(editor.text(), "A\x82\xe9" "b");
+  }
 }
 
 TEST(FieldSpecTest, PlaceInsideCountsRowAndColumnFromTheInteriorCorner) {
