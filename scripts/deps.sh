@@ -16,7 +16,7 @@ ensure_packages() {
 }
 
 # What building the programs needs.
-BUILD_PACKAGES=(cmake ninja-build g++ pkg-config libncurses-dev)
+BUILD_PACKAGES=(cmake ninja-build g++ pkg-config libncurses-dev libicu-dev)
 # The archivers and file tools the sample configurations run.
 TOOL_PACKAGES=(zip unzip p7zip-full jlha-utils arj arc clamav gzip)
 # What the tests need on top of that.

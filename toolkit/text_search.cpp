@@ -6,6 +6,7 @@
 #include <limits>
 
 #include "toolkit/parallel_scan.h"
+#include "toolkit/search_key.h"
 #include "toolkit/utf8.h"
 
 namespace toolkit {
@@ -49,16 +50,29 @@ int Commonness(unsigned char b) {
   return 20;  // other punctuation
 }
 
-// Splits a text into its characters: valid UTF-8 sequences, and single
-// bytes for anything else.
-std::vector<std::string_view> Characters(std::string_view text) {
-  std::vector<std::string_view> characters;
-  for (size_t pos = 0; pos < text.size();) {
-    const size_t start = pos;
-    DecodeUtf8(text, pos);  // a byte that starts no valid sequence alone
-    characters.push_back(text.substr(start, pos - start));
+// What follows a match in the file is looked at up to one character.
+constexpr uint64_t kLookahead = 4;
+// A character of the key takes at most this many bytes of a file: each
+// character of a file gives at least one of its key.
+constexpr uint64_t kBytesPerKeyCharacter = 4;
+
+std::string Utf8Of(char32_t ch) {
+  std::string out;
+  AppendUtf8(out, ch);
+  return out;
+}
+
+// Whether the marks of a character's key are all among those of `key`,
+// as often as there: else no sequence spelt with it has that key.
+bool MarksWithin(const std::u32string& characterKey, const std::u32string& key) {
+  for (size_t i = 1; i < characterKey.size(); ++i) {
+    const char32_t mark = characterKey[i];
+    if (IsCombiningMark(mark) &&
+        std::count(characterKey.begin(), characterKey.end(), mark) >
+            std::count(key.begin(), key.end(), mark))
+      return false;
   }
-  return characters;
+  return true;
 }
 
 }  // namespace
@@ -86,34 +100,32 @@ SearchOptions ParseSearchOptions(std::string_view letters) {
   return options;
 }
 
-// ---- Letters and filters ----
+// ---- Units and filters ----
 
-uint64_t TextPattern::Letter::shortest() const {
-  uint64_t n = forms.front().size();
-  for (const std::string& f : forms) n = std::min<uint64_t>(n, f.size());
-  return n;
+TextPattern::Unit TextPattern::UnitOf(const std::u32string& key, bool ignoreCase) {
+  Unit unit;
+  unit.longest = kBytesPerKeyCharacter * key.size();
+  const char32_t first = key.front();
+  if (IsCombiningMark(first)) return unit;  // a text that starts with a mark: no forms
+  // A spelling starts with a character whose key starts as this one does
+  // and brings no other marks: the first itself, one with marks of the
+  // sequence, or one whose key goes on past the sequence ("ß" for "s").
+  unit.forms.push_back(Utf8Of(first));
+  bool singleKeys = key.size() == 1;
+  for (const auto& [ch, characterKey] : CharactersKeyedFrom(first, ignoreCase)) {
+    if (!MarksWithin(characterKey, key)) continue;
+    unit.forms.push_back(Utf8Of(ch));
+    singleKeys = singleKeys && characterKey.size() == 1;
+  }
+  unit.fixed = singleKeys && std::all_of(unit.forms.begin(), unit.forms.end(), [&](auto& f) {
+                 return f.size() == unit.forms.front().size();
+               });
+  unit.clean = !MayStandInsideACharacter(first, ignoreCase);
+  return unit;
 }
 
-uint64_t TextPattern::Letter::longest() const {
-  uint64_t n = 0;
-  for (const std::string& f : forms) n = std::max<uint64_t>(n, f.size());
-  return n;
-}
-
-uint64_t TextPattern::Letter::matchAt(std::string_view bytes, uint64_t at) const {
-  for (const std::string& f : forms)
-    if (at + f.size() <= bytes.size() && std::memcmp(bytes.data() + at, f.data(), f.size()) == 0)
-      return f.size();
-  return 0;
-}
-
-uint64_t TextPattern::Letter::matchBefore(std::string_view bytes, uint64_t end,
-                                          uint64_t floor) const {
-  for (const std::string& f : forms)
-    if (end >= floor + f.size() &&
-        std::memcmp(bytes.data() + end - f.size(), f.data(), f.size()) == 0)
-      return f.size();
-  return 0;
+TextPattern::Unit TextPattern::StrayByteUnit(unsigned char byte) {
+  return {{std::string(1, char(byte))}, true, true, 1};
 }
 
 bool TextPattern::ByteFilter::passes(unsigned char byte) const {
@@ -123,22 +135,28 @@ bool TextPattern::ByteFilter::passes(unsigned char byte) const {
   return false;
 }
 
-TextPattern::TextPattern(std::string_view text, bool ignoreCase) : text_(text) {
-  for (const std::string_view character : Characters(text_)) {
-    Letter letter;
-    size_t pos = 0;
-    const char32_t ch = DecodeUtf8(character, pos);
-    const bool valid = character.size() > 1 || static_cast<unsigned char>(character[0]) < 0x80;
-    if (!ignoreCase || !valid) {
-      letter.forms.emplace_back(character);
-    } else {
-      for (const char32_t variant : CaseVariants(ch)) {
-        std::string form;
-        AppendUtf8(form, variant);
-        letter.forms.push_back(form);
-      }
+TextPattern::TextPattern(std::string_view text, bool ignoreCase)
+    : text_(text), ignoreCase_(ignoreCase) {
+  for (size_t pos = 0; pos < text_.size();) {
+    const size_t start = pos;
+    const char32_t ch = DecodeUtf8(text_, pos);
+    if (IsStrayByte(ch, pos - start)) {
+      const auto byte = static_cast<unsigned char>(text_[start]);
+      key_ += kStrayKeyBase + byte;
+      units_.push_back(StrayByteUnit(byte));
+      continue;
     }
-    letters_.push_back(std::move(letter));
+    // The character and the marks that join it.
+    std::u32string sequence(1, ch);
+    for (size_t next = pos; next < text_.size();) {
+      const char32_t mark = DecodeUtf8(text_, next);
+      if (IsStrayByte(mark, next - pos) || !IsCombiningMark(mark)) break;
+      sequence += mark;
+      pos = next;
+    }
+    const std::u32string key = SearchKey(sequence, ignoreCase_);
+    key_ += key;
+    units_.push_back(UnitOf(key, ignoreCase_));
   }
   chooseAnchor();
 }
@@ -148,16 +166,16 @@ TextPattern::TextPattern(std::string_view text, bool ignoreCase) : text_(text) {
 // length, and the first byte of the letter that ends the stretch. Of all
 // stretches, the one whose two rarest places are rarest together is taken.
 void TextPattern::chooseAnchor() {
-  if (letters_.empty()) return;
+  if (units_.empty()) return;
   struct Place {
     ByteFilter filter;
     int commonness = 0;
   };
   // The place of byte `index` of a letter's forms, `offset` from the
   // stretch's start; none when its bytes need too many tests.
-  auto placeOf = [&](const Letter& letter, size_t index, uint64_t offset) -> std::optional<Place> {
+  auto placeOf = [&](const Unit& unit, size_t index, uint64_t offset) -> std::optional<Place> {
     std::vector<unsigned char> bytes;
-    for (const std::string& f : letter.forms) bytes.push_back(static_cast<unsigned char>(f[index]));
+    for (const std::string& f : unit.forms) bytes.push_back(static_cast<unsigned char>(f[index]));
     std::sort(bytes.begin(), bytes.end());
     bytes.erase(std::unique(bytes.begin(), bytes.end()), bytes.end());
     Place place;
@@ -177,17 +195,22 @@ void TextPattern::chooseAnchor() {
   };
 
   double bestScore = std::numeric_limits<double>::infinity();
-  for (size_t first = 0; first < letters_.size();) {
+  for (size_t first = 0; first < units_.size();) {
+    // A stretch starts where a character of the file does.
+    if (!units_[first].clean) {
+      ++first;
+      continue;
+    }
     std::vector<Place> places;
     uint64_t offset = 0;
     size_t last = first;
     for (;; ++last) {
-      const Letter& letter = letters_[last];
-      const bool fixed = letter.shortest() == letter.longest();
-      for (size_t i = 0; i < (fixed ? letter.shortest() : 1); ++i)
-        if (auto place = placeOf(letter, i, offset + i)) places.push_back(*place);
-      offset += letter.shortest();
-      if (!fixed || last + 1 == letters_.size()) break;
+      const Unit& unit = units_[last];
+      const size_t length = unit.forms.empty() ? 0 : unit.forms.front().size();
+      for (size_t i = 0; i < (unit.fixed ? length : std::min<size_t>(length, 1)); ++i)
+        if (auto place = placeOf(unit, i, offset + i)) places.push_back(*place);
+      offset += length;
+      if (!unit.fixed || last + 1 == units_.size()) break;
     }
     std::sort(places.begin(), places.end(),
               [](const Place& a, const Place& b) { return a.commonness < b.commonness; });
@@ -205,45 +228,74 @@ void TextPattern::chooseAnchor() {
     first = last + 1;
   }
 
-  for (size_t i = 0; i < letters_.size(); ++i) {
-    (i < anchor_ ? minBefore_ : minFrom_) += letters_[i].shortest();
-    if (i < anchor_) maxBefore_ += letters_[i].longest();
-    maxLength_ += letters_[i].longest();
+  // A character of the file may stand for several units ("ß" for "ss"),
+  // so the units before the anchor may take no bytes of their own, and
+  // those from it only one.
+  minBefore_ = 0;
+  minFrom_ = 1;
+  for (size_t i = 0; i < units_.size(); ++i) {
+    if (i < anchor_) maxBefore_ += units_[i].longest;
+    maxLength_ += units_[i].longest;
   }
+  maxLength_ += kLookahead;
 }
 
 // ---- Matching ----
 
 uint64_t TextPattern::startFromAnchor(std::string_view bytes, uint64_t anchor,
                                       uint64_t floor) const {
-  uint64_t pos = anchor;
-  for (size_t i = anchor_; i < letters_.size(); ++i) {
-    const uint64_t length = letters_[i].matchAt(bytes, pos);
-    if (length == 0) return kNotFound;
-    pos += length;
+  for (uint64_t start = anchor - std::min(maxBefore_, anchor - floor); start <= anchor; ++start)
+    if (lengthAt(bytes, start) != 0) return start;
+  return kNotFound;
+}
+
+uint64_t TextPattern::sequenceAt(std::string_view bytes, uint64_t at, std::u32string& key) const {
+  const auto byte = static_cast<unsigned char>(bytes[at]);
+  // ASCII before ASCII, most of any text, needs no tables.
+  if (byte < 0x80 && (at + 1 == bytes.size() || static_cast<unsigned char>(bytes[at + 1]) < 0x80)) {
+    key.assign(1, ignoreCase_ && byte >= 'A' && byte <= 'Z' ? char32_t(byte | 0x20) : char32_t(byte));
+    return at + 1;
   }
-  pos = anchor;
-  for (size_t i = anchor_; i-- > 0;) {
-    const uint64_t length = letters_[i].matchBefore(bytes, pos, floor);
-    if (length == 0) return kNotFound;
-    pos -= length;
+  size_t pos = at;
+  const char32_t ch = DecodeUtf8(bytes, pos);
+  if (IsStrayByte(ch, pos - at)) {
+    key.assign(1, kStrayKeyBase + byte);
+    return pos;
   }
+  std::u32string sequence(1, ch);
+  for (size_t next = pos; next < bytes.size();) {
+    const char32_t mark = DecodeUtf8(bytes, next);
+    if (IsStrayByte(mark, next - pos) || !IsCombiningMark(mark)) break;
+    sequence += mark;
+    pos = next;
+  }
+  key = SearchKey(sequence, ignoreCase_);
   return pos;
 }
 
 uint64_t TextPattern::lengthAt(std::string_view bytes, uint64_t at) const {
   uint64_t pos = at;
-  for (const Letter& letter : letters_) {
-    const uint64_t length = letter.matchAt(bytes, pos);
-    if (length == 0) return 0;
-    pos += length;
+  std::u32string key;
+  for (size_t done = 0; done < key_.size();) {
+    if (pos >= bytes.size()) return 0;
+    if (IsStrayKey(key_[done])) {
+      // A byte that is no UTF-8 matches that byte, wherever it stands.
+      if (static_cast<unsigned char>(bytes[pos]) != key_[done] - kStrayKeyBase) return 0;
+      ++pos, ++done;
+      continue;
+    }
+    // The file's sequence must match whole: its key a piece of ours.
+    const uint64_t end = sequenceAt(bytes, pos, key);
+    if (key.size() > key_.size() - done || key_.compare(done, key.size(), key) != 0) return 0;
+    done += key.size();
+    pos = end;
   }
   return pos - at;
 }
 
 __attribute__((target_clones("avx2", "default"))) uint64_t TextPattern::findFirst(
     std::string_view bytes, uint64_t from, uint64_t to) const {
-  if (letters_.empty() || minBefore_ + minFrom_ > bytes.size()) return kNotFound;
+  if (units_.empty() || minBefore_ + minFrom_ > bytes.size()) return kNotFound;
   // The anchors of the occurrences that may start in [from, to).
   uint64_t a = from + minBefore_;
   const uint64_t anchorsEnd = std::min(to + maxBefore_, bytes.size() - minFrom_ + 1);

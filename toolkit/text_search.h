@@ -32,19 +32,23 @@ struct TextMatch {
   bool operator==(const TextMatch&) const = default;
 };
 
-// A text to look for, prepared once. Ignoring case, a character matches
-// every character that the UTF-8 locale maps to the same lower case of its
-// upper case ("é" and "É", "σ", "ς" and "Σ"); bytes that are not UTF-8
-// match only themselves. Bytes at fixed places of a stretch of the text,
-// chosen among the rarest in ordinary text, make a filter that skips most
-// of a file 32 bytes at a time; only where they match is the rest
-// compared.
+// A text to look for, prepared once. Texts that show alike match: the
+// text and a file compare by their search keys (SearchKey), combining
+// sequence by sequence, so "é" precomposed finds "e" with a combining
+// accent and back; ignoring case, letters compare fully case folded ("é"
+// and "É", "σ", "ς" and "Σ", "STRASSE" and "Straße"). An occurrence ends
+// where a sequence of the file does ("e" is not found in "é"). Bytes that
+// are not UTF-8 match only themselves. Bytes at fixed places of a stretch
+// of the text, chosen among the rarest in ordinary text, make a filter
+// that skips most of a file 32 bytes at a time; only where they match is
+// the rest compared.
 class TextPattern {
  public:
   TextPattern(std::string_view text, bool ignoreCase);
 
   const std::string& text() const { return text_; }
-  // The most bytes a match takes.
+  // The most bytes a match takes, with the character after it that tells
+  // whether it ends there.
   uint64_t maxLength() const { return maxLength_; }
 
   static constexpr uint64_t kNotFound = ~uint64_t(0);
@@ -57,16 +61,16 @@ class TextPattern {
   uint64_t lengthAt(std::string_view bytes, uint64_t at) const;
 
  private:
-  // One character of the text and the byte strings that match it.
-  struct Letter {
+  // One combining sequence of the text (or a byte that is no UTF-8), as
+  // the filter sees it: the characters a file's spelling of it starts with.
+  struct Unit {
     std::vector<std::string> forms;
-    uint64_t shortest() const;
-    uint64_t longest() const;
-    // The length of the form at `at`, or that ends at `end` no lower than
-    // `floor`; 0 when none matches there.
-    uint64_t matchAt(std::string_view bytes, uint64_t at) const;
-    uint64_t matchBefore(std::string_view bytes, uint64_t end, uint64_t floor) const;
+    bool fixed = false;    // spelt by one of the forms alone, all of one length
+    bool clean = false;    // its spelling always starts a character of the file
+    uint64_t longest = 0;  // the most bytes a spelling takes
   };
+  static Unit UnitOf(const std::u32string& key, bool ignoreCase);
+  static Unit StrayByteUnit(unsigned char byte);
   // The bytes a filter takes at one place: a byte passes when, OR-ed with
   // a mask, it equals the value of one of the tests (mask 20h takes both
   // cases of an ASCII letter); no test passes every byte.
@@ -79,15 +83,19 @@ class TextPattern {
   };
 
   void chooseAnchor();
-  // The start of the occurrence whose anchor is at `anchor`, no lower than
-  // `floor`; kNotFound when there is none.
+  // The first start of an occurrence that may have its anchor unit at
+  // `anchor`, no lower than `floor`; kNotFound when there is none.
   uint64_t startFromAnchor(std::string_view bytes, uint64_t anchor, uint64_t floor) const;
+  // The key of the combining sequence of `bytes` at `at`, and where it ends.
+  uint64_t sequenceAt(std::string_view bytes, uint64_t at, std::u32string& key) const;
 
   std::string text_;
-  std::vector<Letter> letters_;
-  // The stretch the filter looks at starts with letter anchor_; the
-  // letters before it take between minBefore_ and maxBefore_ bytes, those
-  // from it at least minFrom_.
+  bool ignoreCase_;
+  std::u32string key_;  // the text's search key
+  std::vector<Unit> units_;
+  // The stretch the filter looks at starts with unit anchor_; the units
+  // before it take between minBefore_ and maxBefore_ bytes, those from it
+  // at least minFrom_.
   size_t anchor_ = 0;
   uint64_t minBefore_ = 0, maxBefore_ = 0, minFrom_ = 0, maxLength_ = 0;
   ByteFilter filters_[2];

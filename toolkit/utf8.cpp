@@ -3,13 +3,10 @@
 #include <locale.h>
 #include <wchar.h>
 
-#include <wctype.h>
-
 #include <algorithm>
 #include <array>
 #include <atomic>
 #include <cstdint>
-#include <unordered_map>
 #include <vector>
 
 #include "os/utf8_locale.h"
@@ -256,37 +253,6 @@ std::string DropColumns(std::string_view s, int columns) {
     dropped += c.columns;
   }
   return "";
-}
-
-namespace {
-
-// Letters with a case lie in the first two planes.
-constexpr char32_t kCasedLimit = 0x20000;
-
-char32_t CaseKey(char32_t ch, locale_t locale) {
-  return char32_t(towlower_l(towupper_l(wint_t(ch), locale), locale));
-}
-
-}  // namespace
-
-std::vector<char32_t> CaseVariants(char32_t ch) {
-  // Every character whose key is not itself, by key; asked of the locale
-  // once, when a first text is compared without regard to case.
-  static const auto byKey = [] {
-    std::unordered_map<char32_t, std::vector<char32_t>> map;
-    const locale_t locale = os::Utf8Locale();
-    for (char32_t c = 0; c < kCasedLimit; ++c)
-      if (const char32_t key = CaseKey(c, locale); key != c) map[key].push_back(c);
-    return map;
-  }();
-  const char32_t key = CaseKey(ch, os::Utf8Locale());
-  std::vector<char32_t> variants{ch};
-  if (CaseKey(key, os::Utf8Locale()) == key) variants.push_back(key);
-  if (const auto it = byKey.find(key); it != byKey.end())
-    variants.insert(variants.end(), it->second.begin(), it->second.end());
-  std::sort(variants.begin(), variants.end());
-  variants.erase(std::unique(variants.begin(), variants.end()), variants.end());
-  return variants;
 }
 
 }  // namespace toolkit

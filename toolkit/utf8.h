@@ -54,10 +54,6 @@ int ColumnsBeforeLast(std::string_view s);
 // second half.
 std::string DropColumns(std::string_view s, int columns);
 
-// The characters equal to ch when case is ignored, in order, ch among
-// them: those that the UTF-8 locale maps to the same lower case of their
-// upper case ("k", "K" and the Kelvin sign; "σ", "ς" and "Σ").
-std::vector<char32_t> CaseVariants(char32_t ch);
 // The C0 and C1 controls and DEL. None has a glyph, and terminals act on
 // them (on C1 too when it comes UTF-8 encoded), so none is ever drawn.
 constexpr bool IsControl(char32_t ch) {

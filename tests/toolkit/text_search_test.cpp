@@ -75,6 +75,42 @@ TEST(TextPattern, IgnoringCaseFoldsLettersBeyondAToZ) {
   EXPECT_EQ(TextPattern("sturm", true).findFirst("der \xC5\xBFturm", 5, 11), kNone);
 }
 
+// Texts that show alike match: precomposed and decomposed accents, marks
+// in either order, and ignoring case, full case folding. An occurrence
+// ends where a combining sequence of the text does.
+TEST(TextPattern, CanonicallyEquivalentTextsAndFullCaseFoldingMatch) {
+  constexpr uint64_t kNone = TextPattern::kNotFound;
+  const struct {
+    const char* pattern;
+    std::string text;
+    bool ignoreCase;
+    uint64_t at, length;
+  } cases[] = {
+      {"caf\u00E9", "a cafe\u0301!", false, 2, 6},  // precomposed finds decomposed
+      {"cafe\u0301", "a caf\u00E9!", false, 2, 5},  // and back
+      {"CAF\u00C9", "a cafe\u0301!", true, 2, 6},
+      {"e\u0323\u0301", "xe\u0301\u0323", false, 1, 5},  // marks in another order
+      {"\u1EB9\u0301", "x\u00E9\u0323", false, 1, 4},
+      {"STRASSE", "die Stra\u00DFe", true, 4, 7},
+      {"stra\u00DFe", "DIE STRASSE", true, 4, 7},
+      {"\u1E9E", "ss", true, 0, 2},  // the capital sharp s
+      {"ss", "\u1E9E", true, 0, 3},
+      {"STRASSE", "die Stra\u00DFe", false, kNone, 0},
+      {"cafe", "caf\u00E9", true, kNone, 0},  // "e" is not the start of "é"
+      {"cafe", "cafe\u0301", true, kNone, 0},
+      {"stras", "Stra\u00DFe", true, kNone, 0},  // nor "s" the first half of "ß"
+      {"\u00E9", "e\u0301\u0323", false, kNone, 0},
+  };
+  for (const auto& c : cases) {
+    const TextPattern pattern(c.pattern, c.ignoreCase);
+    const uint64_t at = pattern.findFirst(c.text, 0, c.text.size());
+    EXPECT_EQ(at, c.at) << c.pattern << " in " << c.text;
+    if (at != kNone) {
+      EXPECT_EQ(pattern.lengthAt(c.text, at), c.length) << c.pattern;
+    }
+  }
+}
+
 // A file of a few scan chunks with the text placed across chunk boundaries.
 class FindInAFile : public ::testing::Test {
  protected:
@@ -124,6 +160,8 @@ TEST_F(FindInAFile, ALetterOfSeveralBytesMayLieAcrossAChunkBoundary) {
   // by the second.
   text_.replace(kScanChunkSize - 1, 5, "\xC3\x86R\xC3\x98");
   text_.replace(2 * kScanChunkSize - 1, 6, "\xC5\xBFturm");
+  // "é" decomposed, its accent just past the third.
+  text_.replace(3 * kScanChunkSize - 1, 3, "e\xCC\x81");
   std::ofstream(dir_ / "g.txt", std::ios::binary) << text_;
   os::FileMap file;
   ASSERT_EQ(file.open(dir_ / "g.txt"), 0);
@@ -138,6 +176,8 @@ TEST_F(FindInAFile, ALetterOfSeveralBytesMayLieAcrossAChunkBoundary) {
       {"STURM", false, 0, {2 * kScanChunkSize - 1, 6}},
       {"STURM", true, text_.size(), {2 * kScanChunkSize - 1, 6}},
       {"STURM", true, 2 * kScanChunkSize, {2 * kScanChunkSize - 1, 6}},
+      {"\xC3\x89", false, 0, {3 * kScanChunkSize - 1, 3}},
+      {"\xC3\x89", true, text_.size(), {3 * kScanChunkSize - 1, 3}},
   };
   for (const auto& c : cases)
     EXPECT_EQ(FindInFile(file, TextPattern(c.what, true), c.backwards, c.from), c.found)
