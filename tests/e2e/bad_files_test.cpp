@@ -58,7 +58,8 @@ TEST_F(BadFiles, JvcfgShowsADefaultsFileOfNonsense) {
   t->sendKey(Key::Up);  // the menu wraps: "Exit Config", then the settings
   t->sendKey(Key::Up);
   t->sendKey(Key::Enter);
-  ASSERT_TRUE(t->waitForText("JEVO Program Path: \uFFFD\uFFFD\uFFFD")) << t->dump();
+  // FFh is the PC character of a blank that does not break.
+  ASSERT_TRUE(t->waitForText("JEVO Program Path: \u00A0\u00A0\u00A0")) << t->dump();
   // Leaving the field checks the path, which has no room for its "/".
   t->sendKey(Key::Esc);
   ASSERT_TRUE(t->waitForText("PATH TOO LONG FOR ITS FIELD, NOT CHANGED...")) << t->dump();
