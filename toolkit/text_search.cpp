@@ -56,6 +56,18 @@ constexpr uint64_t kLookahead = 4;
 // character of a file gives at least one of its key.
 constexpr uint64_t kBytesPerKeyCharacter = 4;
 
+// Adds the combining marks of `text` from pos to the sequence; returns
+// where they end.
+size_t TakeMarks(std::string_view text, size_t pos, std::u32string& sequence) {
+  for (size_t next = pos; next < text.size();) {
+    const char32_t mark = DecodeUtf8(text, next);
+    if (IsStrayByte(mark, next - pos) || !IsCombiningMark(mark)) break;
+    sequence += mark;
+    pos = next;
+  }
+  return pos;
+}
+
 std::string Utf8Of(char32_t ch) {
   std::string out;
   AppendUtf8(out, ch);
@@ -148,12 +160,7 @@ TextPattern::TextPattern(std::string_view text, bool ignoreCase)
     }
     // The character and the marks that join it.
     std::u32string sequence(1, ch);
-    for (size_t next = pos; next < text_.size();) {
-      const char32_t mark = DecodeUtf8(text_, next);
-      if (IsStrayByte(mark, next - pos) || !IsCombiningMark(mark)) break;
-      sequence += mark;
-      pos = next;
-    }
+    pos = TakeMarks(text_, pos, sequence);
     const std::u32string key = SearchKey(sequence, ignoreCase_);
     key_ += key;
     units_.push_back(UnitOf(key, ignoreCase_));
@@ -263,12 +270,7 @@ uint64_t TextPattern::sequenceAt(std::string_view bytes, uint64_t at, std::u32st
     return pos;
   }
   std::u32string sequence(1, ch);
-  for (size_t next = pos; next < bytes.size();) {
-    const char32_t mark = DecodeUtf8(bytes, next);
-    if (IsStrayByte(mark, next - pos) || !IsCombiningMark(mark)) break;
-    sequence += mark;
-    pos = next;
-  }
+  pos = TakeMarks(bytes, pos, sequence);
   key = SearchKey(sequence, ignoreCase_);
   return pos;
 }

@@ -27,6 +27,26 @@ TEST(SearchOptions, LettersInEitherCaseAndAnyOrder) {
   }
 }
 
+// Where a pattern is first found in a text, and how long the match is.
+struct MatchCase {
+  const char* pattern;
+  std::string text;
+  bool ignoreCase;
+  uint64_t at, length;
+};
+
+template <size_t N>
+void ExpectFirstMatches(const MatchCase (&cases)[N]) {
+  for (const MatchCase& c : cases) {
+    const TextPattern pattern(c.pattern, c.ignoreCase);
+    const uint64_t at = pattern.findFirst(c.text, 0, c.text.size());
+    EXPECT_EQ(at, c.at) << c.pattern << " in " << c.text;
+    if (at != TextPattern::kNotFound) {
+      EXPECT_EQ(pattern.lengthAt(c.text, at), c.length) << c.pattern;
+    }
+  }
+}
+
 TEST(TextPattern, FindsInABufferWithAndWithoutCase) {
   const std::string text = "xx Needle yy NEEDLE zz needle" + std::string(100, '.') + "nEeDlE";
   const TextPattern exact("needle", false), folded("needle", true);
@@ -44,12 +64,7 @@ TEST(TextPattern, FindsInABufferWithAndWithoutCase) {
 // same letter, in any number of bytes; other bytes match only themselves.
 TEST(TextPattern, IgnoringCaseFoldsLettersBeyondAToZ) {
   constexpr uint64_t kNone = TextPattern::kNotFound;
-  const struct {
-    const char* pattern;
-    std::string text;
-    bool ignoreCase;
-    uint64_t at, length;
-  } cases[] = {
+  const MatchCase cases[] = {
       {"é", "xxÉ", true, 2, 2},
       {"ÆRØSKØBING", "in ærøskøbing", true, 3, 13},
       {"é", "xxÉ", false, kNone, 0},
@@ -62,14 +77,7 @@ TEST(TextPattern, IgnoringCaseFoldsLettersBeyondAToZ) {
       {"\xC3", "a\xC3\xA9", true, 1, 1},          // a byte that is no UTF-8 matches itself
       {"\xC3x", "\xC3X", true, 0, 2},
   };
-  for (const auto& c : cases) {
-    const TextPattern pattern(c.pattern, c.ignoreCase);
-    const uint64_t at = pattern.findFirst(c.text, 0, c.text.size());
-    EXPECT_EQ(at, c.at) << c.pattern << " in " << c.text;
-    if (at != kNone) {
-      EXPECT_EQ(pattern.lengthAt(c.text, at), c.length) << c.pattern;
-    }
-  }
+  ExpectFirstMatches(cases);
   // An occurrence starts where its first letter does, not where the filter
   // looked: none starts at or after 5 here.
   EXPECT_EQ(TextPattern("sturm", true).findFirst("der \xC5\xBFturm", 5, 11), kNone);
@@ -80,12 +88,7 @@ TEST(TextPattern, IgnoringCaseFoldsLettersBeyondAToZ) {
 // ends where a combining sequence of the text does.
 TEST(TextPattern, CanonicallyEquivalentTextsAndFullCaseFoldingMatch) {
   constexpr uint64_t kNone = TextPattern::kNotFound;
-  const struct {
-    const char* pattern;
-    std::string text;
-    bool ignoreCase;
-    uint64_t at, length;
-  } cases[] = {
+  const MatchCase cases[] = {
       {"caf\u00E9", "a cafe\u0301!", false, 2, 6},  // precomposed finds decomposed
       {"cafe\u0301", "a caf\u00E9!", false, 2, 5},  // and back
       {"CAF\u00C9", "a cafe\u0301!", true, 2, 6},
@@ -101,14 +104,7 @@ TEST(TextPattern, CanonicallyEquivalentTextsAndFullCaseFoldingMatch) {
       {"stras", "Stra\u00DFe", true, kNone, 0},  // nor "s" the first half of "ß"
       {"\u00E9", "e\u0301\u0323", false, kNone, 0},
   };
-  for (const auto& c : cases) {
-    const TextPattern pattern(c.pattern, c.ignoreCase);
-    const uint64_t at = pattern.findFirst(c.text, 0, c.text.size());
-    EXPECT_EQ(at, c.at) << c.pattern << " in " << c.text;
-    if (at != kNone) {
-      EXPECT_EQ(pattern.lengthAt(c.text, at), c.length) << c.pattern;
-    }
-  }
+  ExpectFirstMatches(cases);
 }
 
 // A file of a few scan chunks with the text placed across chunk boundaries.
