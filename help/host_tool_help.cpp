@@ -28,8 +28,9 @@ constexpr uint64_t kMaxUsageBytes = 1 << 20;
 constexpr int kTimeLimitMs = 5000;
 constexpr size_t kBrowserBuffer = 64 * 1024;
 
-// Below the screen's top line, which stays in sight.
-constexpr int kBoxTop = 3, kBoxBottom = 23;
+// Below the screen's top line, which stays in sight, and with its frame
+// above the bottom line (on row 24 of 25).
+constexpr int kBoxTop = 3, kRowsBelowBox = 2;
 constexpr std::string_view kKeysLine = "Arrows, PgUp, PgDn, Home, End: move     Enter, Space, Esc: back";
 constexpr std::string_view kNotice = " Notice ";
 
@@ -95,7 +96,8 @@ void FoldLines(const ScratchFile& file, size_t columns) {
 // The text in the help box, the keys that move through it on its last row.
 void Browse(const HostTool& tool, const ScratchFile& file) {
   toolkit::Console& console = toolkit::TheConsole();
-  const toolkit::Rect box = OpenHelpBox(CommandText(tool), kBoxTop, kBoxBottom);
+  const toolkit::Rect box =
+      OpenHelpBox(CommandText(tool), kBoxTop, console.height() - kRowsBelowBox);
   FoldLines(file, size_t(box.width() - 1));
   WriteCentred(box, box.height(), kKeysLine);
   toolkit::BrowserHooks hooks;
