@@ -335,6 +335,9 @@ TEST_F(ProgramTest, TooSmallATerminalShowsANoticeUntilItGrows) {
     EXPECT_EQ(t->attrAt(30, 100), t->attrAt(30, 1)) << "the help line spans the width";
     EXPECT_EQ(t->rowText(25).find(program.ready), std::string::npos) << t->dump();
 
+    t->resize(25, 80);
+    ASSERT_TRUE(t->waitForTextAt(25, 1, program.ready)) << t->dump();
+    EXPECT_EQ(t->charAt(24, 1), U'▒') << t->dump();
     t->resize(24, 80);
     ASSERT_TRUE(t->waitForTextAt(24, 1, program.ready)) << t->dump();
     EXPECT_TRUE(t->running());
