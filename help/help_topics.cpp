@@ -139,9 +139,9 @@ const std::vector<HelpTopic>& HelpTopics() {
        {
            "┌─────────────────────────────────────────────────────────────────────┐",
            "│<Here you name the files to take out of the archive>                 │",
-           "│Type each name WITH its extension and press <ENTER> to add it to     │",
-           "│the list. Type the next one the same way, one by one.                │",
-           "│Press <ESC> when the list is complete.                               │",
+           "│Type each name as the archive's listing shows it, folders and all    │",
+           "│(docs/read me.txt), at any length, and press <ENTER> to add it.      │",
+           "│Type the next one the same way; <ESC> when the list is complete.     │",
            "├─────────────────────────────────────────────────────────────────────┤",
            "│With NO names at all, ALL files of the archive are taken out.        │",
            "│Choosing this entry again starts a NEW list: the old one is lost.    │",

@@ -10,7 +10,8 @@ void AskArchiveName(std::string& name) {
   constexpr uint16_t kHelpTopic = 8008;  // "Name of Archive file"
   dialogs::WriteBottomLine("Enter Filename and Press Enter");
   {
-    NamePrompt prompt("Filename", "Filename to Create: ", kNameLength, kHelpTopic, name);
+    NamePrompt prompt("Filename", "Filename to Create: ", {kNameLength, int(kNameLength)},
+                      kHelpTopic, name);
     while (prompt.run() != toolkit::EditEnd::Enter) {
     }
     name = prompt.editor().text();

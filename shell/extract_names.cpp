@@ -1,16 +1,26 @@
 #include "shell/extract_names.h"
 
+#include <limits>
 #include <string>
 
+#include "dialogs/boxes.h"
 #include "dialogs/screen_lines.h"
-#include "os/paths.h"
 #include "shell/name_prompt.h"
 #include "shell/shell_state.h"
 
 namespace shell {
+namespace {
+
+bool IsBlank(const std::string& text) {
+  return text.find_first_not_of(" \t") == std::string::npos;
+}
+
+}  // namespace
 
 void AskExtractNames() {
-  constexpr size_t kNameLength = 12;
+  // Member names are taken at any length; the field shows the columns up
+  // to the box's right edge and scrolls.
+  constexpr NamePrompt::Field kNameField{std::numeric_limits<size_t>::max(), 21};
   constexpr uint16_t kHelpTopic = 7007;  // "FILE(s) to DeArchive"
   std::vector<std::string>& names = State().ExtractNames;
   names.clear();
@@ -18,11 +28,16 @@ void AskExtractNames() {
   dialogs::WriteBottomLine(
       "\x01 Enter: Select Entered File Name    ^Y:Clear Field    Esc: Quit \x01");
   {
-    NamePrompt prompt("Enter Files to UnJV", "Enter File Name: ", kNameLength, kHelpTopic, "");
+    NamePrompt prompt("Enter Files to UnJV", "Enter File Name: ", kNameField, kHelpTopic, "");
     while (prompt.run() == toolkit::EditEnd::Enter) {
-      const std::string name = os::SplitPath(prompt.editor().text()).name;
+      const std::string name = prompt.editor().text();
       prompt.editor().setText("");
-      if (!name.empty()) names.push_back(name);
+      if (name.empty()) continue;
+      if (IsBlank(name)) {
+        dialogs::MessageBox("Blank Name: Type the Name as the Listing Shows It", " ERROR ");
+        continue;
+      }
+      names.push_back(name);
     }
   }
   dialogs::ClearBottomLine();

@@ -13,16 +13,16 @@ constexpr int kBoxLeft = 20, kBoxTop = 6, kBoxRight = 60, kBoxBottom = 8;
 constexpr int kPromptColumn = 22, kPromptRow = 7;
 
 // Opens the box before the editor is made, so the box is what it draws on.
-toolkit::FieldSpec OpenNameBox(std::string_view title, std::string_view prompt, size_t length,
-                               uint16_t helpTopic) {
+toolkit::FieldSpec OpenNameBox(std::string_view title, std::string_view prompt,
+                               NamePrompt::Field field, uint16_t helpTopic) {
   dialogs::OpenBox(kBoxLeft, kBoxTop, kBoxRight, kBoxBottom, dialogs::PlainColours(), title,
                    dialogs::BoxStyle::Framed);
   toolkit::FieldSpec spec;
   spec.x = kPromptColumn;
   spec.y = kPromptRow;
   spec.prompt = std::string(prompt);
-  spec.width = int(length);
-  spec.maxLength = length;
+  spec.width = field.width;
+  spec.maxLength = field.length;
   spec.colours = dialogs::FieldColoursOf(dialogs::BlueColours());
   spec.helpIndex = helpTopic;
   return spec;
@@ -30,9 +30,9 @@ toolkit::FieldSpec OpenNameBox(std::string_view title, std::string_view prompt, 
 
 }  // namespace
 
-NamePrompt::NamePrompt(std::string_view title, std::string_view prompt, size_t length,
+NamePrompt::NamePrompt(std::string_view title, std::string_view prompt, Field field,
                        uint16_t helpTopic, std::string_view text)
-    : editor_(OpenNameBox(title, prompt, length, helpTopic), text) {
+    : editor_(OpenNameBox(title, prompt, field, helpTopic), text) {
   editor_.setHelpHook(
       [](int topic) { help::HelpRequestHandler(toolkit::ComponentKind::Prompt, uint16_t(topic)); });
 }

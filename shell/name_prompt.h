@@ -11,11 +11,16 @@ namespace shell {
 // The one-line name prompts of the archive runs: while it lives, a framed
 // box in the plain colours over the interior columns 20 to 60, rows 6 to 8,
 // with its title, and an editor whose prompt stands at row 7, column 22,
-// followed by a field of `length` characters in the blue colours. F1 in
-// the field shows the help screen of `helpTopic`.
+// followed by a field in the blue colours that holds `length` characters
+// and shows `width` of them (the text scrolls inside it). F1 in the field
+// shows the help screen of `helpTopic`.
 class NamePrompt {
  public:
-  NamePrompt(std::string_view title, std::string_view prompt, size_t length, uint16_t helpTopic,
+  struct Field {
+    size_t length;  // characters the text may hold
+    int width;      // cells the field takes on the screen
+  };
+  NamePrompt(std::string_view title, std::string_view prompt, Field field, uint16_t helpTopic,
              std::string_view text);
   ~NamePrompt();
   NamePrompt(const NamePrompt&) = delete;

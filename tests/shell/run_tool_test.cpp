@@ -393,7 +393,8 @@ TEST_F(RunTest, SelectFileNameWithoutAChoiceLeavesNoArchive) {
   EXPECT_TRUE(state().ArchiveName.empty());
 }
 
-TEST_F(RunTest, FilesToDeArchiveTakesTheBareNamesTypedUntilEsc) {
+TEST_F(RunTest, FilesToDeArchiveTakesEachNameWholeAsTheArchiveHoldsIt) {
+  const std::string longName = "folder-one/" + std::string(29, 'n') + ".txt";  // 44 characters
   state().ExtractNames = {"old"};
   term.then([&] {
     EXPECT_EQ(row(1), helpLine(" File Selection : Type in FileName with Extension"));
@@ -403,17 +404,31 @@ TEST_F(RunTest, FilesToDeArchiveTakesTheBareNamesTypedUntilEsc) {
     EXPECT_NE(row(5).find("Enter Files to UnJV"), std::string::npos);
     EXPECT_EQ(row(7, 22, 38), "Enter File Name: ");
   });
-  for (const char* typed : {"sub/file.txt", "", "dir/", "Two Word.TXTX"}) {
+  for (const std::string& typed :
+       {std::string("dir1/dir1-1/test1.txt"), std::string(), std::string("lorem-ipsum.txt"),
+        longName, std::string("Two Word.TXT")}) {
     term.type(typed);
     term.keys({kbEnter});
   }
-  // The field takes twelve characters; it starts empty again after each name.
-  term.then([&] { EXPECT_EQ(row(7, 22, 50), "Enter File Name:             "); });
+  // The field starts empty again after each name; it shows up to the box's edge.
+  term.then([&] { EXPECT_EQ(row(7, 22, 60), "Enter File Name:                       "); });
   term.keys({kbEsc});
   run(kFilesToDeArchive);
-  EXPECT_EQ(state().ExtractNames, (Lines{"file.txt", "Two Word.TXT"}));
+  EXPECT_EQ(state().ExtractNames,
+            (Lines{"dir1/dir1-1/test1.txt", "lorem-ipsum.txt", longName, "Two Word.TXT"}));
   EXPECT_EQ(row(1), helpLine(""));
   EXPECT_EQ(row(25), helpLine(""));
+}
+
+TEST_F(RunTest, FilesToDeArchiveRefusesABlankNameWithAMessage) {
+  term.type("   ");
+  term.keys({kbEnter});
+  term.then([&] { EXPECT_TRUE(messageBox("BLANK NAME: TYPE THE NAME AS THE LISTING SHOWS IT", " ERROR ")); });
+  term.keys({kbEnter});
+  term.type("kept.txt");
+  term.keys({kbEnter, kbEsc});
+  run(kFilesToDeArchive);
+  EXPECT_EQ(state().ExtractNames, (Lines{"kept.txt"}));
 }
 
 TEST_F(RunTest, FilesToDeArchiveTakesAsManyNamesAsAreTyped) {
