@@ -74,7 +74,7 @@ void RunArchive() {
   }
   dialogs::CloseBox();
   if (config::Defaults().keepLog() && !archived.empty())
-    WriteLog(archiver.targetDir() + state.ArchiveName, archived);
+    WriteLog(ArchivePath(archiver, state.ArchiveName), archived);
   state.SelectedFiles.clear();
   state.ArchiveName.clear();
   dialogs::ClearTopLine();

@@ -10,12 +10,24 @@ std::string Program(const config::ToolConfig& tool) {
   return tool.programPath() + tool.programName();
 }
 
+bool IsFullPath(std::string_view archiveName) {
+  return !archiveName.empty() && archiveName.front() == '/';
+}
+
 }  // namespace
+
+std::string ArchivePath(const config::ToolConfig& tool, std::string_view archiveName) {
+  if (IsFullPath(archiveName)) return std::string(archiveName);
+  return tool.targetDir() + std::string(archiveName);
+}
 
 std::string ArchiveCommand(const config::ToolConfig& tool, std::string_view archiveName,
                            std::string_view file) {
-  return Program(tool) + " " + tool.options() + " " + tool.targetDir() +
-         os::ShellQuote(archiveName) + " " + os::ShellQuote(file);
+  // The target is command text as written; only the name is quoted.
+  const std::string archive = IsFullPath(archiveName)
+                                  ? os::ShellQuote(archiveName)
+                                  : tool.targetDir() + os::ShellQuote(archiveName);
+  return Program(tool) + " " + tool.options() + " " + archive + " " + os::ShellQuote(file);
 }
 
 std::string ArchiveToTargetCommand(const config::ToolConfig& tool, std::string_view archive) {

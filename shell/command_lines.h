@@ -15,8 +15,13 @@ namespace shell {
 // holding blanks, quotes or ";" stays one argument and runs nothing. An
 // empty argument adds nothing, so the blanks around it stay. Nothing is cut.
 
-// Adds one file to the archive: program, options, target directory joined to
-// the archive name, the file.
+// The archive an archive run adds to: an archive chosen in "Select FileName"
+// is a full path and stands for itself; a typed name lies in the
+// archiver's target directory.
+std::string ArchivePath(const config::ToolConfig& tool, std::string_view archiveName);
+
+// Adds one file to the archive: program, options, the archive (a typed name
+// joined to the target directory), the file.
 std::string ArchiveCommand(const config::ToolConfig& tool, std::string_view archiveName,
                            std::string_view file);
 // Works on a whole archive: program, options, the archive, then the target

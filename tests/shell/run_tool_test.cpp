@@ -100,6 +100,24 @@ TEST_F(ArchiveRunTest, NameArchiveEditsTheCurrentName) {
   EXPECT_EQ(state().ArchiveName, "new12345");
 }
 
+// Name Archive, then Select FileName, then Start JV: the archive chosen last
+// is a full path and is added to where it is; the log names it so too.
+TEST_F(ArchiveRunTest, AChosenArchiveIsAddedToWhereItIs) {
+  defaults().setKeepLog(true);
+  const std::string chosen = makeFile("arc/old.zip");
+  term.type("typed");
+  term.keys({kbEnter});
+  run(kNameArchive);
+  term.keys({kbEnter});  // the offered extension, "zip"
+  term.keys({kbTab, kbEnter});
+  run(kSelectFileName);
+  ASSERT_EQ(state().ArchiveName, chosen);
+  state().SelectedFiles = {makeFile("A")};
+  run(kStartJv);
+  EXPECT_EQ(toolRuns(), (std::vector<Lines>{{chosen, path("A")}}));
+  EXPECT_NE(ReadText(path("JEVO.LOG")).find("File: " + chosen + " Contains"), std::string::npos);
+}
+
 TEST_F(ArchiveRunTest, NoSelectedFilesRunsNothingAndEmptiesNothing) {
   state().ArchiveName = "T";
   term.then([&] { EXPECT_TRUE(messageBox("NO FILES SELECTED TO PROCESS", " ERROR")); });
