@@ -131,6 +131,18 @@ void WriteOnBottomFrame(std::string_view text, uint8_t attr) {
   TheConsole().screen().write(x, interior.y2 + 1, text, attr, interior.x2);
 }
 
+BottomFrameText::BottomFrameText(std::string_view text) {
+  const toolkit::Rect interior = TopBoxInterior();
+  const toolkit::Rect line{interior.x1, interior.y2 + 1, interior.x2, interior.y2 + 1};
+  toolkit::Screen& screen = TheConsole().screen();
+  saved_ = screen.save(line);
+  if (screen.inside(line.x1, line.y1)) WriteOnBottomFrame(text, screen.at(line.x1, line.y1).attr);
+}
+
+BottomFrameText::~BottomFrameText() {
+  TheConsole().screen().restore(saved_);
+}
+
 toolkit::Rect TopBoxInterior() {
   return Stack().empty() ? TheConsole().screen().bounds() : Stack().back()->window.interior();
 }
@@ -165,7 +177,11 @@ void MessageBoxAt(std::string_view text, std::string_view title, int top) {
 }
 
 void ShowNotice(std::string_view message, std::string_view title) {
-  OpenMessageBox(UpperCase(message), title, kMessageBoxTop, kNoticeRows);
+  ShowNoticeAsGiven(UpperCase(message), title);
+}
+
+void ShowNoticeAsGiven(std::string_view text, std::string_view title) {
+  OpenMessageBox(text, title, kMessageBoxTop, kNoticeRows);
 }
 
 void HideNotice() {

@@ -4,6 +4,7 @@
 
 #include "toolkit/colour_set.h"
 #include "toolkit/geometry.h"
+#include "toolkit/screen.h"
 
 namespace dialogs {
 
@@ -22,6 +23,18 @@ void CloseBox();
 // Writes text on the bottom frame line of the most recently opened box,
 // centred over its interior as a title is on the top one.
 void WriteOnBottomFrame(std::string_view text, uint8_t attr);
+// Shows text on the bottom frame line of the most recently opened box, in
+// the frame's own colours, while it lives; the frame line comes back after.
+class BottomFrameText {
+ public:
+  explicit BottomFrameText(std::string_view text);
+  ~BottomFrameText();
+  BottomFrameText(const BottomFrameText&) = delete;
+  BottomFrameText& operator=(const BottomFrameText&) = delete;
+
+ private:
+  toolkit::SavedCells saved_;
+};
 // The interior of the most recently opened box.
 toolkit::Rect TopBoxInterior();
 int OpenBoxCount();
@@ -46,6 +59,9 @@ void MessageBoxAt(std::string_view text, std::string_view title, int top);
 inline constexpr int kMessageBoxTop = 10, kMessageBoxRows = 6;
 // The same box without "Press Enter." and without waiting; HideNotice closes it.
 void ShowNotice(std::string_view message, std::string_view title);
+// The notice with the text as given, for one that names files in their own
+// spelling.
+void ShowNoticeAsGiven(std::string_view text, std::string_view title);
 void HideNotice();
 
 // The error hook of menus, viewers and entry screens in both programs: the

@@ -1,12 +1,17 @@
 #include "dialogs/command_helpers.h"
 
+#include <unistd.h>
+
 #include <algorithm>
+#include <cerrno>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "dialogs/boxes.h"
 #include "dialogs/child_environment.h"
 #include "os/command.h"
+#include "os/files.h"
 #include "os/process_foreground.h"
 #include "runner/run_in_window.h"
 #include "toolkit/console.h"
@@ -24,6 +29,19 @@ constexpr std::string_view kErrorTitle = " ERROR ";
 
 enum class Pause { No, Yes };
 
+// A tool's program is looked for as the interpreter would look for it,
+// before anything runs, so that what the program itself ends with (a
+// wrapper's 127 when its tool is missing) is told as its own status. A
+// typed command line names no one program and is not looked at.
+std::optional<os::RunOutcome> MissingProgram(const RunSubject& subject) {
+  if (subject.program.empty()) return std::nullopt;
+  const std::string path = ChildEnvironment().get("PATH").value_or(os::StandardUtilityPath());
+  if (!os::FindProgram(path, subject.program).empty()) return std::nullopt;
+  const bool named = subject.program.find('/') != std::string::npos;
+  const bool there = named && ::access(subject.program.c_str(), F_OK) == 0;
+  return os::RunOutcome{End::NotFound, there ? EACCES : ENOENT};
+}
+
 // Whether a run on the whole screen ends with the pause prompt: when asked
 // for, and after a failure, so that the tool's messages can be read; never
 // when nothing was started.
@@ -37,14 +55,21 @@ void ReportNotStarted(const os::RunOutcome& outcome, const std::string& report) 
   if (outcome.end == End::NotStarted) MessageBoxAt(report, kErrorTitle, kMessageBoxTop);
 }
 
+// What a command on the whole screen shows first, where the user looks.
+const std::string& StopLine() {
+  static const std::string line = std::string(kStopHint) + "\r\n";
+  return line;
+}
+
 // The real terminal goes to the command and comes back repainted.
 os::RunOutcome RunOnTerminal(std::string_view command, Pause pause, const RunSubject& subject) {
   toolkit::Backend& backend = toolkit::TheConsole().backend();
   const os::Environment& environment = ChildEnvironment();
   backend.suspend();
   os::ClearTerminal();
+  (void)os::WriteFully(STDOUT_FILENO, StopLine());
   const os::RunOutcome outcome =
-      os::RunInForeground(os::CommandArguments(environment, command, true), environment, true);
+      os::RunInForeground(os::CommandArguments(environment, command, true), environment);
   const std::string report = OutcomeText(outcome, subject);
   if (PausesAfter(outcome, report, pause)) {
     const std::string line = report.empty() ? "" : report + "\a\r\n";
@@ -71,6 +96,7 @@ os::RunOutcome RunOnScreen(std::string_view command, Pause pause, const RunSubje
   console.setTextWindow(whole);
   console.setTextAttr(kTerminalAttr);
   console.clearTextWindow();
+  console.writeText(StopLine());
   const os::RunOutcome outcome = runner::RunInWindow(
       {.command = command, .window = whole, .attr = kTerminalAttr}, ChildEnvironment());
   const std::string report = OutcomeText(outcome, subject);
@@ -86,6 +112,10 @@ os::RunOutcome RunOnScreen(std::string_view command, Pause pause, const RunSubje
 }
 
 bool RunOnWholeScreen(std::string_view command, Pause pause, const RunSubject& subject) {
+  if (const auto missing = MissingProgram(subject)) {
+    MessageBoxAt(OutcomeText(*missing, subject), kErrorTitle, kMessageBoxTop);
+    return false;
+  }
   // Only a terminal with an input descriptor of its own is a real one.
   const bool realTerminal = toolkit::TheConsole().backend().inputFd() >= 0;
   return (realTerminal ? RunOnTerminal(command, pause, subject)
@@ -105,6 +135,7 @@ runner::RunRequest InWindow(std::string_view command, const toolkit::Rect& windo
   return {.command = command, .window = window, .attr = kRunAttr};
 }
 
+
 }  // namespace
 
 bool RunDosCommand(std::string_view command, const RunSubject& subject) {
@@ -115,19 +146,34 @@ bool RunDosCommandAndWait(std::string_view command, const RunSubject& subject) {
   return RunOnWholeScreen(command, Pause::Yes, subject);
 }
 
+// The frame of the box around a run window names the stop key while the
+// tool runs, and only then: not while its report or the pause waits.
+
 bool RunCommandInWindow(std::string_view command, const toolkit::Rect& window,
                         const RunSubject& subject) {
-  const os::RunOutcome outcome = runner::RunInWindow(InWindow(command, window), ChildEnvironment());
-  const std::string report = OutcomeText(outcome, subject);
+  std::optional<os::RunOutcome> outcome = MissingProgram(subject);
+  if (!outcome) {
+    const BottomFrameText hint(kStopHint);
+    outcome = runner::RunInWindow(InWindow(command, window), ChildEnvironment());
+  }
+  const std::string report = OutcomeText(*outcome, subject);
   if (!report.empty()) ReportBelow(window, report);
-  return outcome.succeeded();
+  return outcome->succeeded();
 }
 
 bool RunCommandInWindowAndWait(std::string_view command, const toolkit::Rect& window,
                                const RunSubject& subject) {
+  if (const auto missing = MissingProgram(subject)) {
+    ReportBelow(window, OutcomeText(*missing, subject));
+    return false;
+  }
+  std::optional<BottomFrameText> hint(std::in_place, kStopHint);
   const os::RunOutcome outcome = runner::RunInWindowAndWait(
-      InWindow(command, window), ChildEnvironment(),
-      [&subject](const os::RunOutcome& ended) { return OutcomeText(ended, subject); });
+      InWindow(command, window), ChildEnvironment(), [&](const os::RunOutcome& ended) {
+        hint.reset();  // the tool has ended; the pause comes next
+        return OutcomeText(ended, subject);
+      });
+  hint.reset();
   if (outcome.end == End::NotStarted) ReportBelow(window, OutcomeText(outcome, subject));
   return outcome.succeeded();
 }

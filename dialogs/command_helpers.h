@@ -7,8 +7,15 @@
 
 namespace dialogs {
 
+// How a running tool is stopped, shown while it runs: on the frame of the
+// box around a run window, and as the first line of a run on the whole
+// screen.
+inline constexpr std::string_view kStopHint = " Ctrl-\\: Stop the Tool ";
+
 // Each of these runs a command line through the command interpreter and
-// returns true when it ended with status 0. On any other end the user has
+// returns true when it ended with status 0. A tool's program (the subject's)
+// is looked for first: when it is missing or cannot be run, that is
+// reported and nothing runs. On any other end the user has
 // already been told how it ended, naming `subject`, with the tool's own
 // output still in sight: on a line above the pause prompt for the runs on
 // the whole screen and for the windowed runs that pause, in a message box

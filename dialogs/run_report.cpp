@@ -14,11 +14,23 @@ std::string Naming(std::string words, const std::string& file) {
   return file.empty() ? words : words + ": " + file;
 }
 
+// A typed command line is not looked at before it runs: there the
+// interpreter's own statuses tell that it found no program or could not
+// run it. A tool's program was found before its run, so they are its own.
+bool InterpreterFoundNoProgram(const os::RunOutcome& outcome, const RunSubject& subject) {
+  return subject.program.empty() && outcome.end == os::RunOutcome::End::Exited &&
+         (outcome.code == os::kInterpreterNotFound || outcome.code == os::kInterpreterCannotRun);
+}
+
 }  // namespace
 
 std::string OutcomeText(const os::RunOutcome& outcome, const RunSubject& subject) {
   using End = os::RunOutcome::End;
   const std::string& file = subject.file;
+  if (InterpreterFoundNoProgram(outcome, subject)) {
+    const char* what = outcome.code == os::kInterpreterNotFound ? " not found" : " cannot be run";
+    return Naming(subject.name + what, file);
+  }
   switch (outcome.end) {
     case End::Exited:
       if (outcome.code == 0) return "";
@@ -30,8 +42,7 @@ std::string OutcomeText(const os::RunOutcome& outcome, const RunSubject& subject
     case End::StoppedByUser:
       return Naming(subject.name + " was stopped by the user", file);
     case End::NotFound: {
-      const bool missing = outcome.code == os::kInterpreterNotFound || outcome.code == ENOENT ||
-                           outcome.code == ENOTDIR;
+      const bool missing = outcome.code == ENOENT || outcome.code == ENOTDIR;
       const char* what = missing ? " not found" : " cannot be run";
       if (subject.program.empty()) return Naming(subject.name + what, file);
       return UpperCase(std::string("Program") + what + ": ") + subject.program;

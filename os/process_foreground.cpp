@@ -28,8 +28,7 @@ void GiveTerminalTo(pid_t group) {
 
 }  // namespace
 
-RunOutcome RunInForeground(const std::vector<std::string>& argv, const Environment& environment,
-                           bool throughInterpreter) {
+RunOutcome RunInForeground(const std::vector<std::string>& argv, const Environment& environment) {
   const bool onTerminal = isatty(STDIN_FILENO);
   termios modes{};
   const bool haveModes = onTerminal && tcgetattr(STDIN_FILENO, &modes) == 0;
@@ -59,7 +58,10 @@ RunOutcome RunInForeground(const std::vector<std::string>& argv, const Environme
   if (onTerminal) GiveTerminalTo(getpgrp());
   if (haveModes) tcsetattr(STDIN_FILENO, TCSADRAIN, &modes);
   if (child->execError != 0) return {RunOutcome::End::NotFound, child->execError};
-  return OutcomeOfWaitStatus(child->process.status(), throughInterpreter);
+  const RunOutcome outcome = OutcomeOfWaitStatus(child->process.status());
+  if (outcome == RunOutcome{RunOutcome::End::Signalled, SIGQUIT})
+    return {RunOutcome::End::StoppedByUser, 0};
+  return outcome;
 }
 
 void ClearTerminal() {

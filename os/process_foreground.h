@@ -13,10 +13,10 @@ namespace os {
 // input, output and error) and waits for it. It runs in a process group of
 // its own that has the terminal's foreground, so the terminal's interrupt
 // key stops it and not this program; the terminal's modes are saved before
-// and put back after it. Returns how it ended; through the command
-// interpreter (throughInterpreter) its 126 and 127 count as not found.
-RunOutcome RunInForeground(const std::vector<std::string>& argv, const Environment& environment,
-                           bool throughInterpreter);
+// and put back after it. Returns how it ended. The terminal's quit key
+// (Ctrl-\) is the stop key here: a child that its signal ended was stopped
+// by the user.
+RunOutcome RunInForeground(const std::vector<std::string>& argv, const Environment& environment);
 
 // Clears the terminal on standard output and puts its cursor top left, for
 // a program that is given the whole of it.

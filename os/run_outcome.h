@@ -6,9 +6,9 @@ namespace os {
 struct RunOutcome {
   enum class End {
     Exited,         // by itself; `code` is its exit status, 0 for success
-    Signalled,      // killed by signal `code` (itself, or the program the interpreter ran)
+    Signalled,      // killed by signal `code`
     NotFound,       // the program could not be executed: `code` is the errno of the
-                    // failed exec, or the interpreter's 126 (cannot run) or 127 (not found)
+                    // failed exec, or of the look for it before the run
     NotStarted,     // no child could be made (no pty, no process): `code` is the errno
     StoppedByUser,  // ended by the user's stop key, however it then ended
   };
@@ -19,16 +19,16 @@ struct RunOutcome {
   bool operator==(const RunOutcome&) const = default;
 };
 
-// The exit status with which the command interpreter reports a command it
-// could not run, one it did not find, and (with the signal's number added)
-// one a signal killed.
+// The exit statuses with which the command interpreter reports a command it
+// could not run and one it did not find. A program may end with them too,
+// so they tell of a missing program only where nothing looked for it first.
 inline constexpr int kInterpreterCannotRun = 126;
 inline constexpr int kInterpreterNotFound = 127;
-inline constexpr int kInterpreterSignalled = 128;
 
-// The outcome of a reaped child from its wait status. Through the command
-// interpreter, its statuses 126 and 127 mean the program was not found, and
-// 128 + N that signal N killed it.
-RunOutcome OutcomeOfWaitStatus(int waitStatus, bool throughInterpreter);
+// The outcome of a reaped child from its wait status: a signal only when
+// one killed the child itself. (An interpreter's 128 + N may as well be a
+// program's own status; a tool run in the interpreter's place by `exec` is
+// the child, so its killing shows as such.)
+RunOutcome OutcomeOfWaitStatus(int waitStatus);
 
 }  // namespace os

@@ -239,7 +239,7 @@ os::RunOutcome RunInWindow(const RunRequest& request, const os::Environment& env
   run.run();
   if (run.stopped()) return {os::RunOutcome::End::StoppedByUser, 0};
   if (child->execError() != 0) return {os::RunOutcome::End::NotFound, child->execError()};
-  return os::OutcomeOfWaitStatus(child->process().status(), throughInterpreter);
+  return os::OutcomeOfWaitStatus(child->process().status());
 }
 
 os::RunOutcome RunInWindowAndWait(const RunRequest& request, const os::Environment& environment,

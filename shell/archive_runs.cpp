@@ -26,15 +26,11 @@ constexpr toolkit::Rect kArchiveWindow{3, 6, 78, 10};
 constexpr toolkit::Rect kExtractWindow{3, 5, 78, 10};
 constexpr toolkit::Rect kUnarchiveWindow{3, 6, 78, 10};
 
-// The box the tool runs in, titled with its program's name in capitals; its
-// bottom frame line tells how to stop a tool that will not end.
+// The box the tool runs in, titled with its program's name in capitals.
 void OpenRunBox(const config::ToolConfig& tool) {
   constexpr toolkit::Rect kInterior{2, 4, 78, 22};
-  constexpr std::string_view kStopHint = " Ctrl-\\: Stop the Tool ";
   dialogs::OpenBox(kInterior.x1, kInterior.y1, kInterior.x2, kInterior.y2, dialogs::PlainColours(),
                    dialogs::UpperCase(tool.programName()), dialogs::BoxStyle::Framed);
-  dialogs::WriteOnBottomFrame(
-      kStopHint, toolkit::TheConsole().attr(dialogs::PlainColours(), toolkit::Role::Frame));
 }
 
 // The entry names the archive where the archiver was told to write it, and

@@ -10,6 +10,17 @@ std::string Program(const config::ToolConfig& tool) {
   return tool.programPath() + tool.programName();
 }
 
+// A line that runs the configuration's program and the words after it. When
+// the texts the user wrote hold nothing that makes more than one command of
+// the line, the interpreter runs the program in its own place (exec): the
+// program is then the child, and a signal that kills it is told as such.
+std::string ToolLine(const config::ToolConfig& tool, const std::string& words) {
+  const std::string written = Program(tool) + tool.options() + tool.targetDir();
+  const bool oneProgram =
+      !Program(tool).empty() && written.find_first_of(";&|()`\n") == std::string::npos;
+  return (oneProgram ? "exec " : "") + Program(tool) + " " + words;
+}
+
 bool IsFullPath(std::string_view archiveName) {
   return !archiveName.empty() && archiveName.front() == '/';
 }
@@ -27,12 +38,11 @@ std::string ArchiveCommand(const config::ToolConfig& tool, std::string_view arch
   const std::string archive = IsFullPath(archiveName)
                                   ? os::ShellQuote(archiveName)
                                   : tool.targetDir() + os::ShellQuote(archiveName);
-  return Program(tool) + " " + tool.options() + " " + archive + " " + os::ShellQuote(file);
+  return ToolLine(tool, tool.options() + " " + archive + " " + os::ShellQuote(file));
 }
 
 std::string ArchiveToTargetCommand(const config::ToolConfig& tool, std::string_view archive) {
-  return Program(tool) + " " + tool.options() + " " + os::ShellQuote(archive) + " " +
-         tool.targetDir();
+  return ToolLine(tool, tool.options() + " " + os::ShellQuote(archive) + " " + tool.targetDir());
 }
 
 std::string ExtractCommand(const config::ToolConfig& tool, std::string_view archive,
@@ -41,19 +51,18 @@ std::string ExtractCommand(const config::ToolConfig& tool, std::string_view arch
 }
 
 std::string ScanCommand(const config::ToolConfig& tool) {
-  return Program(tool) + " " + tool.targetDir() + " " + tool.options();
+  return ToolLine(tool, tool.targetDir() + " " + tool.options());
 }
 
 std::string CleanCommand(const config::ToolConfig& tool, std::string_view file,
                          std::string_view virusName) {
   const std::string subject = file.empty() ? tool.targetDir() : os::ShellQuote(file);
-  return Program(tool) + " " + subject + " " + os::ShellQuote(virusName) + " " + tool.options();
+  return ToolLine(tool, subject + " " + os::ShellQuote(virusName) + " " + tool.options());
 }
 
 std::string ExeCompressionCommand(const config::ToolConfig& tool, std::string_view file,
                                   std::string_view newName) {
-  return Program(tool) + " " + tool.options() + " " + os::ShellQuote(file) + " " +
-         os::ShellQuote(newName);
+  return ToolLine(tool, tool.options() + " " + os::ShellQuote(file) + " " + os::ShellQuote(newName));
 }
 
 dialogs::RunSubject ToolSubject(const config::ToolConfig& tool, std::string_view file) {

@@ -9,6 +9,7 @@
 #include "dialogs/file_helpers.h"
 #include "dialogs/prompts.h"
 #include "dialogs/screen_lines.h"
+#include "dialogs/text.h"
 #include "os/attributes.h"
 #include "os/paths.h"
 #include "shell/marked_file_screen.h"
@@ -86,7 +87,8 @@ class UtilitiesScreen {
     }
     const std::string into = os::WithTrailingSeparator(destination);
     for (const std::string& name : names) {
-      dialogs::ShowNotice(std::string(how.notice) + name + " to " + into, "Please Wait");
+      dialogs::ShowNoticeAsGiven(
+          dialogs::UpperCase(how.notice) + name + dialogs::UpperCase(" to ") + into, "Please Wait");
       const bool copied = dialogs::CopyOneFile(name, into + os::SplitPath(name).name);
       if (how.deleteSource && copied) dialogs::DeleteOneFile(name);
       dialogs::HideNotice();
@@ -100,7 +102,7 @@ class UtilitiesScreen {
     const std::vector<std::string> names = screen_.markedPaths();
     if (dialogs::AskYesNo("Deleting File(s), Continue?") != 'N') {
       for (const std::string& name : names) {
-        dialogs::ShowNotice("Deleting: " + name, "Please Wait");
+        dialogs::ShowNoticeAsGiven(dialogs::UpperCase("Deleting: ") + name, "Please Wait");
         dialogs::DeleteOneFile(name);
         dialogs::HideNotice();
       }

@@ -41,11 +41,17 @@ TEST(OutcomeTextTest, NamesTheToolTheFileAndHowTheRunEnded) {
       {{End::Exited, 15}, kZip, "ZIP ENDED WITH STATUS 15: /srv/Docs/a.txt"},
       {{End::Signalled, 9}, noFile, "UNZIP WAS STOPPED BY SIGNAL 9"},
       {{End::StoppedByUser, 0}, kZip, "ZIP WAS STOPPED BY THE USER: /srv/Docs/a.txt"},
-      {{End::NotFound, 127}, kZip, "PROGRAM NOT FOUND: /usr/bin/zip"},
       {{End::NotFound, ENOENT}, kZip, "PROGRAM NOT FOUND: /usr/bin/zip"},
-      {{End::NotFound, 126}, kZip, "PROGRAM CANNOT BE RUN: /usr/bin/zip"},
-      // A typed command line is reported as a whole.
-      {{End::NotFound, 127}, kCommand, "COMMAND NOT FOUND"},
+      {{End::NotFound, EACCES}, kZip, "PROGRAM CANNOT BE RUN: /usr/bin/zip"},
+      // A tool's program was found before its run: its 126, 127 and 128 + N
+      // are statuses of its own, such as a wrapper's whose tool is missing.
+      {{End::Exited, 127}, kZip, "ZIP ENDED WITH STATUS 127: /srv/Docs/a.txt"},
+      {{End::Exited, 126}, kZip, "ZIP ENDED WITH STATUS 126: /srv/Docs/a.txt"},
+      {{End::Exited, 137}, kZip, "ZIP ENDED WITH STATUS 137: /srv/Docs/a.txt"},
+      // A typed command line is reported as a whole; the interpreter looked
+      // for its programs.
+      {{End::Exited, 127}, kCommand, "COMMAND NOT FOUND"},
+      {{End::Exited, 126}, kCommand, "COMMAND CANNOT BE RUN"},
       {{End::Exited, 1}, kCommand, "COMMAND ENDED WITH STATUS 1"},
       {{End::NotStarted, EAGAIN}, noFile, "UNZIP COULD NOT BE STARTED"},
       // A scanner's 1 is its finding, anything else a failure like any other.
@@ -129,10 +135,12 @@ TEST_F(CommandHelpersTest, RunDosCommandAndWaitShowsTheOutputOnAClearedScreenThe
   bool paused = false;
   term.then([&] {
     paused = true;
-    EXPECT_EQ(row(1), "hello" + std::string(75, ' '));
-    EXPECT_EQ(row(2, 1, 10), "a       b ");
-    EXPECT_EQ(row(3), std::string(80, ' '));
-    EXPECT_EQ(row(4, 1, 31), " Press Any Key to Continue...  ");
+    // How to stop it comes first, where the user looks.
+    EXPECT_EQ(row(1, 1, 24), " Ctrl-\\: Stop the Tool  ");
+    EXPECT_EQ(row(2), "hello" + std::string(75, ' '));
+    EXPECT_EQ(row(3, 1, 10), "a       b ");
+    EXPECT_EQ(row(4), std::string(80, ' '));
+    EXPECT_EQ(row(5, 1, 31), " Press Any Key to Continue...  ");
     EXPECT_EQ(row(25), std::string(80, ' '));
     EXPECT_EQ(screen().at(1, 1).attr, 0x07);
   });
@@ -151,11 +159,11 @@ TEST_F(CommandHelpersTest, RunDosCommandAndWaitPausesAfterACommandThatCannotBeFo
   bool paused = false;
   term.then([&] {
     paused = true;
-    EXPECT_NE(row(1).find("no-such-command-here"), std::string::npos);
-    EXPECT_NE(row(1).find("not found"), std::string::npos);
+    EXPECT_NE(row(2).find("no-such-command-here"), std::string::npos);
+    EXPECT_NE(row(2).find("not found"), std::string::npos);
     // What the program makes of it, above the prompt.
-    EXPECT_EQ(row(3, 1, 18), "COMMAND NOT FOUND ");
-    EXPECT_EQ(row(4, 1, 30), " Press Any Key to Continue... ");
+    EXPECT_EQ(row(4, 1, 18), "COMMAND NOT FOUND ");
+    EXPECT_EQ(row(5, 1, 30), " Press Any Key to Continue... ");
   });
   term.keys({kbEnter});
   EXPECT_FALSE(RunDosCommandAndWait("no-such-command-here", kCommand));
@@ -202,9 +210,9 @@ TEST_F(CommandHelpersTest, AFailedRunOnTheWholeScreenPausesWithItsReportAlsoWith
   bool paused = false;
   term.then([&] {
     paused = true;
-    EXPECT_EQ(row(1, 1, 15), "cannot list it ");
-    EXPECT_EQ(row(3, 1, 42), "UNZIP ENDED WITH STATUS 9: /srv/Docs/a.txt");
-    EXPECT_EQ(row(4, 1, 30), " Press Any Key to Continue... ");
+    EXPECT_EQ(row(2, 1, 15), "cannot list it ");
+    EXPECT_EQ(row(4, 1, 42), "UNZIP ENDED WITH STATUS 9: /srv/Docs/a.txt");
+    EXPECT_EQ(row(5, 1, 30), " Press Any Key to Continue... ");
   });
   term.keys({kbEnter});
   EXPECT_FALSE(RunDosCommand("echo cannot list it; exit 9", {"unzip", "unzip", "/srv/Docs/a.txt"}));

@@ -226,15 +226,18 @@ TEST_F(InScratchDir, NoChildOutlivesTheProgramWhenATerminatingSignalEndsIt) {
 TEST_F(InScratchDir, AForegroundRunWaitsForTheProgramAndTellsHowItEnded) {
   environment.set("OUT", path("out"));
   EXPECT_TRUE(
-      RunInForeground({"/bin/sh", "-c", "echo ran > \"$OUT\""}, environment, true).succeeded());
+      RunInForeground({"/bin/sh", "-c", "echo ran > \"$OUT\""}, environment).succeeded());
   EXPECT_EQ(Read(path("out")), "ran\n");
-  EXPECT_EQ(RunInForeground({"/bin/sh", "-c", "exit 4"}, environment, true),
+  EXPECT_EQ(RunInForeground({"/bin/sh", "-c", "exit 4"}, environment),
             (RunOutcome{RunOutcome::End::Exited, 4}));
-  EXPECT_EQ(RunInForeground({"/bin/sh", "-c", "kill -HUP $$"}, environment, true),
+  EXPECT_EQ(RunInForeground({"/bin/sh", "-c", "kill -HUP $$"}, environment),
             (RunOutcome{RunOutcome::End::Signalled, SIGHUP}));
-  EXPECT_EQ(RunInForeground({"/bin/sh", "-c", "exec /no/such"}, environment, true),
-            (RunOutcome{RunOutcome::End::NotFound, 127}));
-  EXPECT_EQ(RunInForeground({path("missing")}, environment, false),
+  EXPECT_EQ(RunInForeground({"/bin/sh", "-c", "exec /no/such"}, environment),
+            (RunOutcome{RunOutcome::End::Exited, 127}));
+  // The terminal's quit key is the stop key of a run on the whole screen.
+  EXPECT_EQ(RunInForeground({"/bin/sh", "-c", "kill -QUIT $$"}, environment),
+            (RunOutcome{RunOutcome::End::StoppedByUser, 0}));
+  EXPECT_EQ(RunInForeground({path("missing")}, environment),
             (RunOutcome{RunOutcome::End::NotFound, ENOENT}));
   EXPECT_EQ(waitpid(-1, nullptr, WNOHANG), -1);
 }

@@ -177,13 +177,14 @@ TEST_F(RunInWindowTest, TheOutcomeTellsHowTheChildEnded) {
       {"echo fails; exit 15", {End::Exited, 15}},
       {"kill -9 $$", {End::Signalled, SIGKILL}},
       {"kill -TERM $$", {End::Signalled, SIGTERM}},
-      // The interpreter tells of a program that a signal killed.
-      {"sh -c 'kill -9 $$'; exit $?", {End::Signalled, SIGKILL}},
-      {"sh -c 'kill -HUP $$'", {End::Signalled, SIGHUP}},
-      // The interpreter's own way of saying the program is not there, or
-      // cannot be run.
-      {"/nonexistent/program", {End::NotFound, 127}},
-      {"/dev/null", {End::NotFound, 126}},
+      // An interpreter's 128 + N is a status like any other: the child was
+      // not killed. A program run in the interpreter's place is the child.
+      {"sh -c 'kill -9 $$'; exit $?", {End::Exited, 137}},
+      {"exec sh -c 'kill -HUP $$'", {End::Signalled, SIGHUP}},
+      // So are the interpreter's statuses of a program it did not find or
+      // could not run: the caller knows whether it looked for it first.
+      {"/nonexistent/program", {End::Exited, 127}},
+      {"/dev/null", {End::Exited, 126}},
   };
   for (const Case& c : cases) EXPECT_EQ(run(c.command), c.outcome) << c.command;
 }

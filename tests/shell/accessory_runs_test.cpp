@@ -19,7 +19,6 @@ constexpr const char* kPausePrompt = " Press Any Key to Continue... ";
 
 class AccessoryRunTest : public RunTest {
  protected:
-  std::string stub() const { return path("bin/tool"); }
   // Checks that the tool's run pauses, then gives the key.
   void expectPause() {
     term.then([&] { EXPECT_TRUE(screenShows(kPausePrompt)); });
@@ -33,7 +32,7 @@ TEST_F(AccessoryRunTest, VirusScanRunsOnTheTargetAtOnceAndLeavesThePath) {
   const std::string before = childPath();
   expectPause();
   run(kVirusScan);
-  EXPECT_EQ(commandLines(), (Lines{stub() + " /srv/files -r"}));
+  EXPECT_EQ(commandLines(), (Lines{stubLine() + " /srv/files -r"}));
   EXPECT_EQ(childPath(), before);
 }
 
@@ -83,7 +82,7 @@ TEST_F(AccessoryRunTest, RunCleanWithEscCleansTheTargetAndAnEmptyVirusLeavesTwoB
   term.keys({kbEnter});
   expectPause();
   run(kRunClean);
-  EXPECT_EQ(commandLines(), (Lines{stub() + " /srv/files  -x"}));
+  EXPECT_EQ(commandLines(), (Lines{stubLine() + " /srv/files  -x"}));
   EXPECT_TRUE(state().ArchiveName.empty());
   EXPECT_TRUE(state().VirusName.empty());
 }
@@ -122,7 +121,7 @@ TEST_F(AccessoryRunTest, RunPkliteWithAnEmptyNewNamePassesTheFileFollowedByABlan
   term.keys({kbEnter});
   expectPause();
   run(kRunPklite);
-  EXPECT_EQ(commandLines(), (Lines{stub() + " -o " + path("prog") + " "}));
+  EXPECT_EQ(commandLines(), (Lines{stubLine() + " -o " + path("prog") + " "}));
   EXPECT_EQ(childPath(), dir() + "/:" + dir() + "/bin/:" + os::StandardUtilityPath());
   EXPECT_TRUE(state().ArchiveName.empty());
   EXPECT_TRUE(state().NewExeName.empty());
@@ -158,7 +157,7 @@ TEST_F(AccessoryRunTest, MakeExeTurnsAnArchiveOfTheArchiversTargetIntoASelfExtra
   expectPause();
   run(kMakeExe);
   EXPECT_EQ(commandLines(),
-            Lines{stub() + " -s '" + path("arc/my arc.zip") + "' " + path("exe") + "/"});
+            Lines{stubLine() + " -s '" + path("arc/my arc.zip") + "' " + path("exe") + "/"});
   EXPECT_EQ(childPath(), dir() + "/:" + dir() + "/bin/:" + os::StandardUtilityPath());
   EXPECT_TRUE(state().ArchiveName.empty());
 }
@@ -180,9 +179,9 @@ TEST_F(AccessoryRunTest, AFailedRunSaysHowItEndedAboveThePausePrompt) {
   for (const Case& c : cases) {
     for (toolkit::Key key : c.keys) term.keys({key});
     term.then([&] {
-      EXPECT_EQ(row(1, 1, 12), "tool trouble");
-      EXPECT_EQ(row(3, 1, int(c.report.size())), c.report);
-      EXPECT_EQ(row(4, 1, 30), kPausePrompt);
+      EXPECT_EQ(row(2, 1, 12), "tool trouble");
+      EXPECT_EQ(row(4, 1, int(c.report.size())), c.report);
+      EXPECT_EQ(row(5, 1, 30), kPausePrompt);
     });
     term.keys({kbEnter});
     run(c.command);

@@ -99,6 +99,17 @@ TEST_F(UtilitiesTest, CopiesMarkedFilesAskingBeforeOverwriting) {
   EXPECT_TRUE(Exists(at("one.txt")));
 }
 
+TEST_F(UtilitiesTest, TheNoticeNamesTheFilesInTheirOwnSpelling) {
+  MakeDir("Mixed Case");
+  MakeFile("Mixed Case/one.txt", "old");
+  Mark({4});
+  term.keys({kbAltC});
+  Answer("Mixed Case");
+  term.then([&] { EXPECT_TRUE(Shows("Mixed Case/ ")) << Everything(); });  // beside the question
+  Answer("n");
+  Run();
+}
+
 TEST_F(UtilitiesTest, CopyAnsweredNoKeepsTheExistingFile) {
   Mark({5});
   term.keys({kbAltC});

@@ -45,8 +45,8 @@ TEST_F(DosCommandTest, RunsTheCommandOnAClearedScreenPausesAndRestoresTheScreen)
   term.type("echo hello; printf 'a\\tb\\n'");
   term.keys({kbEnter});
   term.then([&] {
-    EXPECT_EQ(row(1, 1, 5), "hello") << Everything();
-    EXPECT_EQ(row(2, 1, 9), "a       b") << Everything();
+    EXPECT_EQ(row(2, 1, 5), "hello") << Everything();
+    EXPECT_EQ(row(3, 1, 9), "a       b") << Everything();
     EXPECT_TRUE(Shows(kPause)) << Everything();
     EXPECT_FALSE(Shows("the shell's own screen"));
   });

@@ -146,6 +146,9 @@ class RunTest : public ::testing::Test {
     runs.pop_back();
     return runs;
   }
+  // How a command line of the stub tool starts: the interpreter runs it in
+  // its own place.
+  std::string stubLine() const { return "exec " + path("bin/tool"); }
   // Every command line the interpreter was given, in order.
   Lines commandLines() const {
     Lines lines;

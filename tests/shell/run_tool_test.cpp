@@ -43,7 +43,6 @@ class ArchiveRunTest : public RunTest {
     tool(config::tkArchive).setTargetDir(path("arc") + "/");
     std::filesystem::create_directory(path("arc"));
   }
-  std::string stub() const { return path("bin/tool"); }
 };
 
 TEST_F(ArchiveRunTest, EachSelectedFileIsAddedToTheArchiveInItsOwnRun) {
@@ -53,8 +52,8 @@ TEST_F(ArchiveRunTest, EachSelectedFileIsAddedToTheArchiveInItsOwnRun) {
   EXPECT_EQ(toolRuns(),
             (std::vector<Lines>{{path("arc/T"), path("A")}, {path("arc/T"), path("B")}}));
   // The empty options leave two blanks in a row.
-  EXPECT_EQ(commandLines(), (Lines{stub() + "  " + path("arc/T") + " " + path("A"),
-                                   stub() + "  " + path("arc/T") + " " + path("B")}));
+  EXPECT_EQ(commandLines(), (Lines{stubLine() + "  " + path("arc/T") + " " + path("A"),
+                                   stubLine() + "  " + path("arc/T") + " " + path("B")}));
   EXPECT_TRUE(state().SelectedFiles.empty());
   EXPECT_TRUE(state().ArchiveName.empty());
 }
@@ -64,7 +63,7 @@ TEST_F(ArchiveRunTest, TheOptionsStandBetweenProgramAndArchive) {
   state().SelectedFiles = {makeFile("A")};
   state().ArchiveName = "T";
   run(kStartJv);
-  EXPECT_EQ(commandLines(), (Lines{stub() + " -a -b " + path("arc/T") + " " + path("A")}));
+  EXPECT_EQ(commandLines(), (Lines{stubLine() + " -a -b " + path("arc/T") + " " + path("A")}));
 }
 
 TEST_F(ArchiveRunTest, WithoutANameTheNamePromptIsAskedAndAnEmptyAnswerLeavesTheTargetAlone) {
@@ -79,7 +78,7 @@ TEST_F(ArchiveRunTest, WithoutANameTheNamePromptIsAskedAndAnEmptyAnswerLeavesThe
   term.keys({kbEsc, kbEnter});
   run(kStartJv);
   EXPECT_EQ(toolRuns(), (std::vector<Lines>{{path("arc") + "/", path("A")}}));
-  EXPECT_EQ(commandLines(), (Lines{stub() + "  " + path("arc") + "/ " + path("A")}));
+  EXPECT_EQ(commandLines(), (Lines{stubLine() + "  " + path("arc") + "/ " + path("A")}));
 }
 
 TEST_F(ArchiveRunTest, ANameTypedAtThePromptNamesTheArchive) {
@@ -304,7 +303,7 @@ TEST_F(UnarchiveRunTest, WithoutNamesTheWholeArchiveIsDeArchivedAndTheRunPauses)
   run(kStartUnJevo);
   EXPECT_EQ(toolRuns(), (std::vector<Lines>{{"-o", path("my arc.zip"), "-d", path("out") + "/"}}));
   EXPECT_EQ(commandLines(),
-            Lines{path("bin/tool") + " -o '" + path("my arc.zip") + "' -d " + path("out") + "/"});
+            Lines{stubLine() + " -o '" + path("my arc.zip") + "' -d " + path("out") + "/"});
   EXPECT_TRUE(state().ArchiveName.empty());
 }
 
@@ -332,6 +331,40 @@ TEST_F(UnarchiveRunTest, AFailedExtractIsReportedAndTheNextNameGoesOn) {
   term.then([&] { EXPECT_NE(row(14).find("PICKY ENDED WITH STATUS 11: bad"), std::string::npos); });
   term.keys({kbEnter});
   run(kStartUnJevo);
+  EXPECT_EQ(commandLines().size(), 3u);
+}
+
+// How a de-archive run by name ended, as its report names it: the program
+// was found before the run, so what it ends with is its own; a signal is
+// one that killed it; the stop hint has left the frame while the report waits.
+TEST_F(UnarchiveRunTest, EachWayARunEndsIsNamedRight) {
+  struct Case {
+    std::string program;  // in bin/, "" for none made
+    std::string script;
+    std::string report;
+  };
+  const Case cases[] = {
+      // A wrapper whose own tool is missing.
+      {"wrapper", "#!/bin/sh\nexec /no/such/tool \"$@\"\n", "WRAPPER ENDED WITH STATUS 127: one"},
+      {"status", "#!/bin/sh\nexit 137\n", "STATUS ENDED WITH STATUS 137: one"},
+      {"killed", "#!/bin/sh\nkill -9 $$\n", "KILLED WAS STOPPED BY SIGNAL 9: one"},
+      {"missing", "", "PROGRAM NOT FOUND: " + path("bin/missing")},
+      {"noexec", "#!/bin/sh\n", "PROGRAM CANNOT BE RUN: " + path("bin/noexec")},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.program);
+    if (!c.script.empty()) makeFile("bin/" + c.program, c.script, c.program == "noexec" ? 0644 : 0755);
+    tool(config::tkUnarchive).setProgramName(c.program);
+    state().ArchiveName = makeFile("arc.zip");
+    state().ExtractNames = {"one"};
+    term.then([&] {
+      EXPECT_NE(row(14).find(c.report), std::string::npos) << row(14);
+      EXPECT_EQ(row(23).find("Ctrl-"), std::string::npos) << row(23);
+    });
+    term.keys({kbEnter});
+    run(kStartUnJevo);
+  }
+  // Neither the missing program nor the one that cannot run was started.
   EXPECT_EQ(commandLines().size(), 3u);
 }
 
