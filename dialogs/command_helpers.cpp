@@ -131,8 +131,9 @@ void ReportBelow(const toolkit::Rect& window, const std::string& report) {
   MessageBoxAt(report, kErrorTitle, fits ? top : kMessageBoxTop);
 }
 
-runner::RunRequest InWindow(std::string_view command, const toolkit::Rect& window) {
-  return {.command = command, .window = window, .attr = kRunAttr};
+runner::RunRequest InWindow(std::string_view command, const toolkit::Rect& window,
+                            std::string* transcript = nullptr) {
+  return {.command = command, .window = window, .attr = kRunAttr, .transcript = transcript};
 }
 
 
@@ -150,11 +151,11 @@ bool RunDosCommandAndWait(std::string_view command, const RunSubject& subject) {
 // tool runs, and only then: not while its report or the pause waits.
 
 bool RunCommandInWindow(std::string_view command, const toolkit::Rect& window,
-                        const RunSubject& subject) {
+                        const RunSubject& subject, std::string* transcript) {
   std::optional<os::RunOutcome> outcome = MissingProgram(subject);
   if (!outcome) {
     const BottomFrameText hint(kStopHint);
-    outcome = runner::RunInWindow(InWindow(command, window), ChildEnvironment());
+    outcome = runner::RunInWindow(InWindow(command, window, transcript), ChildEnvironment());
   }
   const std::string report = OutcomeText(*outcome, subject);
   if (!report.empty()) ReportBelow(window, report);

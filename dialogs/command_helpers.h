@@ -33,9 +33,10 @@ bool RunDosCommandAndWait(std::string_view command, const RunSubject& subject);
 
 // The command with its output drawn in bright white on black in the run
 // window (screen columns and rows, 1-based); the AndWait form pauses for a
-// key afterwards.
+// key afterwards. A transcript gets all the command printed (see
+// runner::RunRequest).
 bool RunCommandInWindow(std::string_view command, const toolkit::Rect& window,
-                        const RunSubject& subject);
+                        const RunSubject& subject, std::string* transcript = nullptr);
 bool RunCommandInWindowAndWait(std::string_view command, const toolkit::Rect& window,
                                const RunSubject& subject);
 

@@ -54,8 +54,9 @@ int Sooner(int a, int b) {
 // the child has ended and its output is read.
 class RunInProgress {
  public:
-  RunInProgress(os::PtyChild& child, RunWindowState& state)
+  RunInProgress(os::PtyChild& child, RunWindowState& state, std::string* transcript)
       : child_(child),
+        transcript_(transcript),
         console_(toolkit::TheConsole()),
         state_(state),
         cells_(console_.screen(), state),
@@ -149,6 +150,7 @@ class RunInProgress {
       }
     }
     if (used == 0) return;
+    if (transcript_) transcript_->append(buffer_.get(), used);
     output_.feed(std::string_view(buffer_.get(), used));
     unshown_ = true;
   }
@@ -196,6 +198,7 @@ class RunInProgress {
   }
 
   os::PtyChild& child_;
+  std::string* transcript_;
   toolkit::Console& console_;
   RunWindowState& state_;
   WindowCells cells_;
@@ -210,6 +213,14 @@ class RunInProgress {
   Clock::time_point killAt_{};
   std::optional<Clock::time_point> exitedAt_;
 };
+
+// The pty turns each line feed the child writes into CR LF.
+void PlainLineEnds(std::string& text) {
+  size_t out = 0;
+  for (size_t in = 0; in < text.size(); ++in)
+    if (!(text[in] == '\r' && in + 1 < text.size() && text[in + 1] == '\n')) text[out++] = text[in];
+  text.resize(out);
+}
 
 }  // namespace
 
@@ -235,8 +246,9 @@ os::RunOutcome RunInWindow(const RunRequest& request, const os::Environment& env
       os::PtyChild::Start(os::CommandArguments(environment, request.command, throughInterpreter),
                           environment, w.width(), w.height());
   if (!child) return {os::RunOutcome::End::NotStarted, errno};
-  RunInProgress run(*child, state);
+  RunInProgress run(*child, state, request.transcript);
   run.run();
+  if (request.transcript) PlainLineEnds(*request.transcript);
   if (run.stopped()) return {os::RunOutcome::End::StoppedByUser, 0};
   if (child->execError() != 0) return {os::RunOutcome::End::NotFound, child->execError()};
   return os::OutcomeOfWaitStatus(child->process().status());

@@ -29,6 +29,10 @@ struct RunRequest {
   toolkit::Rect window;
   uint8_t attr = 0x0F;
   Launch launch = Launch::ThroughInterpreter;
+  // When set, gets everything the child printed, as it printed it: its line
+  // ends as plain line feeds (the pty's carriage returns before them taken
+  // out again).
+  std::string* transcript = nullptr;
 };
 
 // Runs the command with `environment` on a pty the size of the run window

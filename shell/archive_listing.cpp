@@ -1,5 +1,7 @@
 #include "shell/archive_listing.h"
 
+#include <fcntl.h>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -13,9 +15,10 @@
 #include "dialogs/file_helpers.h"
 #include "dialogs/prompts.h"
 #include "dialogs/screen_lines.h"
-#include "os/shell_quote.h"
+#include "os/files.h"
 #include "shell/command_lines.h"
 #include "shell/file_viewer.h"
+#include "shell/run_box.h"
 #include "shell/run_tool.h"
 #include "shell/shell_state.h"
 
@@ -50,30 +53,42 @@ void ShowScratchFile() {
   dialogs::ClearBottomLine();
 }
 
-// The interpreter's redirection would write through a symbolic link and
-// wait on a FIFO: whatever is in the scratch file's place but a regular file
-// goes before the tool runs.
+// A write would go through a symbolic link and wait on a FIFO: whatever is
+// in the scratch file's place but a regular file goes first.
 void ClearScratchPlace(const std::string& path) {
   struct stat st {};
   if (::lstat(path.c_str(), &st) != 0 || S_ISREG(st.st_mode)) return;
   if (S_ISDIR(st.st_mode)) {
-    ::rmdir(path.c_str());  // an empty one; the redirection fails on any other
+    ::rmdir(path.c_str());  // an empty one; the open fails on any other
   } else {
     ::unlink(path.c_str());
   }
 }
 
-// The listing run: the tool's standard output goes into the scratch file,
-// which is shown and then deleted.
+// Writes the listing into the scratch file, never through a link. A file
+// that cannot be made is reported when the viewer opens it.
+void WriteScratchFile(const std::string& listing) {
+  const std::string path = ScratchPath();
+  ClearScratchPlace(path);
+  const os::FileHandle file(
+      ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0644));
+  if (file && !os::WriteFully(file.fd(), listing))
+    dialogs::MessageBox("Error Writing Listing File...", " FILE ERROR ");
+}
+
+// The listing run: the tool runs in a window, where it shows that it works
+// and can ask (a password), and all it prints is caught; that goes into the
+// scratch file, which is shown and then deleted.
 void RunListing() {
-  dialogs::ShowNotice("Processing file. Please wait...", "WORKING");
+  constexpr toolkit::Rect kListingWindow{3, 6, 78, 10};
   const config::ToolConfig& viewer = config::LoadedConfigs()[config::tkViewer];
-  const std::string command = viewer.programPath() + viewer.programName() + " " + viewer.options() +
-                              " " + os::ShellQuote(State().ArchiveName) + ">" +
-                              os::ShellQuote(ScratchPath());
-  ClearScratchPlace(ScratchPath());
-  dialogs::RunDosCommand(command, ToolSubject(viewer, State().ArchiveName));
-  dialogs::HideNotice();
+  dialogs::WriteTopLine(" Processing file. Please wait...");
+  OpenRunBox(viewer);
+  std::string listing;
+  dialogs::RunCommandInWindow(ListingCommand(viewer, State().ArchiveName), kListingWindow,
+                              ToolSubject(viewer, State().ArchiveName), &listing);
+  dialogs::CloseBox();
+  WriteScratchFile(listing);
   ShowScratchFile();
   dialogs::DeleteOneFile(ScratchPath());
   State().ArchiveName.clear();

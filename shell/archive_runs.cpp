@@ -13,6 +13,7 @@
 #include "shell/archive_log.h"
 #include "shell/archive_name.h"
 #include "shell/command_lines.h"
+#include "shell/run_box.h"
 #include "shell/shell_state.h"
 #include "toolkit/console.h"
 #include "toolkit/utf8.h"
@@ -25,13 +26,6 @@ namespace {
 constexpr toolkit::Rect kArchiveWindow{3, 6, 78, 10};
 constexpr toolkit::Rect kExtractWindow{3, 5, 78, 10};
 constexpr toolkit::Rect kUnarchiveWindow{3, 6, 78, 10};
-
-// The box the tool runs in, titled with its program's name in capitals.
-void OpenRunBox(const config::ToolConfig& tool) {
-  constexpr toolkit::Rect kInterior{2, 4, 78, 22};
-  dialogs::OpenBox(kInterior.x1, kInterior.y1, kInterior.x2, kInterior.y2, dialogs::PlainColours(),
-                   dialogs::UpperCase(tool.programName()), dialogs::BoxStyle::Framed);
-}
 
 // The entry names the archive where the archiver was told to write it, and
 // the files it was run on that it took.

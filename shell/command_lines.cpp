@@ -50,6 +50,10 @@ std::string ExtractCommand(const config::ToolConfig& tool, std::string_view arch
   return ArchiveToTargetCommand(tool, archive) + " " + os::ShellQuote(extractName);
 }
 
+std::string ListingCommand(const config::ToolConfig& tool, std::string_view archive) {
+  return ToolLine(tool, tool.options() + " " + os::ShellQuote(archive));
+}
+
 std::string ScanCommand(const config::ToolConfig& tool) {
   return ToolLine(tool, tool.targetDir() + " " + tool.options());
 }

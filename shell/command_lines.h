@@ -30,6 +30,9 @@ std::string ArchiveToTargetCommand(const config::ToolConfig& tool, std::string_v
 // De-archives one name: the whole-archive line, a blank and the name.
 std::string ExtractCommand(const config::ToolConfig& tool, std::string_view archive,
                            std::string_view extractName);
+// Lists the archive: program, options, the archive. What the tool prints
+// is caught from its terminal, so it can ask (a password) as it lists.
+std::string ListingCommand(const config::ToolConfig& tool, std::string_view archive);
 // Scans the target with the options after it.
 std::string ScanCommand(const config::ToolConfig& tool);
 // Cleans the file of the virus; with no file, the configuration's target

@@ -510,19 +510,37 @@ TEST_F(ArchiveListTest, TheListingNeverGoesThroughALinkOrIntoAFifo) {
   }
 }
 
+// The tool runs in a window on a terminal of its own: it can ask, gets the
+// keys typed, and all it prints (its errors too) is listed afterwards.
+TEST_F(ArchiveListTest, AToolThatAsksGetsTheKeysTypedAndAllItPrintsIsListed) {
+  dir.dir("bin");
+  std::ofstream(dir / "bin/asks") << "#!/bin/sh\nprintf 'Enter password:'\nread pw\n"
+                                     "echo \"listed with $pw\"\necho warned >&2\n";
+  ::chmod((dir / "bin/asks").c_str(), 0755);
+  config::ToolConfig& tool = config::LoadedConfigs()[config::tkViewer];
+  tool.setProgramPath(dir / "bin/");
+  tool.setProgramName("asks");
+  tool.setOptions("");
+  chooseArchive();
+  term.type("secret");
+  term.keys({kbEnter});
+  // (The keys reach the tool as it starts: the terminal echoes them first.)
+  term.then([&] {
+    EXPECT_TRUE(shows("Enter password:"));
+    EXPECT_TRUE(shows("listed with secret"));
+    EXPECT_TRUE(shows("warned"));
+  });
+  term.keys({kbEsc});
+  ViewArchiveList();
+  EXPECT_FALSE(std::ifstream(dir / "List.JV$").good());
+}
+
 TEST_F(ArchiveListTest, AListingFileThatCannotBeOpenedIsReportedAndItsDeletionTried) {
-  // A directory that holds something: the redirection cannot create the
-  // file, the viewer cannot open it.
+  // A directory that holds something: the listing cannot be written there,
+  // the viewer cannot open it.
   dir.dir("List.JV$");
   std::ofstream(dir / "List.JV$/kept") << "";
   chooseArchive();
-  // The interpreter says why it could not run the listing, and so does the
-  // program, before the listing is shown.
-  term.then([&] {
-    EXPECT_TRUE(shows("List.JV$: Is a directory"));
-    EXPECT_TRUE(shows("UNZIP ENDED WITH STATUS 2: " + (dir / "my files.zip")));
-  });
-  term.keys({kbEnter});
   term.then([&] { EXPECT_TRUE(shows("FAILED TO OPEN LISTING FILE. ERROR: 21")); });
   term.keys({kbEnter});
   term.then([&] { EXPECT_TRUE(shows("ERROR CAN'T OPEN FILE...")); });
