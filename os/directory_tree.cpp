@@ -10,6 +10,7 @@
 #include <condition_variable>
 #include <cstring>
 #include <mutex>
+#include <thread>
 
 #include "os/parallel.h"
 
@@ -54,12 +55,13 @@ namespace {
 enum class NodeState : uint8_t { kPending, kRead, kUnreadable, kLeftOut };
 
 // A directory as the readers find it: its children, found together in one
-// read, get consecutive numbers.
+// read, get consecutive numbers. Its state is set last, so that a thread
+// that sees it read also sees its children.
 struct RawNode {
   std::string_view name;
   uint32_t firstChild = 0;
   uint32_t childCount = 0;
-  NodeState state = NodeState::kPending;
+  std::atomic<NodeState> state = NodeState::kPending;
 };
 
 // Numbered nodes that reader threads allocate and fill at the same time.
@@ -95,6 +97,8 @@ class NodeStore {
   RawNode& at(uint32_t i) {
     return chunks_[i >> kChunkBits].load(std::memory_order_acquire)[i & (kChunkSize - 1)];
   }
+  // Numbers given out so far (some may lie past a full store).
+  uint64_t allocated() const { return count_.load(); }
 
  private:
   std::unique_ptr<std::atomic<RawNode*>[]> chunks_;
@@ -144,10 +148,43 @@ class TreeReader {
   TreeReader(NodeStore& store, MountIdentity rootMount, unsigned workers)
       : store_(store), rootMount_(rootMount), workers_(workers) {}
 
-  void run(std::string rootPath, std::vector<NameArena>& arenas) {
-    pool_.push_back({0, std::move(rootPath)});
+  // Reads the root and the directories on the way down to `first` (a path
+  // relative to the root) on the calling thread; everything else they hold
+  // is left for run().
+  void prime(const std::string& rootPath, std::string_view first, NameArena& names) {
+    std::vector<Task> local;
+    std::vector<std::string_view> children;
+    std::vector<char> buffer(1 << 16);
+    Task task{0, rootPath};
+    for (;;) {
+      const size_t before = local.size();
+      readDirectory(task, names, buffer, children, local);
+      while (!first.empty() && first.front() == '/') first.remove_prefix(1);
+      const std::string_view part = first.substr(0, first.find('/'));
+      first.remove_prefix(part.size());
+      const auto next = std::find_if(local.begin() + ptrdiff_t(before), local.end(),
+                                     [&](const Task& t) { return store_.at(t.node).name == part; });
+      if (part.empty() || next == local.end()) break;
+      task = std::move(*next);
+      local.erase(next);
+    }
+    pool_ = std::move(local);
+  }
+
+  void run(std::vector<NameArena>& arenas) {
     InParallel(workers_, [&](size_t i) { work(arenas[i]); });
   }
+
+  // Makes the threads end soon, with the tree unfinished.
+  void stop() {
+    stopping_.store(true);
+    std::lock_guard lock(mutex_);
+    finished_ = true;
+    wake_.notify_all();
+  }
+
+  // How many directories have been read.
+  uint64_t reads() const { return reads_.load(std::memory_order_relaxed); }
 
  private:
   void work(NameArena& names) {
@@ -155,7 +192,7 @@ class TreeReader {
     std::vector<std::string_view> children;
     std::vector<char> buffer(1 << 16);
     while (takeWork(local)) {
-      while (!local.empty()) {
+      while (!local.empty() && !stopping_.load(std::memory_order_relaxed)) {
         Task task = std::move(local.back());
         local.pop_back();
         readDirectory(task, names, buffer, children, local);
@@ -170,15 +207,17 @@ class TreeReader {
     // Below the root a symbolic link is never entered, so no loop can form.
     const int noFollow = task.node == 0 ? 0 : O_NOFOLLOW;
     const int fd = ::open(task.path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC | noFollow);
+    reads_.fetch_add(1, std::memory_order_relaxed);
     if (fd < 0) {
-      node.state = errno == EACCES || errno == EPERM ? NodeState::kUnreadable : NodeState::kLeftOut;
+      node.state.store(errno == EACCES || errno == EPERM ? NodeState::kUnreadable
+                                                         : NodeState::kLeftOut);
       return;
     }
     if (task.node != 0) {
       const std::optional<MountIdentity> mount = IdentityOf(fd);
       if (!mount || *mount != rootMount_) {
         ::close(fd);
-        node.state = NodeState::kLeftOut;
+        node.state.store(NodeState::kLeftOut);
         return;
       }
     }
@@ -206,13 +245,18 @@ class TreeReader {
       }
     }
     ::close(fd);
-    node.state = readFailed && children.empty() ? NodeState::kUnreadable : NodeState::kRead;
-    if (children.empty()) return;
-    const std::optional<uint32_t> base = store_.allocate(uint32_t(children.size()));
+    const NodeState state =
+        readFailed && children.empty() ? NodeState::kUnreadable : NodeState::kRead;
+    const std::optional<uint32_t> base =
+        children.empty() ? std::nullopt : store_.allocate(uint32_t(children.size()));
+    if (base) {
+      for (size_t i = 0; i < children.size(); ++i)
+        store_.at(*base + uint32_t(i)).name = children[i];
+      node.firstChild = *base;
+      node.childCount = uint32_t(children.size());
+    }
+    node.state.store(state, std::memory_order_release);
     if (!base) return;
-    for (size_t i = 0; i < children.size(); ++i) store_.at(*base + uint32_t(i)).name = children[i];
-    node.firstChild = *base;
-    node.childCount = uint32_t(children.size());
     for (size_t i = children.size(); i-- > 0;)
       local.push_back({*base + uint32_t(i), ChildPath(task.path, children[i])});
   }
@@ -221,6 +265,7 @@ class TreeReader {
   // pool is empty, that is when the whole tree is read.
   bool takeWork(std::vector<Task>& local) {
     std::unique_lock lock(mutex_);
+    if (stopping_.load()) return false;
     idle_.fetch_add(1);
     while (pool_.empty()) {
       if (idle_.load() == workers_ || finished_) {
@@ -255,6 +300,8 @@ class TreeReader {
   std::vector<Task> pool_;
   std::atomic<unsigned> idle_{0};
   bool finished_ = false;
+  std::atomic<bool> stopping_{false};
+  std::atomic<uint64_t> reads_{0};
 };
 
 unsigned ReaderThreads(unsigned asked) {
@@ -264,45 +311,120 @@ unsigned ReaderThreads(unsigned asked) {
 
 }  // namespace
 
-DirectoryTree DirectoryTree::Read(const std::string& root, unsigned threads) {
-  DirectoryTree tree;
-  tree.root_ = root;
-  const int rootFd = ::open(root.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (rootFd < 0) return tree;
-  const std::optional<MountIdentity> rootMount = IdentityOf(rootFd);
-  ::close(rootFd);
-  if (!rootMount) return tree;
-
-  const unsigned workers = ReaderThreads(threads);
-  auto names = std::make_shared<Names>();
-  names->arenas.resize(workers);
+struct DirectoryTreeReading::State {
+  std::string root;
+  std::shared_ptr<DirectoryTree::Names> names = std::make_shared<DirectoryTree::Names>();
   NodeStore store;
-  store.allocate(1);
-  TreeReader(store, *rootMount, workers).run(root, names->arenas);
-  if (store.at(0).state != NodeState::kRead) return tree;
+  std::optional<TreeReader> reader;
+  std::thread thread;
+  std::atomic<bool> done{false};
+  std::mutex doneMutex;
+  std::condition_variable doneSignal;
+  uint64_t readsShown = 0;  // reads counted when tree() last looked
+};
+
+DirectoryTreeReading::DirectoryTreeReading(const std::string& root, std::string_view first,
+                                           unsigned threads)
+    : state_(std::make_unique<State>()) {
+  State& s = *state_;
+  s.root = root;
+  std::optional<MountIdentity> rootMount;
+  if (const int rootFd = ::open(root.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC); rootFd >= 0) {
+    rootMount = IdentityOf(rootFd);
+    ::close(rootFd);
+  }
+  if (!rootMount) {
+    s.done = true;
+    return;
+  }
+  const unsigned workers = ReaderThreads(threads);
+  s.names->arenas.resize(workers);
+  s.store.allocate(1);
+  s.reader.emplace(s.store, *rootMount, workers);
+  // The way to `first`, relative to the root.
+  std::string_view rootText = root;
+  while (rootText.size() > 1 && rootText.ends_with('/')) rootText.remove_suffix(1);
+  const std::string_view way = first.starts_with(rootText) ? first.substr(rootText.size()) : "";
+  s.reader->prime(root, way, s.names->arenas[0]);
+  s.thread = std::thread([&s] {
+    s.reader->run(s.names->arenas);
+    std::lock_guard lock(s.doneMutex);
+    s.done.store(true);
+    s.doneSignal.notify_all();
+  });
+}
+
+DirectoryTreeReading::~DirectoryTreeReading() {
+  if (!state_->thread.joinable()) return;
+  state_->reader->stop();
+  state_->thread.join();
+}
+
+bool DirectoryTreeReading::done() const {
+  return state_->done.load();
+}
+
+void DirectoryTreeReading::wait() {
+  if (state_->thread.joinable()) state_->thread.join();
+}
+
+bool DirectoryTreeReading::waitFor(int ms) {
+  std::unique_lock lock(state_->doneMutex);
+  return state_->doneSignal.wait_for(lock, std::chrono::milliseconds(ms),
+                                     [this] { return state_->done.load(); });
+}
+
+bool DirectoryTreeReading::changed() const {
+  return state_->reader && state_->reader->reads() != state_->readsShown;
+}
+
+DirectoryTree DirectoryTreeReading::tree() {
+  State& s = *state_;
+  DirectoryTree tree;
+  tree.root_ = s.root;
+  if (!s.reader) return tree;
+  s.readsShown = s.reader->reads();
+  if (s.store.at(0).state.load(std::memory_order_acquire) != NodeState::kRead) return tree;
 
   // Depth first from the root, each parent's children in the order read.
   struct Visit {
     uint32_t node, parent, depth;
   };
   std::vector<Visit> stack{{0, 0, 0}};
+  uint32_t lastId = 0;
   while (!stack.empty()) {
     const Visit v = stack.back();
     stack.pop_back();
-    const RawNode& raw = store.at(v.node);
-    if (raw.state == NodeState::kLeftOut) continue;
+    const RawNode& raw = s.store.at(v.node);
+    const NodeState state = raw.state.load(std::memory_order_acquire);
+    if (state == NodeState::kLeftOut) continue;
     const uint32_t index = uint32_t(tree.entries_.size());
-    tree.entries_.push_back({raw.name, v.parent, v.depth, 0});
+    tree.entries_.push_back({raw.name, v.parent, v.depth, 0, v.node});
+    lastId = std::max(lastId, v.node);
+    if (state != NodeState::kRead) continue;
     for (uint32_t i = raw.childCount; i-- > 0;)
       stack.push_back({raw.firstChild + i, index, v.depth + 1});
   }
+  tree.indexOfId_.assign(size_t(lastId) + 1, 0);
   for (size_t i = tree.entries_.size(); i-- > 0;) {
-    Entry& e = tree.entries_[i];
+    DirectoryTree::Entry& e = tree.entries_[i];
+    tree.indexOfId_[e.id] = uint32_t(i + 1);
     e.end = std::max(e.end, uint32_t(i + 1));
     if (i > 0) tree.entries_[e.parent].end = std::max(tree.entries_[e.parent].end, e.end);
   }
-  tree.names_ = std::move(names);
+  tree.names_ = s.names;
   return tree;
+}
+
+DirectoryTree DirectoryTree::Read(const std::string& root, unsigned threads) {
+  DirectoryTreeReading reading(root, "", threads);
+  reading.wait();
+  return reading.tree();
+}
+
+std::optional<size_t> DirectoryTree::indexOfId(uint32_t id) const {
+  if (id >= indexOfId_.size() || indexOfId_[id] == 0) return std::nullopt;
+  return indexOfId_[id] - 1;
 }
 
 bool DirectoryTree::isLastChild(size_t i) const {

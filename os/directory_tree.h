@@ -9,8 +9,10 @@
 
 namespace os {
 
+class DirectoryTreeReading;
+
 // Every directory below a root that lies on the root's own mount, read at
-// once. Entry 0 is the root; the others follow depth first, each parent's
+// once or (DirectoryTreeReading) as far as read so far. Entry 0 is the root; the others follow depth first, each parent's
 // subdirectories in the order the disk lists them. Hidden directories (a
 // name starting with a dot), mount points of other file systems and
 // directories that vanish while they are read are left out; symbolic links
@@ -23,6 +25,7 @@ class DirectoryTree {
     uint32_t parent = 0;    // index of the parent (the root: itself)
     uint32_t depth = 0;     // 0 for the root
     uint32_t end = 0;       // one past the entry's last descendant
+    uint32_t id = 0;        // the directory's own number, the same in every tree of one reading
   };
 
   DirectoryTree() = default;
@@ -43,13 +46,43 @@ class DirectoryTree {
   std::string fullPath(size_t i) const;
   // The entry of an absolute path, when the tree holds it.
   std::optional<size_t> find(std::string_view path) const;
+  // The entry of a directory by its id, when the tree holds it.
+  std::optional<size_t> indexOfId(uint32_t id) const;
 
  private:
+  friend class DirectoryTreeReading;
   struct Names;  // storage the entries' names point into
 
   std::string root_;
   std::vector<Entry> entries_;
   std::shared_ptr<const Names> names_;
+  std::vector<uint32_t> indexOfId_;  // by id: the entry's index + 1, 0 for none
+};
+
+// A tree read by threads of its own while its owner goes on. The
+// directories on the way from the root to `first` are read before it
+// returns, then the rest in the background; tree() gives at any time the
+// tree as far as it is read: every directory found so far in its final
+// place, those not yet read without their subdirectories. Dropping the
+// reading stops the threads and waits for them.
+class DirectoryTreeReading {
+ public:
+  DirectoryTreeReading(const std::string& root, std::string_view first, unsigned threads = 0);
+  ~DirectoryTreeReading();
+  DirectoryTreeReading(const DirectoryTreeReading&) = delete;
+  DirectoryTreeReading& operator=(const DirectoryTreeReading&) = delete;
+
+  bool done() const;
+  // Waits until the whole tree is read; or at most `ms`, returning done().
+  void wait();
+  bool waitFor(int ms);
+  // Whether more has been read since the last tree().
+  bool changed() const;
+  DirectoryTree tree();
+
+ private:
+  struct State;
+  std::unique_ptr<State> state_;
 };
 
 }  // namespace os

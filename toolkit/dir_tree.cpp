@@ -18,6 +18,11 @@ constexpr Command kNamesLeft = Command(0x81);
 constexpr Command kNamesRight = Command(0x82);
 constexpr int kNameShiftStep = 8;
 
+// How long the first screen waits for the whole tree: a small one is shown
+// whole, a large one as far as it is read by then.
+constexpr int kWholeTreeWaitMs = 50;
+constexpr std::string_view kReadingTitle = " Reading... ";
+
 }  // namespace
 
 DirTreeView::DirTreeView(const Rect& interior, ComponentLook look)
@@ -49,21 +54,59 @@ void DirTreeView::setRoot(std::string root, std::string current) {
 
 void DirTreeView::clear() {
   pendingRoot_.reset();
+  reading_.reset();
   tree_ = os::DirectoryTree();
   currentEntry_.reset();
+  currentId_.reset();
   nameShift_ = 0;
+  list_.setIdleWork(nullptr);
   list_.setCount(0);
+  list_.setTitle("");
 }
 
 void DirTreeView::loadIfDue() {
   if (!pendingRoot_) return;
-  tree_ = os::DirectoryTree::Read(*pendingRoot_);
+  reading_.reset();  // the threads of a tree no longer wanted end first
+  reading_ = std::make_unique<os::DirectoryTreeReading>(*pendingRoot_, current_);
   pendingRoot_.reset();
+  reading_->waitFor(kWholeTreeWaitMs);
+  tree_ = reading_->tree();
   nameShift_ = 0;
   currentEntry_ = tree_.find(current_);
+  currentId_.reset();
+  if (currentEntry_) currentId_ = tree_[*currentEntry_].id;
   list_.setCount(tree_.size());
   list_.setFocused(currentEntry_.value_or(0));
   list_.centerFocus();
+  const bool reading = !reading_->done();
+  list_.setTitle(reading ? std::string(kReadingTitle) : "");
+  list_.setIdleWork(reading ? std::function<bool()>([this] { return showReading(); }) : nullptr);
+}
+
+bool DirTreeView::showReading() {
+  const bool done = reading_->done();
+  if (!done && !reading_->changed()) return true;
+  const size_t row = list_.focused() - list_.firstShown();
+  os::DirectoryTree next = reading_->tree();
+  // The highlight stays on its directory, on the same row of the window
+  // where it can; one that turned out to be left out (another mount, gone)
+  // gives way to its nearest ancestor.
+  size_t focused = 0;
+  for (size_t at = list_.focused(); at < tree_.size(); at = tree_[at].parent) {
+    if (const auto found = next.indexOfId(tree_[at].id)) {
+      focused = *found;
+      break;
+    }
+    if (at == 0) break;
+  }
+  tree_ = std::move(next);
+  currentEntry_ = currentId_ ? tree_.indexOfId(*currentId_) : std::nullopt;
+  list_.setEntries(tree_.size(), focused, focused >= row ? focused - row : 0);
+  if (done) {
+    list_.setTitle("");
+    reading_.reset();
+  }
+  return !done;
 }
 
 void DirTreeView::draw() {

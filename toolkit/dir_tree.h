@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -13,9 +14,13 @@ namespace toolkit {
 // A scrolling view of every directory of a drive, drawn as a tree: the root
 // first (shown as its path), then each directory indented by its depth
 // with the lines ├ └ │ ─ before its name and ┬ where subdirectories follow.
-// The tree is read when the view is next drawn after setRoot; the entry of
-// the drive's current directory is shown marked and the highlight starts on
-// it, in the middle of the window where the tree allows. Left and Right
+// The tree is read when the view is next drawn after setRoot, in the
+// background: the view shows it at once (the way to the drive's current
+// directory read first, a small tree whole) and fills it in as it is read,
+// its title saying " Reading... " meanwhile; the highlight stays on its
+// entry as others appear, and keys act at once on what is shown. The entry
+// of the drive's current directory is shown marked and the highlight starts
+// on it, in the middle of the window where the tree allows. Left and Right
 // scroll the names sideways, so that a name too long for the window can be
 // read (a name that lost its start shows an ellipsis first); typed
 // characters find a directory by its name. Enter is reported as Select
@@ -51,6 +56,8 @@ class DirTreeView {
 
  private:
   void loadIfDue();
+  // Shows the tree as far as it is read; false once it is read whole.
+  bool showReading();
   // The name an entry shows: the root's is its path.
   std::string_view nameOf(size_t index) const;
   void paintRow(size_t index, int x1, int x2, int y, bool focused);
@@ -60,8 +67,10 @@ class DirTreeView {
   RowList list_;
   std::optional<std::string> pendingRoot_;
   std::string current_;
+  std::unique_ptr<os::DirectoryTreeReading> reading_;
   os::DirectoryTree tree_;
   std::optional<size_t> currentEntry_;
+  std::optional<uint32_t> currentId_;
   int nameShift_ = 0;  // columns of each name scrolled out of sight
 };
 

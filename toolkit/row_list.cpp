@@ -20,6 +20,13 @@ void RowList::setFocused(size_t i) {
   focusChanged();
 }
 
+void RowList::setEntries(size_t count, size_t focused, size_t first) {
+  count_ = count;
+  focused_ = count_ == 0 ? 0 : std::min(focused, count_ - 1);
+  first_ = first;
+  focusChanged();
+}
+
 void RowList::focusChanged() {
   clickedEntry_.reset();
   scrollToFocus();
@@ -180,7 +187,11 @@ void RowList::bindArea(const Rect& area, Command command) {
 PickReport RowList::process() {
   draw();
   for (;;) {
-    const Key key = TheConsole().readKey();
+    const Key key = idleWork_ ? TheConsole().pollKey(kIdleTickMs) : TheConsole().readKey();
+    if (key == kbNone) {
+      if (idleWork_ && !idleWork_()) idleWork_ = nullptr;
+      continue;
+    }
     if (key.isMouse()) {
       if (const std::optional<PickReport> report = pointed(key)) return *report;
       continue;

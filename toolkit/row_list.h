@@ -65,6 +65,9 @@ class RowList {
   size_t focused() const { return focused_; }
   // Focuses entry i, clamped to the list, scrolling as needed.
   void setFocused(size_t i);
+  // New entries all at once: their number, the focused one and the first
+  // one shown (moved only as far as the focus needs).
+  void setEntries(size_t count, size_t focused, size_t first);
   size_t firstShown() const { return first_; }
   // Scrolls so that the focused entry stands in the middle row, as far as
   // the entries allow.
@@ -104,6 +107,12 @@ class RowList {
   // pointer to that part, or the event comes back here.
   void bindArea(const Rect& area, Command command);
 
+  // Work to do while no key comes, such as showing entries that arrive:
+  // process() calls it about every kIdleTickMs between keys for as long as
+  // it returns true.
+  static constexpr int kIdleTickMs = 50;
+  void setIdleWork(std::function<bool()> work) { idleWork_ = std::move(work); }
+
   // Draws the list if needed, then handles keys and the mouse until a
   // report: Enter and the click that chooses are Select.
   PickReport process();
@@ -121,6 +130,7 @@ class RowList {
   RowPainter painter_;
   TypeAhead::NameOf names_;
   std::function<void(size_t)> focusHook_;
+  std::function<bool()> idleWork_;
   TypeAhead typeAhead_;
   Command alternateClick_ = Command::None;
   std::vector<std::pair<Rect, Command>> areas_;

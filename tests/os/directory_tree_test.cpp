@@ -163,4 +163,31 @@ TEST_F(DirectoryTreeTest, SurvivesDirectoriesVanishingWhileItReads) {
   churn.join();
 }
 
+// A big tree read in the background: the way to the directory asked for
+// first is there at once, every tree taken meanwhile is a whole tree of
+// its own (each entry after its parent, found again by its id), the last
+// one is the tree read at once, and a reading dropped part-way ends.
+TEST_F(DirectoryTreeTest, ABackgroundReadingShowsTheWayFirstAndGrowsIntoTheWholeTree) {
+  for (int b = 0; b < 20; ++b) {
+    MakeDir("b" + std::to_string(b));
+    for (int c = 0; c < 500; ++c) MakeDir("b" + std::to_string(b) + "/c" + std::to_string(c));
+  }
+  const std::string first = root() + "/b7/c250";
+  os::DirectoryTreeReading reading(root(), first);
+  const os::DirectoryTree early = reading.tree();
+  EXPECT_TRUE(early.find(first).has_value());
+  EXPECT_TRUE(early.find(root() + "/b7").has_value());
+  for (os::DirectoryTree tree = early; !reading.done(); tree = reading.tree()) {
+    for (size_t i = 1; i < tree.size(); ++i) {
+      ASSERT_LT(tree[i].parent, i);
+      ASSERT_EQ(tree.indexOfId(tree[i].id), i);
+    }
+  }
+  reading.wait();
+  EXPECT_EQ(Listing(reading.tree()), Listing(os::DirectoryTree::Read(root())));
+  EXPECT_EQ(reading.tree().size(), 1u + 20u + 20u * 500u);
+
+  const os::DirectoryTreeReading dropped(root(), "");
+}
+
 }  // namespace

@@ -110,6 +110,25 @@ TEST_F(DirTreeTest, ACurrentDirectoryFarDownStartsInTheMiddleRow) {
   run({kbEsc});
 }
 
+// A tree of 50,000 directories shows at once with the highlight on the
+// current directory, whose own subdirectories are read with it, and keys
+// act on what is shown while the rest is read.
+TEST_F(DirTreeTest, ATreeOf50000DirectoriesShowsAtOnceOnTheCurrentDirectory) {
+  for (int b = 0; b < 50; ++b) {
+    MakeDir("b" + std::to_string(b));
+    for (int c = 0; c < 1000; ++c) MakeDir("b" + std::to_string(b) + "/c" + std::to_string(c));
+  }
+  const std::string current = at("b7");
+  view.setRoot(root(), current);
+  term.then([&] {
+    EXPECT_EQ(view.focusedPath(), current);
+    EXPECT_EQ(screen().at(50, 13).attr, 0x3E);  // focused and marked, in the middle row
+  });
+  term.keys({kbDown});
+  term.then([&] { EXPECT_EQ(view.focusedPath().rfind(current + "/c", 0), 0u); });
+  EXPECT_EQ(run({kbEsc}).kind, PickReport::Kind::Cancel);
+}
+
 TEST_F(DirTreeTest, MovesWithArrowsPagesHomeAndEndAndHandsOnOwnersKeys) {
   for (int i = 0; i < 30; ++i) MakeDir("d" + std::to_string(i));
   view.setRoot(root(), root());
