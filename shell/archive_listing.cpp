@@ -16,6 +16,7 @@
 #include "dialogs/prompts.h"
 #include "dialogs/screen_lines.h"
 #include "os/files.h"
+#include "shell/archive_reader.h"
 #include "shell/command_lines.h"
 #include "shell/file_viewer.h"
 #include "shell/run_box.h"
@@ -81,7 +82,10 @@ void WriteScratchFile(const std::string& listing) {
 // scratch file, which is shown and then deleted.
 void RunListing() {
   constexpr toolkit::Rect kListingWindow{3, 6, 78, 10};
-  const config::ToolConfig& viewer = config::LoadedConfigs()[config::tkViewer];
+  const std::optional<config::ToolConfig> reader =
+      ArchiveReader(config::tkViewer, State().ArchiveName);
+  if (!reader) return;
+  const config::ToolConfig& viewer = *reader;
   dialogs::WriteTopLine(" Processing file. Please wait...");
   OpenRunBox(viewer);
   std::string listing;

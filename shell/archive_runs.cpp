@@ -11,6 +11,7 @@
 #include "dialogs/screen_lines.h"
 #include "dialogs/text.h"
 #include "shell/archive_log.h"
+#include "shell/archive_reader.h"
 #include "shell/archive_name.h"
 #include "shell/command_lines.h"
 #include "shell/run_box.h"
@@ -35,6 +36,12 @@ void WriteLog(const std::string& archivePath, const std::vector<std::string>& fi
                         toolkit::PcGlyphsForStrayBytes(config::Defaults().logFileName()) +
                         "--Please Wait...");
   if (!AppendArchiveLog(archivePath, files)) CreateArchiveLog(archivePath, files);
+}
+
+// The tools' PATH: the program directory, then the de-archiver's; it stays
+// after the run.
+void SetDearchiverPath(const config::ToolConfig& dearchiver) {
+  dialogs::SetChildPath(config::Defaults().programDir() + ":" + dearchiver.programPath());
 }
 
 }  // namespace
@@ -72,13 +79,20 @@ void RunArchive() {
 
 void RunUnarchive() {
   ShellState& state = State();
-  const config::ToolConfig& dearchiver = config::LoadedConfigs()[config::tkUnarchive];
-  dialogs::SetChildPath(config::Defaults().programDir() + ":" + dearchiver.programPath());
+  SetDearchiverPath(config::LoadedConfigs()[config::tkUnarchive]);
   if (state.ArchiveName.empty()) {
     dialogs::MessageBox("No Archive file Selected to Process", " Error");
     dialogs::ClearTopLine();
     return;
   }
+  const std::optional<config::ToolConfig> reader =
+      ArchiveReader(config::tkUnarchive, state.ArchiveName);
+  if (!reader) {
+    dialogs::ClearTopLine();
+    return;
+  }
+  const config::ToolConfig& dearchiver = *reader;
+  SetDearchiverPath(dearchiver);
   dialogs::WriteTopLine("Un Archive Program Running Please Wait...");
   OpenRunBox(dearchiver);
   dialogs::WriteBottomLine(" File DeCompression in Progress...File:" + state.ArchiveName);

@@ -4,6 +4,8 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <string_view>
+#include <utility>
 #include <vector>
 
 #include "run_fixture.h"
@@ -366,6 +368,64 @@ TEST_F(UnarchiveRunTest, EachWayARunEndsIsNamedRight) {
   }
   // Neither the missing program nor the one that cannot run was started.
   EXPECT_EQ(commandLines().size(), 3u);
+}
+
+// The zip family is the default; the program directory also holds a 7z
+// configuration. Each stub is named as the tool it stands for, which tells
+// what it reads.
+class ArchiveReaderTest : public RunTest {
+ protected:
+  void SetUp() override {
+    RunTest::SetUp();
+    for (const char* program : {"unzip", "jv7zx"})
+      makeFile(std::string("bin/") + program, ReadText(path("bin/tool")), 0755);
+    tool(config::tkUnarchive).setProgramName("unzip");
+    config::ToolConfig sevenZip = tool(config::tkUnarchive);
+    sevenZip.setProgramName("jv7zx");
+    sevenZip.setConfigFileName("UN7Z");
+    config::CreateToolConfig(path("UN7Z.UFG"), sevenZip);
+  }
+  void chooseArchive(const std::string& name, std::string_view firstBytes) {
+    state().ArchiveName = makeFile(name, std::string(firstBytes) + "the rest");
+  }
+};
+
+TEST_F(ArchiveReaderTest, ASevenZipUnderTheZipDefaultIsOfferedTheConfigurationThatReadsIt) {
+  using namespace std::string_view_literals;
+  for (const char answer : {'y', 'n'}) {
+    SCOPED_TRACE(answer);
+    chooseArchive("a.7z", "7z\xBC\xAF\x27\x1C"sv);
+    term.then([&] { EXPECT_TRUE(screenShows("7Z Archive: UNZIP Cannot Read It. Use UN7Z?")); });
+    term.type(std::string(1, answer));
+    term.keys({kbEnter});
+    term.then([&] { EXPECT_TRUE(screenShows(kPausePrompt)); });  // after the run
+    term.keys({kbEnter});
+    run(kStartUnJevo);
+  }
+  // Y took it for that run; N kept the default.
+  const Lines lines = commandLines();
+  ASSERT_EQ(lines.size(), 2u);
+  EXPECT_EQ(lines[0].rfind("exec " + path("bin/jv7zx") + " ", 0), 0u) << lines[0];
+  EXPECT_EQ(lines[1].rfind("exec " + path("bin/unzip") + " ", 0), 0u) << lines[1];
+}
+
+TEST_F(ArchiveReaderTest, AnArchiveNoConfigurationReadsIsRefusedBeforeAnyRun) {
+  chooseArchive("a.rar", "Rar!\x1A\x07\x00");
+  term.then([&] { EXPECT_TRUE(messageBox("NO CONFIGURATION READS THIS ARCHIVE (RAR)", " ERROR ")); });
+  term.keys({kbEnter});
+  run(kStartUnJevo);
+  EXPECT_TRUE(commandLines().empty());
+}
+
+TEST_F(ArchiveReaderTest, AnArchiveTheDefaultReadsOrOfNoKnownTypeRunsAtOnce) {
+  using namespace std::string_view_literals;
+  for (const auto& [name, bytes] : {std::pair{"a.zip", "PK\x03\x04"sv}, {"notes.txt", "plain"sv}}) {
+    chooseArchive(name, bytes);
+    term.then([&] { EXPECT_TRUE(screenShows(kPausePrompt)); });  // nothing asked first
+    term.keys({kbEnter});
+    run(kStartUnJevo);
+  }
+  EXPECT_EQ(commandLines().size(), 2u);
 }
 
 TEST_F(UnarchiveRunTest, AFailedWholeArchiveRunSaysSoAboveThePausePrompt) {

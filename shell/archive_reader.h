@@ -1,0 +1,24 @@
+#pragma once
+
+#include <optional>
+#include <string>
+
+#include "config/records.h"
+#include "config/tool_kind.h"
+#include "shell/archive_type.h"
+
+namespace shell {
+
+// Whether a configuration's program reads archives of a type, known by the
+// program it runs (the samples' wrappers by the tool they run); empty for a
+// program not known here, which is never refused.
+std::optional<bool> ReadsArchive(const config::ToolConfig& tool, ArchiveType type);
+
+// The configuration of `kind` (de-archive or listing) to run on `archive`:
+// the loaded default, unless the archive's type is one the default is known
+// not to read. Then a configuration of the kind in the program directory
+// that reads it is offered (Y takes it for this run, N keeps the default);
+// when none does, the user is told so, and nothing is to run: empty.
+std::optional<config::ToolConfig> ArchiveReader(config::ToolKind kind, const std::string& archive);
+
+}  // namespace shell

@@ -1,0 +1,67 @@
+#include "shell/archive_type.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace shell {
+namespace {
+
+using namespace std::string_view_literals;
+
+std::vector<unsigned char> Bytes(std::string_view text) {
+  return {text.begin(), text.end()};
+}
+
+// A head of 512 bytes: the text, then zeros.
+std::vector<unsigned char> Head(std::string_view start, size_t at = 0) {
+  std::vector<unsigned char> head(512, 0);
+  std::copy(start.begin(), start.end(), head.begin() + ptrdiff_t(at));
+  return head;
+}
+
+TEST(ArchiveTypeTest, EachKindIsKnownByItsFirstBytes) {
+  struct Case {
+    std::vector<unsigned char> head;
+    ArchiveType type;
+  };
+  const Case cases[] = {
+      {Head("PK\x03\x04"sv), ArchiveType::Zip},
+      {Head("PK\x05\x06"sv), ArchiveType::Zip},  // an empty zip
+      {Head("7z\xBC\xAF\x27\x1C"sv), ArchiveType::SevenZip},
+      {Head("\x21\x00-lh5-"sv), ArchiveType::Lzh},
+      {Head("\x21\x00-lz4-"sv), ArchiveType::Lzh},
+      {Head("\x60\xEA"sv), ArchiveType::Arj},
+      {Head("\x1A\x08NAME.TXT\0"sv), ArchiveType::Arc},
+      {Head("Rar!\x1A\x07\x00"sv), ArchiveType::Rar},
+      {Head("Rar!\x1A\x07\x01\x00"sv), ArchiveType::Rar},
+      {Head("MSCF\0\0\0\0"sv), ArchiveType::Cab},
+      {Head("\x1F\x8B\x08"sv), ArchiveType::Gzip},
+      {Head("BZh9"sv), ArchiveType::Bzip2},
+      {Head("\xFD" "7zXZ\0"sv), ArchiveType::Xz},
+      {Head("ustar"sv, 257), ArchiveType::Tar},
+      // Near misses: a method past arc's, a name with no end, plain text.
+      {Head("\x1A\x20NAME.TXT\0"sv), ArchiveType::Unknown},
+      {Head("\x1A\x08" "ABCDEFGHIJKLMNOP"sv), ArchiveType::Unknown},
+      {Head("just some text"sv), ArchiveType::Unknown},
+      {{}, ArchiveType::Unknown},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(RecogniseArchive(c.head, {}), c.type)
+        << std::string(c.head.begin(), c.head.begin() + std::min<size_t>(c.head.size(), 12));
+}
+
+// A self-extracting zip is a program with the zip after it: its end record
+// tells it, within the last 64 KiB and 22 bytes.
+TEST(ArchiveTypeTest, AZipBehindAProgramIsKnownByItsEndRecord) {
+  std::vector<unsigned char> tail = Bytes("...zip data...PK\x05\x06"sv);
+  tail.resize(tail.size() + 18, 0);
+  EXPECT_EQ(RecogniseArchive(Head("\x7F" "ELF"sv), tail), ArchiveType::Zip);
+  tail.resize(tail.size() - 1);  // one byte short of an end record
+  EXPECT_EQ(RecogniseArchive(Head("\x7F" "ELF"sv), tail), ArchiveType::Unknown);
+}
+
+}  // namespace
+}  // namespace shell
