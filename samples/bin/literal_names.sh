@@ -24,6 +24,19 @@ refuse_patterns() {
   done
 }
 
+# refuse_long TOOL MOST NAME...: when the last part of a NAME is longer
+# than the MOST characters TOOL keeps (it would ask to cut it).
+refuse_long() {
+  tool=$1 most=$2
+  shift 2
+  for word do
+    base=${word##*/}
+    if [ "${#base}" -gt "$most" ]; then
+      refused "$tool" "$word" "it keeps names of at most $most characters"
+    fi
+  done
+}
+
 # refuse_list TOOL CHAR NAME...: when a NAME starts with CHAR, which makes
 # TOOL read the rest as a file of names.
 refuse_list() {

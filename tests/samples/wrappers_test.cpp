@@ -77,6 +77,10 @@ INSTANTIATE_TEST_SUITE_P(
                 "jvarc: arc cannot take \"{dir}/*.txt\" as it is: it reads * ? in a name as a "
                 "pattern"},
         Refusal{"jvarc", {"a", "{dir}/A", "{dir}/?"}, kArcPattern},
+        Refusal{"jvarc",
+                {"a", "{dir}/A", "{dir}/long-name.txt"},
+                "jvarc: arc cannot take \"{dir}/long-name.txt\" as it is: it keeps names of at "
+                "most 12 characters"},
         Refusal{"jvarcx",
                 {"xo", "{dir}/A.arc", "{dir}/target/", "*.txt"},
                 "jvarcx: arc cannot take \"*.txt\" as it is: it reads * ? in a name as a pattern"},
@@ -101,6 +105,29 @@ TEST_F(WrapperFailureTest, AFailedSelfExtractingFileLeavesTheOldOneAsItWas) {
   std::ifstream in("target/BAD");
   EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), old);
   EXPECT_EQ(config_test::ListDir("target"), std::vector<std::string>{"BAD"});
+}
+
+// lha ends with 0 when it skipped a file it could not read, and stores a
+// name it cannot spell under another: the wrapper fails, naming the file.
+TEST_F(WrapperFailureTest, TheLhaWrapperFailsWhenLhaSkipsOrRenamesAFile) {
+  if (::access("/usr/bin/lha", X_OK) != 0) GTEST_SKIP() << "lha is not installed";
+  std::ofstream("文件.txt") << "text\n";
+  ASSERT_EQ(::symlink("nowhere", "gone.txt"), 0);
+  std::ofstream("plain.txt") << "text\n";
+  struct Case {
+    std::string file, message;
+  };
+  const Case cases[] = {
+      {"gone.txt", "jvlha: lha could not read \"{dir}/gone.txt\" and left it out"},
+      {"文件.txt", "jvlha: lha stored \"{dir}/文件.txt\" under another name"},
+      {"plain.txt", ""},
+  };
+  for (const Case& c : cases) {
+    const ProgramResult result = RunProgram(
+        {std::string(SAMPLES_SOURCE_DIR) + "/bin/jvlha", "a", dir() + "/A", dir() + "/" + c.file});
+    EXPECT_EQ(result.exitCode, c.message.empty() ? 0 : 1) << c.file << "\n" << result.output;
+    EXPECT_NE(result.output.find(InDir(c.message, dir())), std::string::npos) << result.output;
+  }
 }
 
 }  // namespace
