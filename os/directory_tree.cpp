@@ -149,15 +149,18 @@ class TreeReader {
       : store_(store), rootMount_(rootMount), workers_(workers) {}
 
   // Reads the root and the directories on the way down to `first` (a path
-  // relative to the root) on the calling thread; everything else they hold
-  // is left for run().
+  // relative to the root) on the calling thread, then what lies below
+  // `first`, depth first, up to kNearbyDirectories; everything else is left
+  // for run().
   void prime(const std::string& rootPath, std::string_view first, NameArena& names) {
+    constexpr size_t kNearbyDirectories = 1000;
     std::vector<Task> local;
     std::vector<std::string_view> children;
     std::vector<char> buffer(1 << 16);
     Task task{0, rootPath};
+    size_t before = 0;  // tasks in `local` from outside the last directory read
     for (;;) {
-      const size_t before = local.size();
+      before = local.size();
       readDirectory(task, names, buffer, children, local);
       while (!first.empty() && first.front() == '/') first.remove_prefix(1);
       const std::string_view part = first.substr(0, first.find('/'));
@@ -167,6 +170,11 @@ class TreeReader {
       if (part.empty() || next == local.end()) break;
       task = std::move(*next);
       local.erase(next);
+    }
+    for (size_t budget = kNearbyDirectories; budget > 0 && local.size() > before; --budget) {
+      const Task below = std::move(local.back());
+      local.pop_back();
+      readDirectory(below, names, buffer, children, local);
     }
     pool_ = std::move(local);
   }

@@ -60,8 +60,9 @@ class DirectoryTree {
 };
 
 // A tree read by threads of its own while its owner goes on. The
-// directories on the way from the root to `first` are read before it
-// returns, then the rest in the background; tree() gives at any time the
+// directories on the way from the root to `first`, and up to a thousand
+// below `first`, are read before it returns, then the rest in the
+// background; tree() gives at any time the
 // tree as far as it is read: every directory found so far in its final
 // place, those not yet read without their subdirectories. Dropping the
 // reading stops the threads and waits for them.

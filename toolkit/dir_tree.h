@@ -16,7 +16,7 @@ namespace toolkit {
 // with the lines ├ └ │ ─ before its name and ┬ where subdirectories follow.
 // The tree is read when the view is next drawn after setRoot, in the
 // background: the view shows it at once (the way to the drive's current
-// directory read first, a small tree whole) and fills it in as it is read,
+// directory and what lies below it read first, a small tree whole) and fills it in as it is read,
 // its title saying " Reading... " meanwhile; the highlight stays on its
 // entry as others appear, and keys act at once on what is shown. The entry
 // of the drive's current directory is shown marked and the highlight starts
