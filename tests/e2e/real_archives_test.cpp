@@ -79,12 +79,7 @@ TEST_F(RealArchiveTest, A7zWithEncryptedHeadersIsListedWithThePasswordTyped) {
   start();
   Terminal& t = term();
 
-  choose('u', 'v');
-  ASSERT_TRUE(t.waitForText("Extension required:")) << t.dump();
-  t.sendKey(Key::Enter);
-  ASSERT_TRUE(t.waitForText("Select Archive File")) << t.dump();
-  t.send("S.7z");
-  t.sendKey(Key::Enter);
+  chooseFileAfterExtension('u', 'v', "Select Archive File", "S.7z");
   // The tool asks in its window, which says how to stop it.
   ASSERT_TRUE(t.waitForText("Enter password")) << t.dump();
   EXPECT_TRUE(t.waitForText("Ctrl-\\: Stop the Tool")) << t.dump();

@@ -74,12 +74,7 @@ TEST_P(ArchiveFamilyTest, ArchiveTwoFilesListThemAndExtractAllAndOne) {
   EXPECT_NE(log.find(demo("letter.txt") + "\r\n"), std::string::npos) << log;
 
   // View/Edit Archive List shows both names; the scratch file is gone after.
-  choose('u', 'v');
-  ASSERT_TRUE(t.waitForText("Extension required:")) << t.dump();
-  t.sendKey(Key::Enter);
-  ASSERT_TRUE(t.waitForText("Select Archive File")) << t.dump();
-  t.send("DEMO." + f.extension);
-  t.sendKey(Key::Enter);
+  chooseFileAfterExtension('u', 'v', "Select Archive File", "DEMO." + f.extension);
   ASSERT_TRUE(t.waitForText("Archive Listing of File:")) << t.dump();
   t.sendKey(Key::CtrlPgDn);  // a long listing names the files at its end
   EXPECT_TRUE(t.waitForText("readme.txt")) << t.dump();
@@ -141,12 +136,7 @@ TEST_P(SelfExtractingTest, MakeExeGivesAProgramThatUnpacksTheArchive) {
   start();
   Terminal& t = term();
 
-  choose('a', 'x');
-  ASSERT_TRUE(t.waitForText("Extension required:")) << t.dump();
-  t.sendKey(Key::Enter);
-  ASSERT_TRUE(t.waitForText("Select File to Make Exe")) << t.dump();
-  t.send("DEMO." + f.extension);
-  t.sendKey(Key::Enter);
+  chooseFileAfterExtension('a', 'x', "Select File to Make Exe", "DEMO." + f.extension);
   continueAfterRun();
   ASSERT_TRUE(waitForMenu()) << t.dump();
   const std::string program = work() + "sfx/DEMO";

@@ -183,13 +183,18 @@ void SampleRun::archiveSelection(std::string_view archiveName) {
   choose('j', 'j');
 }
 
-void SampleRun::chooseArchiveToExtract(std::string_view fileName) {
-  choose('u', 's');
+void SampleRun::chooseFileAfterExtension(char barLetter, char entryLetter, std::string_view title,
+                                         std::string_view fileName) {
+  choose(barLetter, entryLetter);
   ASSERT_TRUE(term_->waitForText("Extension required:")) << term_->dump();
   term_->sendKey(Key::Enter);
-  ASSERT_TRUE(term_->waitForText("Select Archived file")) << term_->dump();
+  ASSERT_TRUE(term_->waitForText(title)) << term_->dump();
   term_->send(fileName);
   term_->sendKey(Key::Enter);
+}
+
+void SampleRun::chooseArchiveToExtract(std::string_view fileName) {
+  chooseFileAfterExtension('u', 's', "Select Archived file", fileName);
   ASSERT_TRUE(waitForMenu("Select File to UnArchive")) << term_->dump();
 }
 

@@ -66,8 +66,12 @@ class SampleRun : public testing::Test {
   // "Name Archive " with the name, then "Start JV"; returns as the run
   // starts.
   void archiveSelection(std::string_view archiveName);
-  // "Select FileName": the extension offered (the default one), then the
-  // archive typed into the file dialog.
+  // An entry that asks for an extension and then a file: the extension
+  // offered (the default one), then the file typed into the file dialog
+  // titled `title`; returns as the file is chosen.
+  void chooseFileAfterExtension(char barLetter, char entryLetter, std::string_view title,
+                                std::string_view fileName);
+  // "Select FileName": the archive chosen so.
   void chooseArchiveToExtract(std::string_view fileName);
   // "Files to DeArchive": each name, then Esc.
   void askExtractNames(const std::vector<std::string>& names);
