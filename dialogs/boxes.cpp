@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -49,15 +50,43 @@ void WriteCentred(const toolkit::Rect& interior, int row, std::string_view text,
 constexpr int kNoticeRows = 5;
 
 // Opens the centred grey box of a message or notice showing the text as
-// given; returns its interior.
-toolkit::Rect OpenMessageBox(std::string_view text, std::string_view title, int top, int rows) {
+// given, wide enough also for a line of `minColumns`; returns its interior.
+toolkit::Rect OpenMessageBox(std::string_view text, std::string_view title, int top, int rows,
+                             int minColumns = 0) {
   const std::string shown =
       ShortenForDisplay(text, size_t(std::max(0, LongestCenteredText(kMessageExtra))));
-  const Columns cols = CenteredColumns(toolkit::TextColumns(shown), kMessageExtra);
+  const Columns cols =
+      CenteredColumns(std::max(toolkit::TextColumns(shown), minColumns), kMessageExtra);
   OpenBox(cols.x1, top, cols.x2, top + rows - 1, GreyColours(), title, BoxStyle::Framed);
   const toolkit::Rect interior = TopBoxInterior();
   WriteCentred(interior, 2, shown, kMessageText);
   return interior;
+}
+
+// Waits in an open message box, as a line read from the console does:
+// typed keys echo at the cursor and are thrown away, until a key that
+// `ends` takes; F1 calls `help` when there is one. Returns that key and
+// closes the box.
+toolkit::Key AwaitKeyInMessageBox(const std::function<bool(toolkit::Key)>& ends,
+                                  const std::function<void()>& help = nullptr) {
+  toolkit::Console& console = TheConsole();
+  console.bell();
+  for (;;) {
+    const toolkit::Key key = console.readKey();
+    if (ends(key)) {
+      CloseBox();
+      return key;
+    }
+    if (key == toolkit::kbF1 && help) {
+      help();
+    } else if (key == toolkit::kbBack) {
+      console.writeText("\b \b");
+    } else if (key.typesCharacter()) {
+      std::string text;
+      toolkit::AppendUtf8(text, key.ch);
+      console.writeText(text);
+    }
+  }
 }
 
 }  // namespace
@@ -143,6 +172,24 @@ BottomFrameText::~BottomFrameText() {
   TheConsole().screen().restore(saved_);
 }
 
+TopFrameEndText::TopFrameEndText() {
+  const toolkit::Rect interior = TopBoxInterior();
+  line_ = {interior.x1, interior.y1 - 1, interior.x2, interior.y1 - 1};
+  saved_ = TheConsole().screen().save(line_);
+}
+
+TopFrameEndText::~TopFrameEndText() {
+  TheConsole().screen().restore(saved_);
+}
+
+void TopFrameEndText::show(std::string_view text) {
+  toolkit::Screen& screen = TheConsole().screen();
+  screen.restore(saved_);
+  if (!screen.inside(line_.x1, line_.y1)) return;
+  const int x = std::max(line_.x1, line_.x2 - toolkit::TextColumns(text));
+  screen.write(x, line_.y1, text, screen.at(line_.x1, line_.y1).attr, line_.x2);
+}
+
 toolkit::Rect TopBoxInterior() {
   return Stack().empty() ? TheConsole().screen().bounds() : Stack().back()->window.interior();
 }
@@ -156,24 +203,19 @@ void MessageBox(std::string_view message, std::string_view title) {
 }
 
 void MessageBoxAt(std::string_view text, std::string_view title, int top) {
-  toolkit::Console& console = TheConsole();
   const toolkit::Rect interior = OpenMessageBox(text, title, top, kMessageBoxRows);
   WriteCentred(interior, 4, "Press Enter.", kPressEnterText);
-  console.bell();
-  // Like a line read from the console: typed keys echo at the cursor and
-  // are thrown away; only Enter ends it.
-  for (;;) {
-    const toolkit::Key key = console.readKey();
-    if (key == toolkit::kbEnter) break;
-    if (key == toolkit::kbBack) {
-      console.writeText("\b \b");
-    } else if (key.typesCharacter()) {
-      std::string text;
-      toolkit::AppendUtf8(text, key.ch);
-      console.writeText(text);
-    }
-  }
-  CloseBox();
+  AwaitKeyInMessageBox([](toolkit::Key key) { return key == toolkit::kbEnter; });
+}
+
+bool MessageBoxGoOnOrStop(std::string_view text, std::string_view title, int top,
+                          std::string_view keys, const std::function<void()>& help) {
+  const toolkit::Rect interior =
+      OpenMessageBox(text, title, top, kMessageBoxRows, toolkit::TextColumns(keys));
+  WriteCentred(interior, 4, keys, kPressEnterText);
+  const toolkit::Key key = AwaitKeyInMessageBox(
+      [](toolkit::Key k) { return k == toolkit::kbEnter || k == toolkit::kbEsc; }, help);
+  return key == toolkit::kbEnter;
 }
 
 void ShowNotice(std::string_view message, std::string_view title) {

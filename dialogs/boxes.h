@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <string_view>
 
 #include "toolkit/colour_set.h"
@@ -35,6 +36,21 @@ class BottomFrameText {
  private:
   toolkit::SavedCells saved_;
 };
+// Shows a text at the right end of the top frame line of the most recently
+// opened box, in the frame's own colours, while it lives; each show()
+// replaces the one before. The frame line comes back after.
+class TopFrameEndText {
+ public:
+  TopFrameEndText();
+  ~TopFrameEndText();
+  TopFrameEndText(const TopFrameEndText&) = delete;
+  TopFrameEndText& operator=(const TopFrameEndText&) = delete;
+  void show(std::string_view text);
+
+ private:
+  toolkit::Rect line_{};
+  toolkit::SavedCells saved_;
+};
 // The interior of the most recently opened box.
 toolkit::Rect TopBoxInterior();
 int OpenBoxCount();
@@ -55,6 +71,11 @@ void MessageBox(std::string_view message, std::string_view title);
 // on row 10), for one that must leave what is above it in sight, and with
 // the text as given: a text that names a file keeps the name's spelling.
 void MessageBoxAt(std::string_view text, std::string_view title, int top);
+// The same box with `keys`, saying what Enter and Esc do, in place of
+// "Press Enter.": it waits for one of the two and returns true for Enter;
+// F1 there calls `help`.
+bool MessageBoxGoOnOrStop(std::string_view text, std::string_view title, int top,
+                          std::string_view keys, const std::function<void()>& help);
 // The first row of a message box's interior, and how many rows it has.
 inline constexpr int kMessageBoxTop = 10, kMessageBoxRows = 6;
 // The same box without "Press Enter." and without waiting; HideNotice closes it.

@@ -126,9 +126,7 @@ bool RunOnWholeScreen(std::string_view command, Pause pause, const RunSubject& s
 // The report of a windowed run goes below the run window, so that the
 // tool's last lines stay in sight: one blank row, then the box's frame.
 void ReportBelow(const toolkit::Rect& window, const std::string& report) {
-  const int top = window.y2 + 3;
-  const bool fits = top + kMessageBoxRows <= toolkit::TheConsole().height();
-  MessageBoxAt(report, kErrorTitle, fits ? top : kMessageBoxTop);
+  MessageBoxAt(report, kErrorTitle, ReportTop(window));
 }
 
 runner::RunRequest InWindow(std::string_view command, const toolkit::Rect& window,
@@ -136,8 +134,26 @@ runner::RunRequest InWindow(std::string_view command, const toolkit::Rect& windo
   return {.command = command, .window = window, .attr = kRunAttr, .transcript = transcript};
 }
 
+// The windowed run itself, with the stop hint on the frame while the tool
+// runs, and only then: not while its report or the pause waits. Gives the
+// run's report, empty when it succeeded.
+std::string RunAndReport(std::string_view command, const toolkit::Rect& window,
+                         const RunSubject& subject, std::string* transcript) {
+  std::optional<os::RunOutcome> outcome = MissingProgram(subject);
+  if (!outcome) {
+    const BottomFrameText hint(kStopHint);
+    outcome = runner::RunInWindow(InWindow(command, window, transcript), ChildEnvironment());
+  }
+  return OutcomeText(*outcome, subject);
+}
 
 }  // namespace
+
+int ReportTop(const toolkit::Rect& window) {
+  const int top = window.y2 + 3;
+  const bool fits = top + kMessageBoxRows <= toolkit::TheConsole().height();
+  return fits ? top : kMessageBoxTop;
+}
 
 bool RunDosCommand(std::string_view command, const RunSubject& subject) {
   return RunOnWholeScreen(command, Pause::No, subject);
@@ -147,19 +163,24 @@ bool RunDosCommandAndWait(std::string_view command, const RunSubject& subject) {
   return RunOnWholeScreen(command, Pause::Yes, subject);
 }
 
-// The frame of the box around a run window names the stop key while the
-// tool runs, and only then: not while its report or the pause waits.
-
 bool RunCommandInWindow(std::string_view command, const toolkit::Rect& window,
                         const RunSubject& subject, std::string* transcript) {
-  std::optional<os::RunOutcome> outcome = MissingProgram(subject);
-  if (!outcome) {
-    const BottomFrameText hint(kStopHint);
-    outcome = runner::RunInWindow(InWindow(command, window, transcript), ChildEnvironment());
-  }
-  const std::string report = OutcomeText(*outcome, subject);
+  const std::string report = RunAndReport(command, window, subject, transcript);
   if (!report.empty()) ReportBelow(window, report);
-  return outcome->succeeded();
+  return report.empty();
+}
+
+BatchStep RunBatchStepInWindow(std::string_view command, const toolkit::Rect& window,
+                               const RunSubject& subject, const BatchKeys& keys) {
+  const std::string report = RunAndReport(command, window, subject, nullptr);
+  if (report.empty()) return BatchStep::Done;
+  if (keys.goOnOrStop.empty()) {
+    ReportBelow(window, report);
+    return BatchStep::Failed;
+  }
+  return MessageBoxGoOnOrStop(report, kErrorTitle, ReportTop(window), keys.goOnOrStop, keys.help)
+             ? BatchStep::Failed
+             : BatchStep::Stop;
 }
 
 bool RunCommandInWindowAndWait(std::string_view command, const toolkit::Rect& window,

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <string_view>
 
 #include "dialogs/run_report.h"
@@ -39,5 +40,22 @@ bool RunCommandInWindow(std::string_view command, const toolkit::Rect& window,
                         const RunSubject& subject, std::string* transcript = nullptr);
 bool RunCommandInWindowAndWait(std::string_view command, const toolkit::Rect& window,
                                const RunSubject& subject);
+
+// A run of a batch (one tool run after another, one file each): as
+// RunCommandInWindow, but the report of a failure says what Enter and Esc
+// do (`goOnOrStop`, " Enter: Next File    Esc: Stop "), Enter going on with
+// the next run and Esc stopping the batch, and F1 there calls `help`. With
+// no `goOnOrStop` (the last run) the report waits for Enter alone.
+struct BatchKeys {
+  std::string_view goOnOrStop;
+  std::function<void()> help;
+};
+enum class BatchStep { Done, Failed, Stop };
+BatchStep RunBatchStepInWindow(std::string_view command, const toolkit::Rect& window,
+                               const RunSubject& subject, const BatchKeys& keys);
+
+// The first row of a message box about a run in `window`: below it, where
+// the tool's last lines stay in sight, when the box fits there.
+int ReportTop(const toolkit::Rect& window);
 
 }  // namespace dialogs

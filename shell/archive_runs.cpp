@@ -14,6 +14,8 @@
 #include "shell/archive_reader.h"
 #include "shell/archive_name.h"
 #include "shell/command_lines.h"
+#include "shell/commands.h"
+#include "shell/run_batch.h"
 #include "shell/run_box.h"
 #include "shell/shell_state.h"
 #include "toolkit/console.h"
@@ -27,6 +29,17 @@ namespace {
 constexpr toolkit::Rect kArchiveWindow{3, 6, 78, 10};
 constexpr toolkit::Rect kExtractWindow{3, 5, 78, 10};
 constexpr toolkit::Rect kUnarchiveWindow{3, 6, 78, 10};
+
+// The help screens of "Start JV" and "Start UnJevo" say what Enter and Esc
+// do in the report of a failed run.
+constexpr BatchWords kArchiveBatch{.goOnOrStop = "Enter: Next File    Esc: Stop Archiving",
+                                   .done = "ARCHIVED",
+                                   .doing = "ARCHIVING",
+                                   .helpTopic = cmStartJv};
+constexpr BatchWords kExtractBatch{.goOnOrStop = "Enter: Next Name    Esc: Stop DeArchiving",
+                                   .done = "DEARCHIVED",
+                                   .doing = "DEARCHIVING",
+                                   .helpTopic = cmStartUnJevo};
 
 // The entry names the archive where the archiver was told to write it, and
 // the files it was run on that it took.
@@ -61,15 +74,18 @@ void RunArchive() {
   dialogs::WriteTopLine(" Archive Program Running Please Wait...");
   const config::ToolConfig& archiver = config::LoadedConfigs()[config::tkArchive];
   OpenRunBox(archiver);
-  std::vector<std::string> archived;
-  for (const std::string& file : state.SelectedFiles) {
-    dialogs::WriteBottomLine(" File Compression in Progress...File:" + file);
-    if (dialogs::RunCommandInWindow(ArchiveCommand(archiver, state.ArchiveName, file),
-                                    kArchiveWindow, ToolSubject(archiver, file)))
-      archived.push_back(file);
-    dialogs::ClearBottomLine();
-  }
+  const std::vector<std::string>& files = state.SelectedFiles;
+  const BatchResult result = RunBatch(
+      files.size(),
+      [&](size_t i) {
+        return BatchRun{ArchiveCommand(archiver, state.ArchiveName, files[i]),
+                        ToolSubject(archiver, files[i]),
+                        " File Compression in Progress...File:" + files[i]};
+      },
+      kArchiveWindow, kArchiveBatch);
   dialogs::CloseBox();
+  std::vector<std::string> archived;
+  for (size_t i : result.done) archived.push_back(files[i]);
   if (config::Defaults().keepLog() && !archived.empty())
     WriteLog(ArchivePath(archiver, state.ArchiveName), archived);
   state.SelectedFiles.clear();
@@ -101,9 +117,15 @@ void RunUnarchive() {
                                        kUnarchiveWindow,
                                        ToolSubject(dearchiver, state.ArchiveName));
   } else {
-    for (const std::string& name : state.ExtractNames)
-      dialogs::RunCommandInWindow(ExtractCommand(dearchiver, state.ArchiveName, name),
-                                  kExtractWindow, ToolSubject(dearchiver, name));
+    const std::vector<std::string>& names = state.ExtractNames;
+    const std::string bottomLine = " File DeCompression in Progress...File:" + state.ArchiveName;
+    RunBatch(
+        names.size(),
+        [&](size_t i) {
+          return BatchRun{ExtractCommand(dearchiver, state.ArchiveName, names[i]),
+                          ToolSubject(dearchiver, names[i]), bottomLine};
+        },
+        kExtractWindow, kExtractBatch);
   }
   state.ExtractNames.clear();
   state.ArchiveName.clear();

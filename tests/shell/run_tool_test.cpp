@@ -229,8 +229,11 @@ TEST_F(ArchiveLogRunTest, AFileWhoseRunFailsIsReportedAndLeftOutOfTheLog) {
     EXPECT_EQ(row(7, 3, 78), helpLine("cannot take " + path("B")).substr(0, 76));
     EXPECT_NE(row(12).find("═ ERROR ═"), std::string::npos);
     EXPECT_NE(row(14).find("PICKY ENDED WITH STATUS 3: " + path("B")), std::string::npos);
+    EXPECT_NE(row(16).find("Enter: Next File    Esc: Stop Archiving"), std::string::npos);
     EXPECT_EQ(row(25), helpLine(" File Compression in Progress...File:" + path("B")));
   });
+  term.keys({kbEnter});
+  term.then([&] { EXPECT_NE(row(14).find("1 OF 3 FILES WAS NOT ARCHIVED"), std::string::npos); });
   term.keys({kbEnter});
   archive("T", files);
   EXPECT_EQ(ReadText(path("JEVO.LOG")), entry("T", {path("A"), path("C")}));
@@ -246,8 +249,108 @@ TEST_F(ArchiveLogRunTest, WhenNoRunSucceedsNoEntryIsWritten) {
     });
     term.keys({kbEnter});
   }
+  term.then([&] { EXPECT_NE(row(14).find("2 OF 2 FILES WERE NOT ARCHIVED"), std::string::npos); });
+  term.keys({kbEnter});
   archive("T", {makeFile("A"), makeFile("B")});
   EXPECT_FALSE(std::filesystem::exists(path("JEVO.LOG")));
+}
+
+// A batch of many files into a target the archiver cannot write: Esc in
+// the first report stops the batch, and the user is told how far it went.
+TEST_F(ArchiveLogRunTest, EscInTheReportOfAFailedRunStopsTheBatch) {
+  defaults().setKeepLog(true);
+  makeFile("bin/writer", "#!/bin/sh\n[ -d \"${1%/*}\" ] || { echo \"cannot write $1\"; exit 15; }\n",
+           0755);
+  config::ToolConfig& archiver = tool(config::tkArchive);
+  archiver.setProgramName("writer");
+  archiver.setTargetDir(path("gone") + "/");
+  Lines files;
+  for (int i = 0; i < 50; ++i) files.push_back(makeFile("many/f" + std::to_string(i)));
+  term.then([&] {
+    EXPECT_NE(row(14).find("WRITER ENDED WITH STATUS 15: " + files[0]), std::string::npos);
+    EXPECT_NE(row(16).find("Enter: Next File    Esc: Stop Archiving"), std::string::npos);
+  });
+  term.keys({kbEsc});
+  term.then([&] {
+    EXPECT_TRUE(screenShows("ARCHIVING STOPPED AFTER 1 OF 50 FILES, 1 NOT ARCHIVED"));
+    EXPECT_TRUE(screenShows("Press Enter."));
+  });
+  term.keys({kbEnter});
+  archive("T", files);
+  EXPECT_EQ(commandLines().size(), 1u);
+  EXPECT_FALSE(std::filesystem::exists(path("JEVO.LOG")));
+  EXPECT_TRUE(state().SelectedFiles.empty());
+}
+
+// Enter goes on after each failure; the log lists the files archived, and
+// one box at the end counts the others.
+TEST_F(ArchiveLogRunTest, ABatchWithFailuresEndsWithOneBoxThatCountsThem) {
+  defaults().setKeepLog(true);
+  makeFile("bin/picky", "#!/bin/sh\ncase \"$2\" in *bad*) exit 3;; esac\n", 0755);
+  tool(config::tkArchive).setProgramName("picky");
+  Lines files, archived;
+  for (int i = 0; i < 20; ++i) {
+    const bool bad = i == 0 || i == 7 || i == 19;
+    files.push_back(makeFile((bad ? "bad" : "good") + std::to_string(i)));
+    if (!bad) archived.push_back(files.back());
+  }
+  for (int bad : {0, 7}) {
+    term.then([&, bad] { EXPECT_TRUE(screenShows("PICKY ENDED WITH STATUS 3: " + files[bad])); });
+    term.keys({kbEnter});
+  }
+  // The last file has no next one: its report waits for Enter alone.
+  term.then([&] {
+    EXPECT_NE(row(14).find("PICKY ENDED WITH STATUS 3: " + files[19]), std::string::npos);
+    EXPECT_NE(row(16).find("Press Enter."), std::string::npos);
+  });
+  term.keys({kbEsc, kbEnter});  // Esc does nothing there
+  term.then([&] { EXPECT_NE(row(14).find("3 OF 20 FILES WERE NOT ARCHIVED"), std::string::npos); });
+  term.keys({kbEnter});
+  archive("T", files);
+  EXPECT_EQ(commandLines().size(), 20u);
+  EXPECT_EQ(ReadText(path("JEVO.LOG")), entry("T", archived));
+}
+
+// The run box's top frame says where a batch is, for the user to see while
+// the tool works; a run of one file has no count.
+TEST_F(ArchiveRunTest, TheFrameCountsTheRunsOfABatch) {
+  makeFile("bin/fails", "#!/bin/sh\nexit 1\n", 0755);
+  tool(config::tkArchive).setProgramName("fails");
+  for (const char* count : {" 1 of 3 ═", " 2 of 3 ═", " 3 of 3 ═"}) {
+    term.then([&, count] { EXPECT_EQ(row(3, 70, 78), count); });
+    term.keys({kbEnter});
+  }
+  term.keys({kbEnter});  // the summary
+  state().SelectedFiles = {makeFile("A"), makeFile("B"), makeFile("C")};
+  state().ArchiveName = "T";
+  run(kStartJv);
+
+  term.then([&] { EXPECT_EQ(row(3, 60, 78).find(" of "), std::string::npos) << row(3); });
+  term.keys({kbEnter});
+  state().SelectedFiles = {makeFile("A")};
+  state().ArchiveName = "T";
+  run(kStartJv);
+}
+
+// F1 in the report of a failed run shows the help of the run, which says
+// what Enter and Esc do.
+TEST_F(ArchiveRunTest, HelpInTheReportOfAFailedRunSaysWhatEnterAndEscDo) {
+  makeFile("bin/fails", "#!/bin/sh\nexit 1\n", 0755);
+  tool(config::tkArchive).setProgramName("fails");
+  term.then([&] { EXPECT_TRUE(screenShows("FAILS ENDED WITH STATUS 1")); });
+  term.keys({toolkit::kbF1});
+  term.then([&] {
+    EXPECT_TRUE(screenShows("START ARCHIVING"));
+    EXPECT_TRUE(screenShows("<ESC>   - STOP"));
+  });
+  term.keys({kbEnter});  // leaves the help
+  term.then([&] { EXPECT_TRUE(screenShows("Esc: Stop Archiving")); });
+  term.keys({kbEsc});
+  term.keys({kbEnter});  // the summary
+  state().SelectedFiles = {makeFile("A"), makeFile("B")};
+  state().ArchiveName = "T";
+  run(kStartJv);
+  EXPECT_EQ(commandLines().size(), 1u);
 }
 
 TEST_F(ArchiveLogRunTest, TheRealZipFailingToWriteItsArchiveIsReportedAndNotLogged) {
@@ -330,10 +433,31 @@ TEST_F(UnarchiveRunTest, AFailedExtractIsReportedAndTheNextNameGoesOn) {
   tool(config::tkUnarchive).setProgramName("picky");
   state().ArchiveName = makeFile("arc.zip");
   state().ExtractNames = {"good", "bad", "last"};
-  term.then([&] { EXPECT_NE(row(14).find("PICKY ENDED WITH STATUS 11: bad"), std::string::npos); });
+  term.then([&] {
+    EXPECT_NE(row(14).find("PICKY ENDED WITH STATUS 11: bad"), std::string::npos);
+    EXPECT_NE(row(16).find("Enter: Next Name    Esc: Stop DeArchiving"), std::string::npos);
+  });
+  term.keys({kbEnter});
+  term.then([&] { EXPECT_NE(row(14).find("1 OF 3 FILES WAS NOT DEARCHIVED"), std::string::npos); });
   term.keys({kbEnter});
   run(kStartUnJevo);
   EXPECT_EQ(commandLines().size(), 3u);
+}
+
+TEST_F(UnarchiveRunTest, EscInTheReportOfAFailedExtractStopsTheNamesAfterIt) {
+  makeFile("bin/picky", "#!/bin/sh\n[ \"$5\" != bad ] || exit 11\n", 0755);
+  tool(config::tkUnarchive).setProgramName("picky");
+  state().ArchiveName = makeFile("arc.zip");
+  state().ExtractNames = {"good", "bad", "never", "not either"};
+  term.then([&] { EXPECT_TRUE(screenShows("PICKY ENDED WITH STATUS 11: bad")); });
+  term.keys({kbEsc});
+  term.then([&] {
+    EXPECT_TRUE(screenShows("DEARCHIVING STOPPED AFTER 2 OF 4 FILES, 1 NOT DEARCHIVED"));
+  });
+  term.keys({kbEnter});
+  run(kStartUnJevo);
+  EXPECT_EQ(commandLines().size(), 2u);
+  EXPECT_TRUE(state().ExtractNames.empty());
 }
 
 // How a de-archive run by name ended, as its report names it: the program

@@ -1,0 +1,54 @@
+#include "shell/run_batch.h"
+
+#include <optional>
+
+#include "dialogs/boxes.h"
+#include "dialogs/command_helpers.h"
+#include "dialogs/screen_lines.h"
+#include "help/help.h"
+
+namespace shell {
+namespace {
+
+std::string Progress(size_t number, size_t count) {
+  return " " + std::to_string(number) + " of " + std::to_string(count) + " ";
+}
+
+}  // namespace
+
+BatchResult RunBatch(size_t count, const std::function<BatchRun(size_t)>& run,
+                     const toolkit::Rect& window, const BatchWords& words) {
+  BatchResult result;
+  std::optional<dialogs::TopFrameEndText> progress;
+  if (count > 1) progress.emplace();
+  const auto help = [&words] { help::ShowHelp(words.helpTopic); };
+  for (size_t i = 0; i < count && !result.stopped; ++i) {
+    const BatchRun step = run(i);
+    if (progress) progress->show(Progress(i + 1, count));
+    dialogs::WriteBottomLine(step.bottomLine);
+    const bool last = i + 1 == count;
+    const dialogs::BatchKeys keys{.goOnOrStop = last ? "" : words.goOnOrStop, .help = help};
+    const dialogs::BatchStep end =
+        dialogs::RunBatchStepInWindow(step.command, window, step.subject, keys);
+    ++result.ran;
+    if (end == dialogs::BatchStep::Done) result.done.push_back(i);
+    result.stopped = end == dialogs::BatchStep::Stop;
+    dialogs::ClearBottomLine();
+  }
+  const std::string summary = BatchSummary(result, count, words);
+  if (!summary.empty()) dialogs::MessageBoxAt(summary, " ERROR ", dialogs::ReportTop(window));
+  return result;
+}
+
+std::string BatchSummary(const BatchResult& result, size_t count, const BatchWords& words) {
+  const size_t failed = result.ran - result.done.size();
+  if (count < 2 || (failed == 0 && !result.stopped)) return "";
+  const std::string notDone = std::to_string(failed) + " NOT " + std::string(words.done);
+  if (result.stopped)
+    return std::string(words.doing) + " STOPPED AFTER " + std::to_string(result.ran) + " OF " +
+           std::to_string(count) + " FILES, " + notDone;
+  return std::to_string(failed) + " OF " + std::to_string(count) + " FILES " +
+         (failed == 1 ? "WAS" : "WERE") + " NOT " + std::string(words.done);
+}
+
+}  // namespace shell
