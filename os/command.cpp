@@ -1,9 +1,17 @@
 #include "os/command.h"
 
+#include <sys/stat.h>
+
+#include <filesystem>
+#include <system_error>
+
 #include "os/files.h"
+#include "os/shell_quote.h"
 
 namespace os {
 namespace {
+
+constexpr const char* kDefaultInterpreter = "/bin/sh";
 
 std::string SearchPath(const Environment& environment) {
   return environment.get("PATH").value_or(StandardUtilityPath());
@@ -21,6 +29,20 @@ std::vector<std::string> Words(std::string_view text) {
     pos = end;
   }
   return words;
+}
+
+// The PWD the interpreter exports when it starts in the current directory
+// with `inherited`: nothing new while that names the directory.
+std::optional<std::string> InterpretersPwd(const std::optional<std::string>& inherited) {
+  struct stat here {}, named {};
+  if (::stat(".", &here) != 0) return std::nullopt;
+  if (inherited && inherited->starts_with('/') && ::stat(inherited->c_str(), &named) == 0 &&
+      named.st_dev == here.st_dev && named.st_ino == here.st_ino)
+    return std::nullopt;
+  std::error_code error;
+  const std::filesystem::path current = std::filesystem::current_path(error);
+  if (error) return std::nullopt;
+  return current.string();
 }
 
 }  // namespace
@@ -44,7 +66,7 @@ std::string CommandInterpreter(const Environment& environment) {
     const std::string program = FindProgram(SearchPath(environment), *comspec);
     if (!program.empty()) return program;
   }
-  return "/bin/sh";
+  return kDefaultInterpreter;
 }
 
 std::vector<std::string> CommandArguments(const Environment& environment, std::string_view command,
@@ -56,6 +78,23 @@ std::vector<std::string> CommandArguments(const Environment& environment, std::s
     if (!program.empty()) words[0] = program;
   }
   return words;
+}
+
+std::optional<DirectStart> DirectArguments(const Environment& environment,
+                                           std::string_view command) {
+  if (CommandInterpreter(environment) != kDefaultInterpreter) return std::nullopt;
+  std::optional<std::vector<std::string>> words = QuotedWords(command);
+  // "exec" alone is a command of the interpreter's own.
+  if (!words || words->size() < 2 || words->front() != "exec") return std::nullopt;
+  words->erase(words->begin());
+  // A program the interpreter would not find is left to it, to tell so.
+  const std::string program = FindProgram(SearchPath(environment), words->front());
+  if (program.empty()) return std::nullopt;
+  words->front() = program;
+  DirectStart start{std::move(*words), environment};
+  if (std::optional<std::string> pwd = InterpretersPwd(environment.get("PWD")))
+    start.environment.set("PWD", *pwd);
+  return start;
 }
 
 }  // namespace os

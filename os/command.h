@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -25,5 +26,23 @@ std::string FindProgram(std::string_view searchPath, const std::string& name);
 // when it has no "/") and the other words are its arguments.
 std::vector<std::string> CommandArguments(const Environment& environment, std::string_view command,
                                           bool useInterpreter);
+
+// A command line that the interpreter would only hand to one program, as
+// that program is started without it.
+struct DirectStart {
+  std::vector<std::string> argv;
+  // The environment given, with PWD as the interpreter exports it: kept
+  // when it names the current directory, else set to its path.
+  Environment environment;
+};
+
+// The direct start of a command line: where the interpreter is the default
+// one (/bin/sh) and the line is "exec" followed by words made only of what
+// ShellQuote makes (QuotedWords), the first a program the interpreter
+// would find (FindProgram). Started so, in the same directory, the program
+// runs as it would in the interpreter's place. Empty for any other line,
+// which goes through the interpreter.
+std::optional<DirectStart> DirectArguments(const Environment& environment,
+                                           std::string_view command);
 
 }  // namespace os

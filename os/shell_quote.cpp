@@ -13,6 +13,10 @@ bool IsLiteral(char c) {
          c == '%';
 }
 
+bool IsBlank(char c) {
+  return c == ' ' || c == '\t';
+}
+
 }  // namespace
 
 std::string ShellQuote(std::string_view argument) {
@@ -29,6 +33,34 @@ std::string ShellQuote(std::string_view argument) {
   }
   word += '\'';
   return word;
+}
+
+std::optional<std::vector<std::string>> QuotedWords(std::string_view line) {
+  std::vector<std::string> words;
+  size_t i = 0;
+  for (;;) {
+    while (i < line.size() && IsBlank(line[i])) ++i;
+    if (i == line.size()) return words;
+    std::string word;
+    while (i < line.size() && !IsBlank(line[i])) {
+      const char c = line[i];
+      if (c == '\'') {
+        const size_t close = line.find('\'', i + 1);
+        if (close == std::string_view::npos) return std::nullopt;
+        word.append(line.substr(i + 1, close - i - 1));
+        i = close + 1;
+      } else if (c == '\\' && i + 1 < line.size() && line[i + 1] == '\'') {
+        word += '\'';
+        i += 2;
+      } else if (IsLiteral(c) || (c == '=' && !words.empty())) {
+        word += c;
+        ++i;
+      } else {
+        return std::nullopt;
+      }
+    }
+    words.push_back(std::move(word));
+  }
 }
 
 }  // namespace os

@@ -222,6 +222,27 @@ void PlainLineEnds(std::string& text) {
   text.resize(out);
 }
 
+// The child of a run on a pty the size of its window. A line the
+// interpreter would only hand to one program starts that program itself,
+// which saves starting the interpreter for each of a batch's runs; a file
+// that is no program the system can execute (a script without "#!") is
+// then left to the interpreter, which runs it as a script of its own.
+std::optional<os::PtyChild> StartOnPty(const RunRequest& request,
+                                       const os::Environment& environment) {
+  const toolkit::Rect& w = request.window;
+  const bool throughInterpreter = request.launch == Launch::ThroughInterpreter;
+  if (throughInterpreter) {
+    if (const auto direct = os::DirectArguments(environment, request.command)) {
+      std::optional<os::PtyChild> child =
+          os::PtyChild::Start(direct->argv, direct->environment, w.width(), w.height());
+      if (!child || child->execError() != ENOEXEC) return child;
+    }
+  }
+  return os::PtyChild::Start(
+      os::CommandArguments(environment, request.command, throughInterpreter), environment,
+      w.width(), w.height());
+}
+
 }  // namespace
 
 os::RunOutcome RunInWindow(const RunRequest& request, const os::Environment& environment) {
@@ -241,10 +262,7 @@ os::RunOutcome RunInWindow(const RunRequest& request, const os::Environment& env
   ClampCursorToWindow(state);
   screen.setCursor(state.CurCol + 1, state.CurRow + 1);
 
-  const bool throughInterpreter = request.launch == Launch::ThroughInterpreter;
-  std::optional<os::PtyChild> child =
-      os::PtyChild::Start(os::CommandArguments(environment, request.command, throughInterpreter),
-                          environment, w.width(), w.height());
+  std::optional<os::PtyChild> child = StartOnPty(request, environment);
   if (!child) return {os::RunOutcome::End::NotStarted, errno};
   RunInProgress run(*child, state, request.transcript);
   run.run();

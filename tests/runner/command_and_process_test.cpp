@@ -10,6 +10,8 @@
 #include <sstream>
 #include <string>
 #include <thread>
+#include <optional>
+#include <vector>
 
 #include "os/command.h"
 #include "os/process.h"
@@ -99,10 +101,8 @@ TEST(ShellQuote, PlainNamesStayAndAnEmptyNameAddsNothing) {
   EXPECT_EQ(ShellQuote("it's"), "'it'\\''s'");
 }
 
-TEST_F(InScratchDir, QuotedNamesReachTheProgramAsOneUnchangedArgumentAndRunNothing) {
-  writeScript("record", "for a in \"$@\"; do printf '<%s>\\n' \"$a\"; done > \"$OUT\"");
-  writeScript("victim", "");
-  const std::string names[] = {
+// Names that hold what the interpreter would read as its own language.
+const std::string kHostileNames[] = {
       "two words",
       "it's",
       "say \"hi\"",
@@ -119,14 +119,102 @@ TEST_F(InScratchDir, QuotedNamesReachTheProgramAsOneUnchangedArgumentAndRunNothi
       "-n",
       "tab\there",
       "é ü",
-  };
+      "",
+};
+
+TEST_F(InScratchDir, QuotedNamesReachTheProgramAsOneUnchangedArgumentAndRunNothing) {
+  writeScript("record", "for a in \"$@\"; do printf '<%s>\\n' \"$a\"; done > \"$OUT\"");
+  writeScript("victim", "");
   environment.set("OUT", path("args"));
-  for (const std::string& name : names) {
+  for (const std::string& name : kHostileNames) {
+    if (name.empty()) continue;
     ASSERT_EQ(runCommand("cd " + ShellQuote(dir_) + " && ./record " + ShellQuote(name)), 0) << name;
     EXPECT_EQ(Read(path("args")), "<" + name + ">\n") << name;
   }
   EXPECT_FALSE(fs::exists(path("pwned")));
   EXPECT_TRUE(fs::exists(path("victim")));
+}
+
+// A line of quoted words started without the interpreter gives the
+// program the very arguments the interpreter would, and runs nothing else.
+TEST_F(InScratchDir, ALineOfQuotedWordsStartsDirectlyWithTheInterpretersArguments) {
+  writeScript("record", "for a in \"$@\"; do printf '<%s>\\n' \"$a\"; done > \"$OUT\"");
+  writeScript("victim", "");
+  environment.set("OUT", path("args"));
+  environment.remove("COMSPEC");
+  for (const std::string& name : kHostileNames) {
+    const std::string line = "exec " + ShellQuote(path("record")) + " -k=1  " + ShellQuote(name);
+    ASSERT_EQ(runCommand(line), 0) << name;
+    const std::string byInterpreter = Read(path("args"));
+    const std::optional<DirectStart> direct = DirectArguments(environment, line);
+    ASSERT_TRUE(direct.has_value()) << line;
+    auto child = StartChild(direct->argv, direct->environment, {});
+    ASSERT_TRUE(child.has_value());
+    child->process.waitForExit();
+    EXPECT_EQ(Read(path("args")), byInterpreter) << name;
+  }
+  EXPECT_FALSE(fs::exists(path("pwned")));
+  EXPECT_TRUE(fs::exists(path("victim")));
+}
+
+// Anything but quoted words after "exec", and another interpreter, leave
+// the line to the interpreter.
+TEST_F(InScratchDir, OnlyALineOfQuotedWordsAfterExecStartsDirectly) {
+  writeScript("tool", "exit 0");
+  const std::string tool = path("tool");
+  struct Case {
+    std::string line;
+    std::optional<std::vector<std::string>> argv;
+  } cases[] = {
+      {"exec " + tool + " -a --level=9 'two words' it\\'s ''", {{tool, "-a", "--level=9", "two words", "it's", ""}}},
+      {"exec\t" + tool + "\tx", {{tool, "x"}}},
+      {tool + " -a", std::nullopt},  // no exec: the interpreter's builtins come first
+      {"exec " + tool + " 2>&1", std::nullopt},
+      {"exec " + tool + " >out", std::nullopt},
+      {"exec " + tool + " $HOME", std::nullopt},
+      {"exec " + tool + " *.txt", std::nullopt},
+      {"exec " + tool + " a | cat", std::nullopt},
+      {"exec " + tool + " a; rm x", std::nullopt},
+      {"exec " + tool + " a && rm x", std::nullopt},
+      {"exec " + tool + " \"a\"", std::nullopt},
+      {"exec " + tool + " a\\ b", std::nullopt},
+      {"exec " + tool + " ~/x", std::nullopt},
+      {"exec " + tool + " #comment", std::nullopt},
+      {"exec " + tool + " 'unclosed", std::nullopt},
+      {"exec " + tool + " a\nrm x", std::nullopt},
+      {"X=1 exec " + tool, std::nullopt},
+      {"exec", std::nullopt},
+      {"exec " + path("missing") + " a", std::nullopt},  // the interpreter says it is missing
+      {"exec ''", std::nullopt},
+  };
+  environment.remove("COMSPEC");
+  for (const Case& c : cases) {
+    const std::optional<DirectStart> direct = DirectArguments(environment, c.line);
+    EXPECT_EQ(direct.has_value(), c.argv.has_value()) << c.line;
+    if (direct && c.argv) {
+      EXPECT_EQ(direct->argv, *c.argv) << c.line;
+    }
+  }
+  writeScript("interp", "exit 0");
+  environment.set("COMSPEC", path("interp"));
+  EXPECT_FALSE(DirectArguments(environment, "exec " + tool).has_value());
+}
+
+// The interpreter exports PWD as the current directory when what it got
+// names another; so does the direct start.
+TEST_F(InScratchDir, TheDirectStartGivesThePwdTheInterpreterWould) {
+  writeScript("pwd", "printf %s \"$PWD\" > \"$OUT\"");
+  environment.set("OUT", path("out"));
+  environment.remove("COMSPEC");
+  const std::string line = "exec " + path("pwd");
+  for (const char* pwd : {"/", "/nonexistent", "relative", ""}) {
+    std::string current = fs::current_path().string();
+    environment.set("PWD", *pwd ? pwd : current.c_str());
+    ASSERT_EQ(runCommand(line), 0);
+    const std::optional<DirectStart> direct = DirectArguments(environment, line);
+    ASSERT_TRUE(direct.has_value());
+    EXPECT_EQ(direct->environment.get("PWD"), Read(path("out"))) << pwd;
+  }
 }
 
 TEST_F(InScratchDir, AProgramThatCannotBeExecutedReportsWhy) {

@@ -117,6 +117,15 @@ class RunTest : public ::testing::Test {
     }
   }
 
+  // From here on the tools' command lines go to the default interpreter,
+  // which records none; so those of quoted words start their program
+  // directly.
+  void useTheDefaultInterpreter() {
+    ::unsetenv("COMSPEC");
+    dialogs::PrepareChildEnvironment();
+    dialogs::SetChildPath(defaults().programDir());
+  }
+
   static config::DefaultsRecord& defaults() { return config::Defaults(); }
   static config::ToolConfig& tool(config::ToolKind kind) { return config::LoadedConfigs()[kind]; }
   static shell::ShellState& state() { return shell::State(); }

@@ -148,18 +148,51 @@ TEST_F(ArchiveRunTest, TheArchiveRunLeavesTheChildrensPathAsItWas) {
 }
 
 // Names with the interpreter's special characters reach the tool whole and
-// run nothing.
+// run nothing, through the interpreter and started directly alike.
 TEST_F(ArchiveRunTest, FileAndArchiveNamesReachTheToolAsOneArgumentEach) {
-  const std::vector<std::string> names = {
-      "x;touch PWNED", "a b'c", "$(touch PWNED)", "`touch PWNED`", "*", "x|touch PWNED", "x>PWNED"};
-  for (const std::string& name : names) state().SelectedFiles.push_back(makeFile(name));
-  state().ArchiveName = "a;>PWNED";
-  run(kStartJv);
-  std::vector<Lines> expected;
-  for (const std::string& name : names) expected.push_back({path("arc/a;>PWNED"), path(name)});
-  EXPECT_EQ(toolRuns(), expected);
-  EXPECT_FALSE(std::filesystem::exists(path("PWNED")));
-  EXPECT_FALSE(std::filesystem::exists(path("arc/PWNED")));
+  const std::vector<std::string> names = {"x;touch PWNED", "a;rm x",        "a b'c",
+                                          "$(touch PWNED)", "`touch PWNED`", "*",
+                                          "x|touch PWNED",  "x>PWNED",       "it's \"q\""};
+  const std::string victim = makeFile("x");
+  for (const bool direct : {false, true}) {
+    SCOPED_TRACE(direct ? "started directly" : "through the interpreter");
+    if (direct) useTheDefaultInterpreter();
+    std::filesystem::remove(path("tool.log"));
+    for (const std::string& name : names) state().SelectedFiles.push_back(makeFile(name));
+    state().ArchiveName = "a;>PWNED";
+    run(kStartJv);
+    std::vector<Lines> expected;
+    for (const std::string& name : names) expected.push_back({path("arc/a;>PWNED"), path(name)});
+    EXPECT_EQ(toolRuns(), expected);
+    EXPECT_FALSE(std::filesystem::exists(path("PWNED")));
+    EXPECT_FALSE(std::filesystem::exists(path("arc/PWNED")));
+    EXPECT_TRUE(std::filesystem::exists(victim));
+  }
+}
+
+// With the default interpreter, Options that hold its language still go
+// through it; plain ones reach the program as the interpreter would pass
+// them.
+TEST_F(ArchiveRunTest, OptionsInTheInterpretersLanguageStillGoThroughIt) {
+  useTheDefaultInterpreter();
+  const std::string file = makeFile("A");
+  struct Case {
+    std::string options;
+    Lines arguments;
+  } cases[] = {
+      {"2>&1", {path("arc/T"), file}},
+      {"-l=$JEVO_NO_SUCH_VARIABLE", {"-l=", path("arc/T"), file}},
+      {"-a 'two words' --level=9", {"-a", "two words", "--level=9", path("arc/T"), file}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.options);
+    std::filesystem::remove(path("tool.log"));
+    tool(config::tkArchive).setOptions(c.options);
+    state().SelectedFiles = {file};
+    state().ArchiveName = "T";
+    run(kStartJv);
+    EXPECT_EQ(toolRuns(), std::vector<Lines>{c.arguments});
+  }
 }
 
 TEST_F(ArchiveRunTest, TheRealZipPutsBothFilesIntoTheArchive) {
@@ -442,6 +475,36 @@ TEST_F(UnarchiveRunTest, AFailedExtractIsReportedAndTheNextNameGoesOn) {
   term.keys({kbEnter});
   run(kStartUnJevo);
   EXPECT_EQ(commandLines().size(), 3u);
+}
+
+// Started directly, a run ends as it did through the interpreter, in the
+// user's words: a program found is looked for first, a status is the
+// program's own, and a script without "#!" still runs.
+TEST_F(UnarchiveRunTest, StartedDirectlyEachWayARunEndsIsNamedAsBefore) {
+  useTheDefaultInterpreter();
+  struct Case {
+    std::string program;  // in bin/, "" for none made
+    std::string script;
+    std::string report;
+  };
+  const Case cases[] = {
+      {"status", "#!/bin/sh\nexit 127\n", "STATUS ENDED WITH STATUS 127: one"},
+      {"wrapper", "#!/bin/sh\nexec /no/such/tool \"$@\"\n", "WRAPPER ENDED WITH STATUS 127: one"},
+      {"killed", "#!/bin/sh\nkill -9 $$\n", "KILLED WAS STOPPED BY SIGNAL 9: one"},
+      {"bare", "exit 5\n", "BARE ENDED WITH STATUS 5: one"},
+      {"missing", "", "PROGRAM NOT FOUND: " + path("bin/missing")},
+      {"noexec", "#!/bin/sh\n", "PROGRAM CANNOT BE RUN: " + path("bin/noexec")},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.program);
+    if (!c.script.empty()) makeFile("bin/" + c.program, c.script, c.program == "noexec" ? 0644 : 0755);
+    tool(config::tkUnarchive).setProgramName(c.program);
+    state().ArchiveName = makeFile("arc.zip");
+    state().ExtractNames = {"one"};
+    term.then([&] { EXPECT_NE(row(14).find(c.report), std::string::npos) << row(14); });
+    term.keys({kbEnter});
+    run(kStartUnJevo);
+  }
 }
 
 TEST_F(UnarchiveRunTest, EscInTheReportOfAFailedExtractStopsTheNamesAfterIt) {
