@@ -23,6 +23,12 @@ const std::vector<Sample> kSamples = {
     // refuse the names those tools would read as patterns.
     {tkArchive, "ZIP", "zip: adds each file to a .zip, without its path", false, "zip", "-j",
      "{work}archives/"},
+    // zip -g appends to the archive where it is instead of writing it anew
+    // for every file: the time of many files grows with their number, not
+    // with its square; an append that is killed can leave the archive to
+    // be mended with zip -F.
+    {tkArchive, "ZIPAPPND", "zip -g: appends each file in place, fast for many files", false,
+     "zip", "-j -g", "{work}archives/"},
     {tkArchive, "7Z", "7z: adds each file to a .7z archive", false, "7z", "a -bd -spd",
      "{work}archives/"},
     {tkArchive, "LHA", "lha: adds each file to a .lzh, without its path", true, "jvlha", "a",

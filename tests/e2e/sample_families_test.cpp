@@ -105,6 +105,7 @@ TEST_P(ArchiveFamilyTest, ArchiveTwoFilesListThemAndExtractAllAndOne) {
 INSTANTIATE_TEST_SUITE_P(
     Samples, ArchiveFamilyTest,
     testing::Values(ArchiveFamily{"zip", "ZIP", "UNZIP", "ZIPLIST", "zip", "unzip -l"},
+                    ArchiveFamily{"zipappend", "ZIPAPPND", "UNZIP", "ZIPLIST", "zip", "unzip -l"},
                     ArchiveFamily{"sevenzip", "7Z", "UN7Z", "7ZLIST", "7z", "7z l"},
                     ArchiveFamily{"lha", "LHA", "UNLHA", "LHALIST", "lzh", "lha l"},
                     ArchiveFamily{"arj", "ARJ", "UNARJ", "ARJLIST", "arj", "arj l"},
