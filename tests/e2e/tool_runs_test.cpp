@@ -9,6 +9,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -55,9 +56,10 @@ class ToolRunTest : public ProgramTest {
     fs::current_path(old);
   }
 
-  // From the menu: the demo file selected with F2 in demo/, then F9 names
-  // the archive "arc" and starts the run.
-  void StartRun(Terminal& t) {
+  // From the menu: the demo file (or every file of demo/, with `all`)
+  // selected with F2 in demo/, then F9 names the archive "arc" and starts
+  // the run.
+  void StartRun(Terminal& t, bool all = false) {
     ASSERT_TRUE(t.waitForText(kJevo.ready)) << t.dump();
     t.sendKey(Key::Enter);
     ASSERT_TRUE(t.waitForText("Select Files")) << t.dump();
@@ -68,8 +70,12 @@ class ToolRunTest : public ProgramTest {
     t.sendKey(Key::Down);
     t.sendKey(Key::Enter);
     ASSERT_TRUE(t.waitForText("letter.txt")) << t.dump();
-    t.sendKey(Key::Down);  // past ../
-    t.send(" ");
+    if (all) {
+      t.sendKey(Key::F3);
+    } else {
+      t.sendKey(Key::Down);  // past ../
+      t.send(" ");
+    }
     t.sendKey(Key::F2);
     ASSERT_TRUE(t.waitForText("/demo/letter.txt")) << t.dump();  // among the selections
     t.sendKey(Key::F9);
@@ -196,6 +202,28 @@ TEST_F(ToolRunTest, ThePromptOfAToolThatAsksHasTheCursor) {
   t->send("y\r");
   ASSERT_TRUE(BackFromTheRun(*t, "═ASKING═"));
   EXPECT_FALSE(t->cursorVisible()) << t->dump();
+}
+
+// While a batch runs, the run box's frame says which of its runs is at
+// work; each run here waits for a key, so the count is seen as it is.
+TEST_F(ToolRunTest, TheFrameCountsTheRunsOfABatchWhileTheyWork) {
+  Script("slow", "echo \"working on ${2##*/}\"; read answer");
+  Prepare(path("bin/"), "slow", "", path(""));
+  for (const char* name : {"memo.txt", "notes.txt"})
+    std::ofstream(path("demo/") + name) << "more\n";
+  auto t = Start(kJevo);
+  StartRun(*t, true);
+  for (const char* count : {"═ 1 of 3 ═", "═ 2 of 3 ═", "═ 3 of 3 ═"}) {
+    EXPECT_TRUE(t->waitUntil([&] {
+      return t->rowText(3).find(count) != std::string::npos &&
+             t->screenText().find("Stop the Tool") != std::string::npos;
+    })) << count << "\n" << t->dump();
+    t->send("\r");
+  }
+  ASSERT_TRUE(BackFromTheRun(*t, "═SLOW═"));
+  // All three were archived, so no box summed them up.
+  const std::string log = ReadText(path("JEVO.LOG"));
+  EXPECT_EQ(std::count(log.begin(), log.end(), '\n'), 5) << log;
 }
 
 // Wide characters take two columns of the run window, combining marks join
