@@ -1,19 +1,29 @@
-// An archive run of many small files through JEVO beside the same command
-// lines run one after another by a shell, both on a pty, in the same run:
+// Archive runs of many files through JEVO beside the same command lines run
+// by other means, on a pty, in the same run:
 //
-//   runs_bench [FILES] [ROUNDS]
+//   runs_bench [FILES] [ROUNDS] [BIG FILES]
 //
 // JEVO (without its welcome delay) is started on a pty of 80 x 25 in a
 // working directory whose archive configuration runs the tool; Select Files
-// marks and adds the FILES files (150 by default) of files/, F9 names the
-// archive, and the time is taken from the name's Enter to the selection
-// screen's help line coming back. The reference is a shell on a pty that
-// reads the same command lines, as JEVO builds them, and runs each through
-// `sh -c`, as JEVO does. Each tool is timed ROUNDS times (3), the best
-// counts. Goal: JEVO within 1.2 times the shell, with zip and with a tool
-// that does nothing. The exit code is 0 when both goals are met.
+// marks and adds the files of files/, F9 names the archive, and the time is
+// taken from the name's Enter to the selection screen's help line coming
+// back. Each figure is the best of ROUNDS (3).
+//
+// Small files: FILES (1000) small files with zip and with a tool that does
+// nothing, beside the same command lines, as JEVO builds them, run one
+// after another on one pty with no shell (each line's program started with
+// its words, as JEVO starts it) and each through `sh -c`. It says which way
+// JEVO starts the lines. Goal: with zip, JEVO within 1.15 times the loop
+// without a shell.
+//
+// Big files: BIG FILES (400) files of 1 MiB through JEVO with the
+// appending zip sample (zip -j -g), beside one zip run that takes them all.
+// Goal: JEVO within 1.2 times the one run.
+//
+// The exit code is 0 when every goal is met.
 
 #include <poll.h>
+#include <spawn.h>
 #include <pty.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -24,12 +34,14 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
+#include <optional>
+#include <string_view>
 #include <string>
 #include <vector>
 
 #include "bench/table.h"
 #include "config/config_files.h"
+#include "os/command.h"
 #include "shell/command_lines.h"
 
 namespace {
@@ -71,21 +83,6 @@ class OnPty {
     if (master_ >= 0) close(master_);
   }
   bool started() const { return pid_ > 0; }
-  // The processor time the program itself (not its children) has used.
-  double cpuSeconds() const {
-    std::ifstream stat("/proc/" + std::to_string(pid_) + "/stat");
-    std::string line;
-    std::getline(stat, line);
-    std::istringstream rest(line.substr(line.rfind(')') + 2));
-    std::string field;
-    unsigned long long user = 0, system = 0;
-    for (int i = 3; i <= 15 && rest >> field; ++i) {
-      if (i == 14) user = std::stoull(field);
-      if (i == 15) system = std::stoull(field);
-    }
-    return double(user + system) / double(sysconf(_SC_CLK_TCK));
-  }
-
   void send(const std::string& bytes) {
     if (write(master_, bytes.data(), bytes.size()) < 0) std::perror("write");
   }
@@ -128,9 +125,10 @@ double SecondsSince(Clock::time_point start) {
 }
 
 // The working directory: the defaults, the archive configuration of `tool`
-// with arc/ as its target, and `files` small files in files/. Returns the
-// command lines an archive run of them into "arc" gives.
-std::vector<std::string> Prepare(const std::string& dir, const Tool& tool, int files) {
+// with arc/ as its target, and `files` files of `size` bytes in files/.
+// Returns the command lines an archive run of them into "arc" gives.
+std::vector<std::string> Prepare(const std::string& dir, const Tool& tool, int files,
+                                 size_t size) {
   fs::remove_all(dir);
   fs::create_directories(dir + "/files");
   fs::create_directories(dir + "/arc");
@@ -154,99 +152,201 @@ std::vector<std::string> Prepare(const std::string& dir, const Tool& tool, int f
   config::CreateDefaults();
   fs::current_path(old);
 
+  // Text of words from a small alphabet: it compresses as documents do.
+  std::string text(size, ' ');
+  unsigned seed = 12345;
+  for (char& c : text) {
+    seed = seed * 1103515245u + 12345u;
+    const unsigned r = (seed >> 16) % 32;
+    c = r < 26 ? char('a' + r) : r < 31 ? ' ' : '\n';
+  }
   std::vector<std::string> lines;
   for (int i = 0; i < files; ++i) {
     char name[32];
     std::snprintf(name, sizeof name, "f%04d.txt", i);
     const std::string file = dir + "/files/" + name;
-    std::ofstream(file) << "a small file, number " << i << "\n";
+    std::ofstream out(file);
+    if (size == 0) {
+      out << "a small file, number " << i << "\n";
+    } else {
+      out << i << text;
+    }
     lines.push_back(shell::ArchiveCommand(archiver, "arc", file));
   }
   return lines;
 }
 
-struct JevoTimes {
-  double seconds = -1;  // from the archive name's Enter to the selection screen's return
-  double cpu = 0;       // JEVO's own processor time meanwhile
-};
-
-// The archive run through JEVO; a negative time when it could not be driven.
-JevoTimes ThroughJevo(const std::string& dir) {
+// The archive run through JEVO: seconds, negative when it could not be
+// driven.
+double ThroughJevo(const std::string& dir) {
   OnPty jevo({JEVO_PROGRAM}, dir);
-  if (!jevo.started() || !jevo.waitFor("Archive File Menu and More")) return {};
+  if (!jevo.started() || !jevo.waitFor("Archive File Menu and More")) return -1;
   jevo.send("\r");  // the JEvo menu
-  if (!jevo.waitFor("Select Files")) return {};
+  if (!jevo.waitFor("Select Files")) return -1;
   jevo.send("\r");
-  if (!jevo.waitFor("Marked Files")) return {};
+  if (!jevo.waitFor("Marked Files")) return -1;
   jevo.send("\x1b[B\x1b[B\r");  // past ../ and arc/, into files/
-  if (!jevo.waitFor("f0000.txt")) return {};
+  if (!jevo.waitFor("f0000.txt")) return -1;
   jevo.send("\x1bOR");    // F3: mark all
   jevo.send("\x1bOQ");    // F2: add them
   jevo.send("\x1b[20~");  // F9: name the archive and run
-  if (!jevo.waitFor("Filename to Create:")) return {};
+  if (!jevo.waitFor("Filename to Create:")) return -1;
   jevo.send("arc");
-  const double cpuBefore = jevo.cpuSeconds();
   const auto start = Clock::now();
   jevo.send("\r");
-  if (!jevo.waitFor("File Compression in Progress")) return {};
-  if (!jevo.waitFor("Marked Files")) return {};
-  const JevoTimes times{SecondsSince(start), jevo.cpuSeconds() - cpuBefore};
+  if (!jevo.waitFor("File Compression in Progress")) return -1;
+  if (!jevo.waitFor("Marked Files")) return -1;
+  const double seconds = SecondsSince(start);
   jevo.send("\x1b");
   usleep(100 * 1000);  // a lone Esc, then Alt-X
   jevo.send("\x1bx");
-  return jevo.waitForExit() == 0 ? times : JevoTimes{};
+  return jevo.waitForExit() == 0 ? seconds : -1;
+}
+
+// Runs a program on a pty in `dir` until it ends: seconds, negative when it
+// failed.
+double Timed(const std::vector<std::string>& argv, const std::string& dir) {
+  const auto start = Clock::now();
+  OnPty program(argv, dir);
+  if (!program.started() || program.waitForExit() != 0) return -1;
+  return SecondsSince(start);
+}
+
+std::string WriteLines(const std::string& dir, const std::vector<std::string>& lines) {
+  const std::string list = dir + "/lines";
+  std::ofstream out(list);
+  for (const std::string& line : lines) out << line << "\n";
+  return list;
 }
 
 // The same lines, each through `sh -c`, read by one shell on a pty.
 double ThroughShell(const std::string& dir, const std::vector<std::string>& lines) {
-  const std::string list = dir + "/lines";
-  std::ofstream out(list);
-  for (const std::string& line : lines) out << line << "\n";
-  out.close();
-  const auto start = Clock::now();
-  OnPty shell({"/bin/sh", "-c", "while IFS= read -r line; do sh -c \"$line\"; done < lines"}, dir);
-  if (!shell.started() || shell.waitForExit() != 0) return -1;
-  return SecondsSince(start);
+  WriteLines(dir, lines);
+  return Timed({"/bin/sh", "-c", "while IFS= read -r line; do sh -c \"$line\"; done < lines"}, dir);
 }
+
+// The same lines, each line's program started with its words and waited
+// for, by this program on a pty (its --run-lines mode).
+double WithoutShell(const std::string& dir, const std::vector<std::string>& lines) {
+  return Timed({"/proc/self/exe", "--run-lines", WriteLines(dir, lines)}, dir);
+}
+
+// --run-lines FILE: starts each line of FILE as JEVO does without a shell,
+// one after another; 1 when a line cannot be so started or fails.
+int RunLines(const char* file) {
+  const os::Environment environment = os::Environment::OfThisProcess();
+  std::ifstream in(file);
+  for (std::string line; std::getline(in, line);) {
+    const std::optional<os::DirectStart> direct = os::DirectArguments(environment, line);
+    if (!direct) return 1;
+    std::vector<char*> args;
+    for (const std::string& a : direct->argv) args.push_back(const_cast<char*>(a.c_str()));
+    args.push_back(nullptr);
+    pid_t pid = 0;
+    if (posix_spawn(&pid, args[0], nullptr, nullptr, args.data(),
+                    direct->environment.envp().data()) != 0)
+      return 1;
+    int status = 0;
+    waitpid(pid, &status, 0);
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) return 1;
+  }
+  return 0;
+}
+
+// How many of the lines JEVO starts without a shell.
+size_t StartedDirectly(const std::vector<std::string>& lines) {
+  const os::Environment environment = os::Environment::OfThisProcess();
+  return size_t(std::count_if(lines.begin(), lines.end(), [&](const std::string& line) {
+    return os::DirectArguments(environment, line).has_value();
+  }));
+}
+
+// Prints a figure beside its reference; a goal of 0 is none, only shown.
+bool Check(const char* what, double ours, const char* reference, double theirs, double goal) {
+  const double ratio = ours / theirs;
+  const bool ok = goal == 0 || ratio <= goal;
+  char goalText[32] = "-";
+  if (goal > 0) std::snprintf(goalText, sizeof goalText, "<= %.2f x", goal);
+  std::printf("%-44s JEVO %7.3f s  %s %7.3f s  = %.2f x (goal %s)\n", what, ours, reference,
+              theirs, ratio, goalText);
+  bench::AddTableRow({what, bench::Figure(ours, "s"),
+                      std::string(reference) + " " + bench::Figure(theirs, "s"),
+                      bench::Ratio(ratio), goalText, ok});
+  return ok;
+}
+
+// The best figures of the rounds: JEVO, the reference, the sh -c loop.
+struct Best {
+  double jevo = 1e9, reference = 1e9, shell = 1e9;
+};
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  const int files = argc > 1 ? std::max(1, std::atoi(argv[1])) : 150;
+  if (argc == 3 && std::string_view(argv[1]) == "--run-lines") return RunLines(argv[2]);
+  const int files = argc > 1 ? std::max(1, std::atoi(argv[1])) : 1000;
   const int rounds = argc > 2 ? std::max(1, std::atoi(argv[2])) : 3;
-  const Tool tools[] = {{"zip", "/usr/bin/", "zip", "-j"},
-                        {"a tool that does nothing", "/bin/", "true", ""}};
+  const int bigFiles = argc > 3 ? std::max(1, std::atoi(argv[3])) : 400;
   const std::string dir = (fs::temp_directory_path() / "jevo-runs-bench").string();
+  const auto fresh = [&] {
+    fs::remove_all(dir + "/arc");
+    fs::create_directories(dir + "/arc");
+  };
   bool met = true;
-  for (const Tool& tool : tools) {
-    double jevo = 1e9, shell = 1e9, cpu = 0;
+
+  // A tool that does nothing shows what a run costs JEVO itself.
+  const struct {
+    Tool tool;
+    double goal;
+  } runs[] = {{{"zip", "/usr/bin/", "zip", "-j"}, 1.15},
+              {{"a tool that does nothing", "/bin/", "true", ""}, 0}};
+  for (const auto& [tool, goal] : runs) {
+    Best best;
+    size_t direct = 0;
     for (int round = 0; round < rounds; ++round) {
-      const std::vector<std::string> lines = Prepare(dir, tool, files);
-      const JevoTimes times = ThroughJevo(dir);
-      const double j = times.seconds;
-      fs::remove_all(dir + "/arc");
-      fs::create_directories(dir + "/arc");
+      const std::vector<std::string> lines = Prepare(dir, tool, files, 0);
+      direct = StartedDirectly(lines);
+      const double j = ThroughJevo(dir);
+      fresh();
+      const double d = WithoutShell(dir, lines);
+      fresh();
       const double s = ThroughShell(dir, lines);
-      if (j < 0 || s < 0) {
-        std::fprintf(stderr, "%s: the %s run could not be done\n", tool.name,
-                     j < 0 ? "JEVO" : "shell");
+      if (j < 0 || d < 0 || s < 0) {
+        std::fprintf(stderr, "%s: a run could not be done\n", tool.name);
         return 2;
       }
-      if (j < jevo) cpu = times.cpu;
-      jevo = std::min(jevo, j);
-      shell = std::min(shell, s);
+      best = {std::min(best.jevo, j), std::min(best.reference, d), std::min(best.shell, s)};
     }
-    const double ratio = jevo / shell;
-    const bool ok = ratio <= 1.2;
-    met = met && ok;
-    std::printf(
-        "%-26s JEVO %7.3f s  shell loop %7.3f s  = %.2f x (goal <= 1.2)  %.2f ms a run, "
-        "%.2f ms of them JEVO's own processor time\n",
-        tool.name, jevo, shell, ratio, 1000 * jevo / files, 1000 * cpu / files);
-    bench::AddTableRow({std::to_string(files) + " archive runs, " + tool.name,
-                        bench::Figure(jevo, "s"), "shell loop " + bench::Figure(shell, "s"),
-                        bench::Ratio(ratio), "<= 1.20 x", ok});
+    std::printf("%s: %zu of %d command lines start the program without a shell\n", tool.name,
+                direct, files);
+    const std::string what = std::to_string(files) + " archive runs, " + tool.name;
+    met = Check(what.c_str(), best.jevo, "loop without shell", best.reference, goal) && met;
+    Check(what.c_str(), best.jevo, "sh -c loop", best.shell, 0);
   }
+
+  const Tool appending{"zip -g", "/usr/bin/", "zip", "-j -g"};
+  Best best;
+  for (int round = 0; round < rounds; ++round) {
+    const std::vector<std::string> lines = Prepare(dir, appending, bigFiles, 1 << 20);
+    const double j = ThroughJevo(dir);
+    fresh();
+    std::vector<std::string> oneRun = {"/usr/bin/zip", "-j", dir + "/arc/arc"};
+    for (int i = 0; i < bigFiles; ++i) {
+      char name[32];
+      std::snprintf(name, sizeof name, "/files/f%04d.txt", i);
+      oneRun.push_back(dir + name);
+    }
+    const double o = Timed(oneRun, dir);
+    if (j < 0 || o < 0) {
+      std::fprintf(stderr, "zip -g: a run could not be done\n");
+      return 2;
+    }
+    best.jevo = std::min(best.jevo, j);
+    best.reference = std::min(best.reference, o);
+  }
+  const std::string what = std::to_string(bigFiles) + " runs of 1 MiB files, zip -g";
+  met = Check(what.c_str(), best.jevo, "one zip run", best.reference, 1.2) && met;
+
   fs::remove_all(dir);
   std::printf("%s\n", met ? "goals met" : "GOALS NOT MET");
   return met ? 0 : 1;
