@@ -162,39 +162,25 @@ TEST_F(InScratchDir, ALineOfQuotedWordsStartsDirectlyWithTheInterpretersArgument
 TEST_F(InScratchDir, OnlyALineOfQuotedWordsAfterExecStartsDirectly) {
   writeScript("tool", "exit 0");
   const std::string tool = path("tool");
-  struct Case {
-    std::string line;
-    std::optional<std::vector<std::string>> argv;
-  } cases[] = {
-      {"exec " + tool + " -a --level=9 'two words' it\\'s ''", {{tool, "-a", "--level=9", "two words", "it's", ""}}},
-      {"exec\t" + tool + "\tx", {{tool, "x"}}},
-      {tool + " -a", std::nullopt},  // no exec: the interpreter's builtins come first
-      {"exec " + tool + " 2>&1", std::nullopt},
-      {"exec " + tool + " >out", std::nullopt},
-      {"exec " + tool + " $HOME", std::nullopt},
-      {"exec " + tool + " *.txt", std::nullopt},
-      {"exec " + tool + " a | cat", std::nullopt},
-      {"exec " + tool + " a; rm x", std::nullopt},
-      {"exec " + tool + " a && rm x", std::nullopt},
-      {"exec " + tool + " \"a\"", std::nullopt},
-      {"exec " + tool + " a\\ b", std::nullopt},
-      {"exec " + tool + " ~/x", std::nullopt},
-      {"exec " + tool + " #comment", std::nullopt},
-      {"exec " + tool + " 'unclosed", std::nullopt},
-      {"exec " + tool + " a\nrm x", std::nullopt},
-      {"X=1 exec " + tool, std::nullopt},
-      {"exec", std::nullopt},
-      {"exec " + path("missing") + " a", std::nullopt},  // the interpreter says it is missing
-      {"exec ''", std::nullopt},
-  };
   environment.remove("COMSPEC");
-  for (const Case& c : cases) {
-    const std::optional<DirectStart> direct = DirectArguments(environment, c.line);
-    EXPECT_EQ(direct.has_value(), c.argv.has_value()) << c.line;
-    if (direct && c.argv) {
-      EXPECT_EQ(direct->argv, *c.argv) << c.line;
-    }
-  }
+  EXPECT_EQ(DirectArguments(environment, "exec " + tool + " -a --level=9 'two words' it\\'s ''")
+                .value_or(DirectStart{}).argv,
+            (std::vector<std::string>{tool, "-a", "--level=9", "two words", "it's", ""}));
+  EXPECT_EQ(DirectArguments(environment, "exec\t" + tool + "\tx").value_or(DirectStart{}).argv,
+            (std::vector<std::string>{tool, "x"}));
+  // What follows the program in each line that stays with the interpreter.
+  for (const char* tail :
+       {" 2>&1", " >out", " $HOME", " *.txt", " a | cat", " a; rm x", " a && rm x", " \"a\"",
+        " a\\ b", " ~/x", " #comment", " 'unclosed", " a\nrm x"})
+    EXPECT_FALSE(DirectArguments(environment, "exec " + tool + tail).has_value()) << tail;
+  for (const std::string& line : {
+           tool + " -a",  // no exec: the interpreter's builtins come first
+           "X=1 exec " + tool,
+           std::string("exec"),
+           "exec " + path("missing") + " a",  // the interpreter says it is missing
+           std::string("exec ''"),
+       })
+    EXPECT_FALSE(DirectArguments(environment, line).has_value()) << line;
   writeScript("interp", "exit 0");
   environment.set("COMSPEC", path("interp"));
   EXPECT_FALSE(DirectArguments(environment, "exec " + tool).has_value());

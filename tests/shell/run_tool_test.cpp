@@ -477,36 +477,6 @@ TEST_F(UnarchiveRunTest, AFailedExtractIsReportedAndTheNextNameGoesOn) {
   EXPECT_EQ(commandLines().size(), 3u);
 }
 
-// Started directly, a run ends as it did through the interpreter, in the
-// user's words: a program found is looked for first, a status is the
-// program's own, and a script without "#!" still runs.
-TEST_F(UnarchiveRunTest, StartedDirectlyEachWayARunEndsIsNamedAsBefore) {
-  useTheDefaultInterpreter();
-  struct Case {
-    std::string program;  // in bin/, "" for none made
-    std::string script;
-    std::string report;
-  };
-  const Case cases[] = {
-      {"status", "#!/bin/sh\nexit 127\n", "STATUS ENDED WITH STATUS 127: one"},
-      {"wrapper", "#!/bin/sh\nexec /no/such/tool \"$@\"\n", "WRAPPER ENDED WITH STATUS 127: one"},
-      {"killed", "#!/bin/sh\nkill -9 $$\n", "KILLED WAS STOPPED BY SIGNAL 9: one"},
-      {"bare", "exit 5\n", "BARE ENDED WITH STATUS 5: one"},
-      {"missing", "", "PROGRAM NOT FOUND: " + path("bin/missing")},
-      {"noexec", "#!/bin/sh\n", "PROGRAM CANNOT BE RUN: " + path("bin/noexec")},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.program);
-    if (!c.script.empty()) makeFile("bin/" + c.program, c.script, c.program == "noexec" ? 0644 : 0755);
-    tool(config::tkUnarchive).setProgramName(c.program);
-    state().ArchiveName = makeFile("arc.zip");
-    state().ExtractNames = {"one"};
-    term.then([&] { EXPECT_NE(row(14).find(c.report), std::string::npos) << row(14); });
-    term.keys({kbEnter});
-    run(kStartUnJevo);
-  }
-}
-
 TEST_F(UnarchiveRunTest, EscInTheReportOfAFailedExtractStopsTheNamesAfterIt) {
   makeFile("bin/picky", "#!/bin/sh\n[ \"$5\" != bad ] || exit 11\n", 0755);
   tool(config::tkUnarchive).setProgramName("picky");
@@ -525,7 +495,9 @@ TEST_F(UnarchiveRunTest, EscInTheReportOfAFailedExtractStopsTheNamesAfterIt) {
 
 // How a de-archive run by name ended, as its report names it: the program
 // was found before the run, so what it ends with is its own; a signal is
-// one that killed it; the stop hint has left the frame while the report waits.
+// one that killed it; a script without "#!" runs as the interpreter runs
+// it; the stop hint has left the frame while the report waits. The same
+// through the interpreter and started directly by the default one.
 TEST_F(UnarchiveRunTest, EachWayARunEndsIsNamedRight) {
   struct Case {
     std::string program;  // in bin/, "" for none made
@@ -536,25 +508,32 @@ TEST_F(UnarchiveRunTest, EachWayARunEndsIsNamedRight) {
       // A wrapper whose own tool is missing.
       {"wrapper", "#!/bin/sh\nexec /no/such/tool \"$@\"\n", "WRAPPER ENDED WITH STATUS 127: one"},
       {"status", "#!/bin/sh\nexit 137\n", "STATUS ENDED WITH STATUS 137: one"},
+      {"found", "#!/bin/sh\nexit 127\n", "FOUND ENDED WITH STATUS 127: one"},
       {"killed", "#!/bin/sh\nkill -9 $$\n", "KILLED WAS STOPPED BY SIGNAL 9: one"},
+      {"bare", "exit 5\n", "BARE ENDED WITH STATUS 5: one"},
       {"missing", "", "PROGRAM NOT FOUND: " + path("bin/missing")},
       {"noexec", "#!/bin/sh\n", "PROGRAM CANNOT BE RUN: " + path("bin/noexec")},
   };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.program);
-    if (!c.script.empty()) makeFile("bin/" + c.program, c.script, c.program == "noexec" ? 0644 : 0755);
-    tool(config::tkUnarchive).setProgramName(c.program);
-    state().ArchiveName = makeFile("arc.zip");
-    state().ExtractNames = {"one"};
-    term.then([&] {
-      EXPECT_NE(row(14).find(c.report), std::string::npos) << row(14);
-      EXPECT_EQ(row(23).find("Ctrl-"), std::string::npos) << row(23);
-    });
-    term.keys({kbEnter});
-    run(kStartUnJevo);
+  for (const bool direct : {false, true}) {
+    SCOPED_TRACE(direct ? "started directly" : "through the interpreter");
+    if (direct) useTheDefaultInterpreter();
+    for (const Case& c : cases) {
+      SCOPED_TRACE(c.program);
+      if (!c.script.empty())
+        makeFile("bin/" + c.program, c.script, c.program == "noexec" ? 0644 : 0755);
+      tool(config::tkUnarchive).setProgramName(c.program);
+      state().ArchiveName = makeFile("arc.zip");
+      state().ExtractNames = {"one"};
+      term.then([&] {
+        EXPECT_NE(row(14).find(c.report), std::string::npos) << row(14);
+        EXPECT_EQ(row(23).find("Ctrl-"), std::string::npos) << row(23);
+      });
+      term.keys({kbEnter});
+      run(kStartUnJevo);
+    }
+    // Neither the missing program nor the one that cannot run was started.
+    EXPECT_EQ(commandLines().size(), 5u);
   }
-  // Neither the missing program nor the one that cannot run was started.
-  EXPECT_EQ(commandLines().size(), 3u);
 }
 
 // The zip family is the default; the program directory also holds a 7z
