@@ -43,9 +43,10 @@ bool RunCommandInWindowAndWait(std::string_view command, const toolkit::Rect& wi
 
 // A run of a batch (one tool run after another, one file each): as
 // RunCommandInWindow, but the report of a failure says what Enter and Esc
-// do (`goOnOrStop`, " Enter: Next File    Esc: Stop "), Enter going on with
-// the next run and Esc stopping the batch, and F1 there calls `help`. With
-// no `goOnOrStop` (the last run) the report waits for Enter alone.
+// do (`goOnOrStop`: "Enter: Next File    Esc: Stop Archiving"), Enter
+// going on with the next run and Esc stopping the batch, and F1 there
+// calls `help`. With no `goOnOrStop` (the last run) the report waits for
+// Enter alone.
 struct BatchKeys {
   std::string_view goOnOrStop;
   std::function<void()> help;
