@@ -160,34 +160,26 @@ void WriteOnBottomFrame(std::string_view text, uint8_t attr) {
   TheConsole().screen().write(x, interior.y2 + 1, text, attr, interior.x2);
 }
 
-BottomFrameText::BottomFrameText(std::string_view text) {
+FrameLineText::FrameLineText(Place place, std::string_view text) : place_(place) {
   const toolkit::Rect interior = TopBoxInterior();
-  const toolkit::Rect line{interior.x1, interior.y2 + 1, interior.x2, interior.y2 + 1};
-  toolkit::Screen& screen = TheConsole().screen();
-  saved_ = screen.save(line);
-  if (screen.inside(line.x1, line.y1)) WriteOnBottomFrame(text, screen.at(line.x1, line.y1).attr);
-}
-
-BottomFrameText::~BottomFrameText() {
-  TheConsole().screen().restore(saved_);
-}
-
-TopFrameEndText::TopFrameEndText() {
-  const toolkit::Rect interior = TopBoxInterior();
-  line_ = {interior.x1, interior.y1 - 1, interior.x2, interior.y1 - 1};
+  const int row = place == Place::BottomCentre ? interior.y2 + 1 : interior.y1 - 1;
+  line_ = {interior.x1, row, interior.x2, row};
   saved_ = TheConsole().screen().save(line_);
+  if (!text.empty()) show(text);
 }
 
-TopFrameEndText::~TopFrameEndText() {
+FrameLineText::~FrameLineText() {
   TheConsole().screen().restore(saved_);
 }
 
-void TopFrameEndText::show(std::string_view text) {
+void FrameLineText::show(std::string_view text) {
   toolkit::Screen& screen = TheConsole().screen();
   screen.restore(saved_);
   if (!screen.inside(line_.x1, line_.y1)) return;
+  const uint8_t attr = screen.at(line_.x1, line_.y1).attr;
+  if (place_ == Place::BottomCentre) return WriteOnBottomFrame(text, attr);
   const int x = std::max(line_.x1, line_.x2 - toolkit::TextColumns(text));
-  screen.write(x, line_.y1, text, screen.at(line_.x1, line_.y1).attr, line_.x2);
+  screen.write(x, line_.y1, text, attr, line_.x2);
 }
 
 toolkit::Rect TopBoxInterior() {

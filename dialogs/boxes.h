@@ -24,30 +24,22 @@ void CloseBox();
 // Writes text on the bottom frame line of the most recently opened box,
 // centred over its interior as a title is on the top one.
 void WriteOnBottomFrame(std::string_view text, uint8_t attr);
-// Shows text on the bottom frame line of the most recently opened box, in
-// the frame's own colours, while it lives; the frame line comes back after.
-class BottomFrameText {
+// Shows a text on a frame line of the most recently opened box, in the
+// frame's own colours, while it lives: on the bottom line centred over the
+// interior, as a title is on the top one, or at the right end of the top
+// line. Each show() replaces the text before; the frame line comes back
+// after.
+class FrameLineText {
  public:
-  explicit BottomFrameText(std::string_view text);
-  ~BottomFrameText();
-  BottomFrameText(const BottomFrameText&) = delete;
-  BottomFrameText& operator=(const BottomFrameText&) = delete;
-
- private:
-  toolkit::SavedCells saved_;
-};
-// Shows a text at the right end of the top frame line of the most recently
-// opened box, in the frame's own colours, while it lives; each show()
-// replaces the one before. The frame line comes back after.
-class TopFrameEndText {
- public:
-  TopFrameEndText();
-  ~TopFrameEndText();
-  TopFrameEndText(const TopFrameEndText&) = delete;
-  TopFrameEndText& operator=(const TopFrameEndText&) = delete;
+  enum class Place { BottomCentre, TopRightEnd };
+  explicit FrameLineText(Place place, std::string_view text = {});
+  ~FrameLineText();
+  FrameLineText(const FrameLineText&) = delete;
+  FrameLineText& operator=(const FrameLineText&) = delete;
   void show(std::string_view text);
 
  private:
+  Place place_;
   toolkit::Rect line_{};
   toolkit::SavedCells saved_;
 };

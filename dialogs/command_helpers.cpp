@@ -141,7 +141,7 @@ std::string RunAndReport(std::string_view command, const toolkit::Rect& window,
                          const RunSubject& subject, std::string* transcript) {
   std::optional<os::RunOutcome> outcome = MissingProgram(subject);
   if (!outcome) {
-    const BottomFrameText hint(kStopHint);
+    const FrameLineText hint(FrameLineText::Place::BottomCentre, kStopHint);
     outcome = runner::RunInWindow(InWindow(command, window, transcript), ChildEnvironment());
   }
   return OutcomeText(*outcome, subject);
@@ -189,7 +189,7 @@ bool RunCommandInWindowAndWait(std::string_view command, const toolkit::Rect& wi
     ReportBelow(window, OutcomeText(*missing, subject));
     return false;
   }
-  std::optional<BottomFrameText> hint(std::in_place, kStopHint);
+  std::optional<FrameLineText> hint(std::in_place, FrameLineText::Place::BottomCentre, kStopHint);
   const os::RunOutcome outcome = runner::RunInWindowAndWait(
       InWindow(command, window), ChildEnvironment(), [&](const os::RunOutcome& ended) {
         hint.reset();  // the tool has ended; the pause comes next

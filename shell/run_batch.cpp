@@ -19,8 +19,8 @@ std::string Progress(size_t number, size_t count) {
 BatchResult RunBatch(size_t count, const std::function<BatchRun(size_t)>& run,
                      const toolkit::Rect& window, const BatchWords& words) {
   BatchResult result;
-  std::optional<dialogs::TopFrameEndText> progress;
-  if (count > 1) progress.emplace();
+  std::optional<dialogs::FrameLineText> progress;
+  if (count > 1) progress.emplace(dialogs::FrameLineText::Place::TopRightEnd);
   const auto help = [&words] { help::ShowHelp(words.helpTopic); };
   for (size_t i = 0; i < count && !result.stopped; ++i) {
     const BatchRun step = run(i);
