@@ -3,9 +3,23 @@
 # files and the package list by this layout, so an installed copy sets up a
 # working directory as the source tree does.
 include(cmake/manual_pages.cmake)
-install(TARGETS jevo jvcfg RUNTIME DESTINATION bin)
+
+# jevo_install_program(TARGET DESTINATION): a program. A stripped install
+# (cmake --install --strip, and the Debian package) also drops the .comment
+# and .note sections, the compiler's notes, as Debian's strip does.
+function(jevo_install_program target destination)
+  install(TARGETS ${target} RUNTIME DESTINATION ${destination})
+  set(file "\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${destination}/$<TARGET_FILE_NAME:${target}>")
+  install(CODE "if(CMAKE_INSTALL_DO_STRIP)
+    execute_process(COMMAND \"${CMAKE_STRIP}\" --remove-section=.comment --remove-section=.note
+                            \"${file}\" COMMAND_ERROR_IS_FATAL ANY)
+  endif()")
+endfunction()
+
+jevo_install_program(jevo bin)
+jevo_install_program(jvcfg bin)
 install(PROGRAMS samples/jevo-setup DESTINATION bin)
-install(TARGETS make_samples RUNTIME DESTINATION libexec/jevo)
+jevo_install_program(make_samples libexec/jevo)
 install(DIRECTORY samples/bin samples/work DESTINATION share/jevo USE_SOURCE_PERMISSIONS)
 install(FILES scripts/deps.sh DESTINATION share/jevo)
 install(FILES ${JEVO_MAN_PAGES} DESTINATION share/man/man1)

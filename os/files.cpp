@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
+#include <tuple>
 
 namespace os {
 namespace {
@@ -243,7 +244,7 @@ void NewFileBeside::removeName() {
 bool NewFileBeside::putInPlace(const FileOwnership& owner) {
   if (owner.uid != uid_t(-1) || owner.gid != gid_t(-1)) {
     // Only root may give a file away; anyone else keeps the file as theirs.
-    (void)::fchown(file_.fd(), owner.uid, owner.gid);
+    std::ignore = ::fchown(file_.fd(), owner.uid, owner.gid);
   }
   // After fchown, which clears set-id bits.
   if (::fchmod(file_.fd(), owner.mode & 07777) != 0 || ::fsync(file_.fd()) != 0) return false;

@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <string>
+#include <tuple>
 
 #include "config/config_files.h"
 #include "dialogs/boxes.h"
@@ -111,7 +112,7 @@ bool AppendArchiveLog(std::string_view archivePath, const std::vector<std::strin
   // the old bytes and length put back, so the log stays as it was.
   if (!os::WriteFully(file.fd(), entry, old.end)) {
     const int error = errno;
-    (void)::ftruncate(file.fd(), old.size);
+    std::ignore = ::ftruncate(file.fd(), old.size);
     (void)os::WriteFully(file.fd(), old.after, old.end);
     errno = error;
     FailIo(true);

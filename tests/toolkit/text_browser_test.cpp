@@ -493,7 +493,7 @@ TEST_F(Browser, AFileChangedOnDiskIsReadAgainAtTheNextKey) {
     uint64_t line, column;
   } cases[] = {
       {"shortened in place",
-       [&] { ::truncate(path.c_str(), off_t(Numbered(8).size())); },
+       [&] { EXPECT_EQ(::truncate(path.c_str(), off_t(Numbered(8).size())), 0); },
        {"line 4", "line 5", "line 6", "line 7", "line 8"},
        8,
        7},
@@ -525,7 +525,8 @@ TEST_F(Browser, AFileChangedOnDiskIsReadAgainAtTheNextKey) {
 TEST_F(Browser, AShortenedFileKeepsTheLineNumberItStillHasAndDropsMarksOnTextGone) {
   show(Numbered(30));
   term_.keys({kbPgDn, Ctrl('K'), Typed('1'), kbCtrlPgDn, Ctrl('K'), Typed('2'), kbUp});
-  term_.then([&] { ::truncate((dir_ / "shown.txt").c_str(), off_t(Numbered(20).size())); });
+  term_.then(
+      [&] { EXPECT_EQ(::truncate((dir_ / "shown.txt").c_str(), off_t(Numbered(20).size())), 0); });
   term_.keys({kbDown});  // from line 29, now line 20, the last
   expect({"line 16", "line 17", "line 18", "line 19", "line 20"}, 20, 8);
   term_.keys({Ctrl('Q'), Typed('2')});  // the mark on line 30 went with it
