@@ -9,13 +9,13 @@ HeadlessBackend::HeadlessBackend(int width, int height, bool monochrome)
     : width_(width), height_(height), monochrome_(monochrome), presented_(width, height) {}
 
 void HeadlessBackend::keys(std::initializer_list<Key> keys) {
-  for (Key k : keys) script_.push_back(k);
+  for (Key k : keys) script_.emplace_back(k);
 }
 
 void HeadlessBackend::type(std::string_view utf8) {
   for (size_t pos = 0; pos < utf8.size();) {
     const char32_t ch = DecodeUtf8(utf8, pos);
-    script_.push_back(ch == U' ' ? kbSpace : Typed(ch));
+    script_.emplace_back(ch == U' ' ? kbSpace : Typed(ch));
   }
 }
 

@@ -295,7 +295,7 @@ uint64_t TextPattern::lengthAt(std::string_view bytes, uint64_t at) const {
   return pos - at;
 }
 
-__attribute__((target_clones("avx2", "default"))) uint64_t TextPattern::findFirst(
+__attribute__((target_clones("avx2", "default"))) uint64_t TextPattern::findFirstCloned(
     std::string_view bytes, uint64_t from, uint64_t to) const {
   if (units_.empty() || minBefore_ + minFrom_ > bytes.size()) return kNotFound;
   // The anchors of the occurrences that may start in [from, to).
@@ -340,6 +340,10 @@ __attribute__((target_clones("avx2", "default"))) uint64_t TextPattern::findFirs
     consider(a);
   }
   return best;
+}
+
+uint64_t TextPattern::findFirst(std::string_view bytes, uint64_t from, uint64_t to) const {
+  return findFirstCloned(bytes, from, to);
 }
 
 uint64_t TextPattern::findLast(std::string_view bytes, uint64_t from, uint64_t to) const {

@@ -88,6 +88,10 @@ class TextPattern {
   uint64_t startFromAnchor(std::string_view bytes, uint64_t anchor, uint64_t floor) const;
   // The key of the combining sequence of `bytes` at `at`, and where it ends.
   uint64_t sequenceAt(std::string_view bytes, uint64_t at, std::u32string& key) const;
+  // findFirst, compiled for AVX2 and for any processor, chosen at start.
+  // Clang 14 gives the chooser of clones another name than the function's,
+  // which callers in other files would not find: they call findFirst.
+  uint64_t findFirstCloned(std::string_view bytes, uint64_t from, uint64_t to) const;
 
   std::string text_;
   bool ignoreCase_;

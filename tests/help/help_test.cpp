@@ -174,7 +174,7 @@ TEST_F(HelpScreenTest, RequestsFromListsPromptsAndTheViewerShowTheirIndexsScreen
         std::tuple{ComponentKind::Prompt, 6006, "Help On Dos Command Line"},
         std::tuple{ComponentKind::Viewer, 1001, "Help On VIEW TEXT FILE"},
         std::tuple{ComponentKind::EntryScreen, 5, "Help On Create NEW SETUP"}}) {
-    term.then([&, expected] { EXPECT_EQ(boxTitle(), expected); });
+    term.then([&, expected = expected] { EXPECT_EQ(boxTitle(), expected); });
     term.keys({toolkit::kbEnter});
     HelpRequestHandler(kind, uint16_t(index));
   }

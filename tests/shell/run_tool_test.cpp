@@ -22,9 +22,7 @@ using toolkit::kbTab;
 constexpr uint16_t kStartJv = shell::cmStartJv, kStartUnJevo = shell::cmStartUnJevo,
                    kSelectFileName = shell::cmSelectFileName,
                    kFilesToDeArchive = shell::cmFilesToDeArchive,
-                   kNameArchive = shell::cmNameArchive, kMakeExe = shell::cmMakeExe,
-                   kVirusScan = shell::cmVirusScan, kRunClean = shell::cmRunClean,
-                   kRunPklite = shell::cmRunPklite;
+                   kNameArchive = shell::cmNameArchive;
 
 constexpr const char* kPausePrompt = " Press Any Key to Continue... ";
 
