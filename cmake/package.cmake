@@ -39,6 +39,8 @@ add_custom_command(
 add_custom_target(package_changelog ALL DEPENDS ${CMAKE_BINARY_DIR}/packaging/changelog.gz)
 install(FILES packaging/copyright ${CMAKE_BINARY_DIR}/packaging/changelog.gz
         DESTINATION share/doc/jevo)
+# The tags lintian gives for what is right here, each with its reason.
+install(FILES packaging/lintian-overrides DESTINATION share/lintian/overrides RENAME jevo)
 
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME jevo)
