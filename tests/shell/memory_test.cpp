@@ -16,8 +16,14 @@ namespace {
 using os::MemoryFigures;
 
 // AddressSanitizer maps terabytes of shadow memory at start, so no address
-// space limit leaves a sanitized program room to run.
-#if defined(__SANITIZE_ADDRESS__)
+// space limit leaves a sanitized program room to run. GCC says so with
+// __SANITIZE_ADDRESS__, Clang 14 only through __has_feature.
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define JEVO_ADDRESS_SANITIZER
+#endif
+#endif
+#if defined(__SANITIZE_ADDRESS__) || defined(JEVO_ADDRESS_SANITIZER)
 constexpr bool kUnderAddressSanitizer = true;
 #else
 constexpr bool kUnderAddressSanitizer = false;
