@@ -18,6 +18,9 @@ struct TableRow {
   std::string ratio;      // ours / reference, or "-"
   std::string goal;
   bool met;
+  // False for a goal set for a larger input than this run had (bench/run
+  // --quick): the figure is shown, the goal is not judged.
+  bool measured = true;
 };
 
 // A number with its unit, as the table shows it.
@@ -34,13 +37,18 @@ inline std::string Ratio(double value) {
   return text;
 }
 
+// What the table says of a goal.
+inline const char* Result(bool met, bool measured) {
+  return !measured ? "not measured" : met ? "met" : "MISSED";
+}
+
 inline void AddTableRow(const TableRow& row) {
   const char* path = std::getenv("JEVO_BENCH_TABLE");
   if (path == nullptr || *path == '\0') return;
   if (FILE* file = std::fopen(path, "a")) {
     std::fprintf(file, "%s\t%s\t%s\t%s\t%s\t%s\n", row.figure.c_str(), row.ours.c_str(),
                  row.reference.c_str(), row.ratio.c_str(), row.goal.c_str(),
-                 row.met ? "met" : "MISSED");
+                 Result(row.met, row.measured));
     std::fclose(file);
   }
 }

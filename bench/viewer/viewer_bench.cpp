@@ -16,6 +16,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -248,12 +249,27 @@ uint64_t Count(const bench::ReferenceResult& r) {
 
 bool failed = false;
 
+// The goals against the reference tools are set for the default 2 GiB:
+// their start-up and ours weigh differently on a smaller file, so there the
+// figures are shown and those goals not judged.
+constexpr uint64_t kFullSize = uint64_t(2) << 30;
+bool atFullSize = true;
+
+// A goal set for the full size, and whether the browser found what the
+// reference found: a wrong answer misses its goal at any size.
+struct FullSizeGoal {
+  bool right = true;
+};
+
 void Row(const char* figure, double ours, const char* unit, const std::string& reference,
-         const std::string& ratio, const std::string& goal, bool met) {
+         const std::string& ratio, const std::string& goal, bool met,
+         std::optional<FullSizeGoal> fullSize = std::nullopt) {
+  const bool measured = !fullSize || atFullSize || !fullSize->right;
+  if (fullSize) met = met && fullSize->right;
   std::printf("%-34s %9.1f %-4s %-24s %-8s %-18s %s\n", figure, ours, unit, reference.c_str(),
-              ratio.c_str(), goal.c_str(), met ? "met" : "MISSED");
-  failed = failed || !met;
-  bench::AddTableRow({figure, bench::Figure(ours, unit), reference, ratio, goal, met});
+              ratio.c_str(), goal.c_str(), bench::Result(met, measured));
+  failed = failed || (measured && !met);
+  bench::AddTableRow({figure, bench::Figure(ours, unit), reference, ratio, goal, met, measured});
 }
 
 std::string Ref(const char* name, const bench::ReferenceResult& r) {
@@ -286,7 +302,7 @@ int main(int argc, char** argv) {
   // The names carry the text's version: an older text lacks the accented word.
   std::string path = (temp / "jevo-viewer-bench-2.txt").string();
   const std::string longLinePath = (temp / "jevo-viewer-long-line.txt").string();
-  uint64_t size = uint64_t(2) << 30;
+  uint64_t size = kFullSize;
   uint64_t longLineSize = uint64_t(100) << 20;
   int runs = 3;
   for (int i = 1; i + 1 < argc; i += 2) {
@@ -296,6 +312,7 @@ int main(int argc, char** argv) {
     if (option == "--long-line-mib") longLineSize = std::strtoull(argv[i + 1], nullptr, 10) << 20;
     if (option == "--runs") runs = std::max(1, std::atoi(argv[i + 1]));
   }
+  atFullSize = size >= kFullSize;
   // The references fold case by the same locale as the browser.
   ::setenv("LC_ALL", "C.UTF-8", 1);
   if (!Prepare(path, size, bench::TextShape::Lines) ||
@@ -350,20 +367,20 @@ int main(int argc, char** argv) {
   std::printf("%-34s %14s %-24s %-8s %-18s\n", "figure", "ours", "reference", "ratio", "goal");
   Row("first page", first.ms, "ms", "-", "-", "< 50 ms", first.ms < 50 && first.line == 1);
   Row("last line (from opening)", last.ms, "ms", Ref("wc -l", wc), Ratio(last.ms / wc.ms),
-      "<= 0.5 x wc -l", wc.ran && last.ms <= 0.5 * wc.ms && last.line == lines);
+      "<= 0.5 x wc -l", wc.ran && last.ms <= 0.5 * wc.ms, FullSizeGoal{last.line == lines});
   Row("search", search.ms, "ms", Ref("rg -c", rgC), Ratio(search.ms / rgC.ms), "<= 1.5 x rg -c",
-      rgC.ran && search.ms <= 1.5 * rgC.ms && search.line == wordLine);
+      rgC.ran && search.ms <= 1.5 * rgC.ms, FullSizeGoal{search.line == wordLine});
   Row("", search.ms, "ms", Ref("grep -c", grepC), Ratio(grepC.ms / search.ms, " x"), "(faster by)",
       true);
   Row("search, ignoring case (U)", searchU.ms, "ms", Ref("rg -ci", rgCi),
-      Ratio(searchU.ms / rgCi.ms), "<= 1.5 x rg -ci",
-      rgCi.ran && searchU.ms <= 1.5 * rgCi.ms && searchU.line == wordLine);
+      Ratio(searchU.ms / rgCi.ms), "<= 1.5 x rg -ci", rgCi.ran && searchU.ms <= 1.5 * rgCi.ms,
+      FullSizeGoal{searchU.line == wordLine});
   Row("", searchU.ms, "ms", Ref("grep -ci", grepCi), Ratio(grepCi.ms / searchU.ms, " x"),
-      ">= 4 x faster", grepCi.ran && grepCi.ms >= 4 * searchU.ms);
+      ">= 4 x faster", grepCi.ran && grepCi.ms >= 4 * searchU.ms, FullSizeGoal{});
   Row("search U, letters beyond A to Z", searchAccented.ms, "ms", Ref("grep -ci", grepCiAccented),
       Ratio(grepCiAccented.ms / searchAccented.ms, " x"), ">= 4 x faster",
-      grepCiAccented.ran && grepCiAccented.ms >= 4 * searchAccented.ms &&
-          searchAccented.line == accentedLine);
+      grepCiAccented.ran && grepCiAccented.ms >= 4 * searchAccented.ms,
+      FullSizeGoal{searchAccented.line == accentedLine});
   Row("peak resident memory", residentMiB, "MiB", "-", "-", "< 64 MiB", residentMiB < 64);
   Row("one long line: slowest key", slowestKey, "ms", "-", "-", "< 50 ms",
       longLineRan && slowestKey < 50);
