@@ -305,12 +305,13 @@ TEST(TerminalMouse, ReportsInTheFormTheProgramAskedForAndOnlyThen) {
 TEST(TerminalSetup, ProgramGetsTermLocaleDirectoryAndExtraVariables) {
   TempDir dir;
   ASSERT_EQ(setenv("LINES", "7", 1), 0);
-  const auto script = Shell(R"(echo "[$TERM|$LC_ALL|${JEVO_MARK-unset}|${LINES-unset}|$(pwd)]"; )"
-                            "stty size; read x");
+  // The size first: the directory, of any length, may take several rows.
+  const auto script = Shell(
+      R"(stty size; echo "[$TERM|$LC_ALL|${JEVO_MARK-unset}|${LINES-unset}|$(pwd)]"; read x)");
   {
     Terminal t(script);
-    EXPECT_TRUE(t.waitForText("[xterm-256color|C.UTF-8|unset|unset|")) << t.dump();
-    EXPECT_TRUE(t.waitForTextAt(2, 1, "25 80")) << t.dump();
+    EXPECT_TRUE(t.waitForTextAt(1, 1, "25 80")) << t.dump();
+    EXPECT_TRUE(t.waitForTextAt(2, 1, "[xterm-256color|C.UTF-8|unset|unset|")) << t.dump();
   }
   {
     Terminal t(script, Options{.cols = 90,
@@ -318,8 +319,8 @@ TEST(TerminalSetup, ProgramGetsTermLocaleDirectoryAndExtraVariables) {
                                .cwd = dir.path().string(),
                                .extraEnv = {"JEVO_MARK=here", "LC_ALL=C"},
                                .term = "xterm"});
+    EXPECT_TRUE(t.waitForTextAt(1, 1, "30 90")) << t.dump();
     EXPECT_TRUE(t.waitForText("[xterm|C|here|unset|" + dir.path().string() + "]")) << t.dump();
-    EXPECT_TRUE(t.waitForTextAt(2, 1, "30 90")) << t.dump();
   }
   unsetenv("LINES");
 }
