@@ -20,6 +20,13 @@ jevo_install_program(jevo bin)
 jevo_install_program(jvcfg bin)
 install(PROGRAMS samples/jevo-setup DESTINATION bin)
 jevo_install_program(make_samples libexec/jevo)
+# The samples keep the executable bits of the source tree and only those:
+# a checkout made under another umask (0002 gives group write) leaves the
+# installed modes as they always are, 0755 and 0644.
 install(DIRECTORY samples/bin samples/work DESTINATION share/jevo USE_SOURCE_PERMISSIONS)
+install(CODE "execute_process(COMMAND chmod -R u=rwX,go=rX
+                              \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/share/jevo/bin\"
+                              \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/share/jevo/work\"
+                              COMMAND_ERROR_IS_FATAL ANY)")
 install(FILES scripts/deps.sh DESTINATION share/jevo)
 install(FILES ${JEVO_MAN_PAGES} DESTINATION share/man/man1)
