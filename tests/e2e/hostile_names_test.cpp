@@ -64,7 +64,7 @@ TEST_F(HostileNamesOnTheTerminal, TheSelectionScreenKeepsItsShape) {
   // name after it.
   for (const char* shown : {"new\uFFFDline", "tab\uFFFDhere", "esc\uFFFD[2Jcleared",
                             "c1\uFFFD2Jcsi", "c1\uFFFD2;PWNED\uFFFD", "bell\uFFFD\uFFFD"})
-    EXPECT_TRUE(t->waitForText(shown, 1s)) << shown << "\n" << t->dump();
+    EXPECT_TRUE(t->waitForText(shown)) << shown << "\n" << t->dump();
 
   t->sendKey(Key::Esc);
   t->sendAlt('x');
