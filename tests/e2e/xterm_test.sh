@@ -41,8 +41,10 @@ next_step() { mark=$(stat -c %s "$work/xterm.log"); }
 JEVO_HOME="$work/home" JEVO_BUILD_DIR="$build" "$setup" --no-install --no-start >/dev/null
 mkdir "$work/run"
 
+# -noreset: by default the server resets when its last client leaves, and
+# the next session's xterm, started meanwhile, finds no display.
 exec 3>"$work/display"
-Xvfb -displayfd 3 -nolisten tcp -screen 0 1024x768x24 >/dev/null 2>&1 &
+Xvfb -displayfd 3 -nolisten tcp -noreset -screen 0 1024x768x24 >/dev/null 2>&1 &
 xvfb=$!
 exec 3>&-
 wait_for "Xvfb started" test -s "$work/display"
