@@ -106,12 +106,16 @@ TEST_F(ProgramTest, BurstsOfInputLeaveNoRowHalfDrawn) {
   const std::string dropped = repeated("\x1b[<35;10;10M", 200);
   // The name typed and Space: that entry's mark changes; once it shows and
   // JEVO waits for the next key, every key before it was handled and drawn.
+  // The entry is looked for in sight, marked or not: at Home it scrolls out
+  // of sight, and on a loaded machine JEVO may wait there for the rest of
+  // the keys, still on their way. The screen is read after idle() took in
+  // the last output.
   const auto toggleLastMark = [&](std::string before) {
     t->send(before + std::string(KeyBytes(Key::Home)) + "zzz " + dropped);
     marked = !marked;
-    return t->waitUntil([&] {
-      return (t->screenText().find("<zzz-last>") != std::string::npos) == marked && t->idle();
-    });
+    const std::string entry = marked ? "<zzz-last>" : " zzz-last ";
+    return t->waitUntil(
+        [&] { return t->idle() && t->screenText().find(entry) != std::string::npos; });
   };
   for (const auto& burst : bursts) {
     SCOPED_TRACE(burst.what);
