@@ -9,8 +9,8 @@
 #include "dialogs/colours.h"
 #include "dialogs/text.h"
 #include "os/runtime_error.h"
-#include "toolkit/console.h"
-#include "toolkit/utf8.h"
+#include "screen/utf8.h"
+#include "terminal/console.h"
 #include "toolkit/window.h"
 
 namespace dialogs {

@@ -3,9 +3,9 @@
 #include <functional>
 #include <string_view>
 
-#include "toolkit/colour_set.h"
-#include "toolkit/geometry.h"
-#include "toolkit/screen.h"
+#include "screen/colour_set.h"
+#include "screen/geometry.h"
+#include "screen/screen.h"
 
 namespace dialogs {
 

@@ -4,7 +4,7 @@
 
 #include "dialogs/boxes.h"
 #include "dialogs/colours.h"
-#include "toolkit/console.h"
+#include "terminal/console.h"
 #include "toolkit/file_dialog.h"
 
 namespace dialogs {

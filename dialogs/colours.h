@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "toolkit/colour_set.h"
+#include "screen/colour_set.h"
 
 namespace dialogs {
 

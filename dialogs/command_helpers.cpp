@@ -14,7 +14,7 @@
 #include "os/files.h"
 #include "os/process_foreground.h"
 #include "runner/run_in_window.h"
-#include "toolkit/console.h"
+#include "terminal/console.h"
 
 namespace dialogs {
 namespace {

@@ -4,7 +4,7 @@
 #include <string_view>
 
 #include "dialogs/run_report.h"
-#include "toolkit/geometry.h"
+#include "screen/geometry.h"
 
 namespace dialogs {
 

@@ -4,8 +4,8 @@
 #include "dialogs/colours.h"
 #include "dialogs/text.h"
 #include "os/drives.h"
-#include "toolkit/console.h"
-#include "toolkit/utf8.h"
+#include "screen/utf8.h"
+#include "terminal/console.h"
 
 namespace dialogs {
 namespace {

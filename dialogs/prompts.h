@@ -3,7 +3,7 @@
 #include <string>
 #include <string_view>
 
-#include "toolkit/colour_set.h"
+#include "screen/colour_set.h"
 #include "toolkit/line_editor.h"
 
 namespace dialogs {

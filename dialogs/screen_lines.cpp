@@ -1,8 +1,8 @@
 #include "dialogs/screen_lines.h"
 
 #include "dialogs/colours.h"
-#include "toolkit/console.h"
-#include "toolkit/utf8.h"
+#include "screen/utf8.h"
+#include "terminal/console.h"
 
 namespace dialogs {
 

@@ -4,7 +4,7 @@
 #include <wctype.h>
 
 #include "os/utf8_locale.h"
-#include "toolkit/utf8.h"
+#include "screen/utf8.h"
 
 namespace dialogs {
 

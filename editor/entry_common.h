@@ -3,7 +3,7 @@
 #include <string>
 #include <string_view>
 
-#include "toolkit/key_map.h"
+#include "terminal/key_map.h"
 
 namespace editor {
 

@@ -10,7 +10,7 @@
 #include "editor/menu_actions.h"
 #include "os/fatal_signals.h"
 #include "os/runtime_error.h"
-#include "toolkit/console.h"
+#include "terminal/console.h"
 #include "toolkit/help_window.h"
 
 namespace editor {

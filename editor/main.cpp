@@ -2,8 +2,8 @@
 
 #include "editor/jvcfg.h"
 #include "os/command_line.h"
-#include "toolkit/console.h"
-#include "toolkit/ncurses_backend.h"
+#include "terminal/console.h"
+#include "terminal/ncurses_backend.h"
 
 namespace {
 

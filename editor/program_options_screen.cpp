@@ -8,7 +8,7 @@
 #include "dialogs/colours.h"
 #include "dialogs/screen_lines.h"
 #include "editor/entry_common.h"
-#include "toolkit/console.h"
+#include "terminal/console.h"
 #include "toolkit/entry_screen.h"
 
 namespace editor {

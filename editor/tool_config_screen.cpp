@@ -11,7 +11,7 @@
 #include "dialogs/screen_lines.h"
 #include "editor/entry_common.h"
 #include "os/files.h"
-#include "toolkit/console.h"
+#include "terminal/console.h"
 #include "toolkit/entry_screen.h"
 
 namespace editor {

@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "toolkit/key_map.h"
+#include "terminal/key_map.h"
 
 namespace help {
 

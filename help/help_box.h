@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <string_view>
 
-#include "toolkit/geometry.h"
+#include "screen/geometry.h"
 
 namespace help {
 

@@ -15,9 +15,9 @@
 #include "os/command.h"
 #include "os/files.h"
 #include "os/program_output.h"
-#include "toolkit/console.h"
+#include "screen/utf8.h"
+#include "terminal/console.h"
 #include "toolkit/text_browser.h"
-#include "toolkit/utf8.h"
 
 namespace help {
 namespace {

@@ -6,7 +6,7 @@
 #include "dialogs/screen_lines.h"
 #include "help/help.h"
 #include "help/host_tool_help.h"
-#include "toolkit/console.h"
+#include "terminal/console.h"
 #include "toolkit/pick_list.h"
 
 namespace help {

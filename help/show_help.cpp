@@ -3,8 +3,8 @@
 #include "help/help.h"
 #include "help/help_box.h"
 #include "help/help_topics.h"
-#include "toolkit/console.h"
-#include "toolkit/utf8.h"
+#include "screen/utf8.h"
+#include "terminal/console.h"
 
 namespace help {
 namespace {

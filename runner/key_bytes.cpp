@@ -2,7 +2,7 @@
 
 #include <string_view>
 
-#include "toolkit/utf8.h"
+#include "screen/utf8.h"
 
 namespace runner {
 namespace {

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "toolkit/keys.h"
+#include "terminal/keys.h"
 
 namespace runner {
 

@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "toolkit/utf8.h"
+#include "screen/utf8.h"
 
 namespace runner {
 namespace {

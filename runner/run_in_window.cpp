@@ -18,7 +18,7 @@
 #include "runner/key_bytes.h"
 #include "runner/output_interpreter.h"
 #include "runner/run_window.h"
-#include "toolkit/console.h"
+#include "terminal/console.h"
 
 namespace runner {
 namespace {

@@ -7,8 +7,8 @@
 
 #include "os/environment.h"
 #include "os/run_outcome.h"
-#include "toolkit/geometry.h"
-#include "toolkit/keys.h"
+#include "screen/geometry.h"
+#include "terminal/keys.h"
 
 namespace runner {
 

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "toolkit/utf8.h"
+#include "screen/utf8.h"
 
 namespace runner {
 namespace {
@@ -28,9 +28,8 @@ void PutWideWindowChar(RunWindowState& s, WindowCells& cells, char32_t ch) {
 
 void JoinCharacterLeftOfCursor(RunWindowState& s, WindowCells& cells, char32_t mark) {
   if (s.CurCol == s.WinLeft) return;  // nothing to join on this row
-  int col = s.CurCol - 1;
-  if (cells.at(col, s.CurRow).ch == toolkit::kWideTail && col > s.WinLeft) --col;
-  cells.at(col, s.CurRow).addMark(mark);
+  toolkit::JoinMark([&](int col) -> toolkit::Cell& { return cells.at(col, s.CurRow); },
+                    s.CurCol - 1, s.WinLeft, mark);
 }
 
 }  // namespace

@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "toolkit/screen.h"
+#include "screen/screen.h"
 
 namespace runner {
 

@@ -10,16 +10,16 @@
 #include "dialogs/command_helpers.h"
 #include "dialogs/screen_lines.h"
 #include "dialogs/text.h"
+#include "screen/utf8.h"
 #include "shell/archive_log.h"
-#include "shell/archive_reader.h"
 #include "shell/archive_name.h"
+#include "shell/archive_reader.h"
 #include "shell/command_lines.h"
 #include "shell/commands.h"
 #include "shell/run_batch.h"
 #include "shell/run_box.h"
 #include "shell/shell_state.h"
-#include "toolkit/console.h"
-#include "toolkit/utf8.h"
+#include "terminal/console.h"
 
 namespace shell {
 namespace {

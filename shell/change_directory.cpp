@@ -8,9 +8,9 @@
 #include "dialogs/screen_lines.h"
 #include "help/help.h"
 #include "os/drives.h"
-#include "toolkit/console.h"
+#include "screen/utf8.h"
+#include "terminal/console.h"
 #include "toolkit/dir_tree.h"
-#include "toolkit/utf8.h"
 
 namespace shell {
 namespace {

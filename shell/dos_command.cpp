@@ -7,7 +7,7 @@
 #include "dialogs/command_helpers.h"
 #include "dialogs/prompts.h"
 #include "help/help.h"
-#include "toolkit/console.h"
+#include "terminal/console.h"
 #include "toolkit/line_editor.h"
 
 namespace shell {

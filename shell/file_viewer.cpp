@@ -15,7 +15,7 @@
 #include "os/memory.h"
 #include "os/paths.h"
 #include "os/printer.h"
-#include "toolkit/console.h"
+#include "terminal/console.h"
 #include "toolkit/dir_list.h"
 
 namespace shell {

@@ -2,7 +2,7 @@
 
 #include "os/command_line.h"
 #include "shell/start_up.h"
-#include "toolkit/ncurses_backend.h"
+#include "terminal/ncurses_backend.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include "dialogs/colours.h"
 #include "dialogs/prompts.h"
 #include "help/help.h"
-#include "toolkit/console.h"
+#include "terminal/console.h"
 
 namespace shell {
 namespace {

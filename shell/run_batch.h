@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "dialogs/run_report.h"
-#include "toolkit/geometry.h"
+#include "screen/geometry.h"
 
 namespace shell {
 

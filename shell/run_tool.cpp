@@ -3,7 +3,7 @@
 #include "dialogs/screen_lines.h"
 #include "shell/accessory_runs.h"
 #include "shell/archive_runs.h"
-#include "toolkit/console.h"
+#include "terminal/console.h"
 
 namespace shell {
 

@@ -13,7 +13,7 @@
 #include "shell/marked_file_screen.h"
 #include "shell/run_tool.h"
 #include "shell/shell_state.h"
-#include "toolkit/console.h"
+#include "terminal/console.h"
 #include "toolkit/row_list.h"
 
 namespace shell {

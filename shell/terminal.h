@@ -3,8 +3,8 @@
 #include <functional>
 #include <string_view>
 
-#include "toolkit/backend.h"
-#include "toolkit/console.h"
+#include "terminal/backend.h"
+#include "terminal/console.h"
 
 namespace shell {
 

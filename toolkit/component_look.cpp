@@ -1,6 +1,6 @@
 #include "toolkit/component_look.h"
 
-#include "toolkit/console.h"
+#include "terminal/console.h"
 
 namespace toolkit {
 

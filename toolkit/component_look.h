@@ -3,7 +3,7 @@
 #include <optional>
 #include <string>
 
-#include "toolkit/colour_set.h"
+#include "screen/colour_set.h"
 #include "toolkit/window.h"
 
 namespace toolkit {

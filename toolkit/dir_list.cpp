@@ -6,8 +6,8 @@
 #include "os/drives.h"
 #include "os/mask.h"
 #include "os/paths.h"
-#include "toolkit/console.h"
-#include "toolkit/utf8.h"
+#include "screen/utf8.h"
+#include "terminal/console.h"
 
 namespace toolkit {
 namespace {

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <vector>
 
-#include "toolkit/console.h"
-#include "toolkit/utf8.h"
+#include "screen/utf8.h"
+#include "terminal/console.h"
 
 namespace toolkit {
 namespace {

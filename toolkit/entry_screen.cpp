@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "toolkit/utf8.h"
+#include "screen/utf8.h"
 
 namespace toolkit {
 namespace {

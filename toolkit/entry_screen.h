@@ -7,10 +7,10 @@
 #include <string_view>
 #include <vector>
 
-#include "toolkit/console.h"
-#include "toolkit/geometry.h"
-#include "toolkit/key_map.h"
-#include "toolkit/keys.h"
+#include "screen/geometry.h"
+#include "terminal/console.h"
+#include "terminal/key_map.h"
+#include "terminal/keys.h"
 #include "toolkit/line_editor.h"
 #include "toolkit/window.h"
 

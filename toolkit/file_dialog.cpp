@@ -10,7 +10,7 @@
 #include "os/mask.h"
 #include "os/paths.h"
 #include "os/runtime_error.h"
-#include "toolkit/utf8.h"
+#include "screen/utf8.h"
 
 namespace toolkit {
 namespace {

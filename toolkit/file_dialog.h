@@ -5,9 +5,9 @@
 #include <string_view>
 #include <vector>
 
-#include "toolkit/colour_set.h"
-#include "toolkit/console.h"
-#include "toolkit/geometry.h"
+#include "screen/colour_set.h"
+#include "screen/geometry.h"
+#include "terminal/console.h"
 #include "toolkit/line_editor.h"
 #include "toolkit/row_list.h"
 

@@ -1,6 +1,6 @@
 #include "toolkit/help_window.h"
 
-#include "toolkit/console.h"
+#include "terminal/console.h"
 
 namespace toolkit {
 

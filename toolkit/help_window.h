@@ -4,8 +4,8 @@
 #include <string>
 #include <string_view>
 
-#include "toolkit/colour_set.h"
-#include "toolkit/console.h"
+#include "screen/colour_set.h"
+#include "terminal/console.h"
 #include "toolkit/window.h"
 
 namespace toolkit {

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "toolkit/glyphs.h"
-#include "toolkit/utf8.h"
+#include "os/glyphs.h"
+#include "screen/utf8.h"
 
 namespace toolkit {
 namespace {
@@ -209,7 +209,7 @@ void LineEditor::draw(Screen& screen, bool editing) const {
     }
     if (column + columns > spec_.width) break;  // a wide character that does not fit shows as blank
     if (StandsForStrayByte(ch))
-      ch = spec_.strayBytesAsPc ? FromPcCharacter(static_cast<unsigned char>(ch - kStrayByteBase))
+      ch = spec_.strayBytesAsPc ? os::FromPcCharacter(static_cast<unsigned char>(ch - kStrayByteBase))
                                 : kReplacementChar;
     screen.put(x + column++, spec_.y, ch, attr);
     if (columns == 2) screen.put(x + column++, spec_.y, kWideTail, attr);

@@ -6,10 +6,10 @@
 #include <string_view>
 #include <vector>
 
-#include "toolkit/console.h"
-#include "toolkit/geometry.h"
-#include "toolkit/keys.h"
-#include "toolkit/screen.h"
+#include "screen/geometry.h"
+#include "screen/screen.h"
+#include "terminal/console.h"
+#include "terminal/keys.h"
 
 namespace toolkit {
 

@@ -6,8 +6,8 @@
 #include <string_view>
 #include <vector>
 
-#include "toolkit/console.h"
-#include "toolkit/key_map.h"
+#include "terminal/console.h"
+#include "terminal/key_map.h"
 #include "toolkit/menu_pane.h"
 
 namespace toolkit {

@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <new>
 
-#include "toolkit/console.h"
-#include "toolkit/glyphs.h"
-#include "toolkit/utf8.h"
+#include "os/glyphs.h"
+#include "screen/utf8.h"
+#include "terminal/console.h"
 
 namespace toolkit {
 namespace {
@@ -188,10 +188,10 @@ void MenuList::drawDecorations(Console& console) {
     const int y = interior_.y1 + s.row - 1;
     const int left = look().frame ? interior_.x1 - 1 : interior_.x1;
     const int right = look().frame ? interior_.x2 + 1 : interior_.x2;
-    for (int x = left; x <= right; ++x) screen.put(x, y, FromPcCharacter(0xC4), a);
+    for (int x = left; x <= right; ++x) screen.put(x, y, os::FromPcCharacter(0xC4), a);
     if (look().frame) {
-      screen.put(left, y, FromPcCharacter(0xC3), a);
-      screen.put(right, y, FromPcCharacter(0xB4), a);
+      screen.put(left, y, os::FromPcCharacter(0xC3), a);
+      screen.put(right, y, os::FromPcCharacter(0xB4), a);
     }
   }
 }

@@ -8,10 +8,10 @@
 #include <string_view>
 #include <vector>
 
-#include "toolkit/colour_set.h"
+#include "screen/colour_set.h"
+#include "screen/geometry.h"
+#include "terminal/console.h"
 #include "toolkit/component_look.h"
-#include "toolkit/console.h"
-#include "toolkit/geometry.h"
 #include "toolkit/window.h"
 
 namespace toolkit {

@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
+#include "screen/geometry.h"
+#include "terminal/key_map.h"
 #include "toolkit/component_look.h"
-#include "toolkit/geometry.h"
-#include "toolkit/key_map.h"
 
 namespace toolkit {
 

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "toolkit/console.h"
+#include "terminal/console.h"
 
 namespace toolkit {
 

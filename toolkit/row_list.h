@@ -8,9 +8,9 @@
 #include <utility>
 #include <vector>
 
+#include "screen/geometry.h"
+#include "terminal/key_map.h"
 #include "toolkit/component_look.h"
-#include "toolkit/geometry.h"
-#include "toolkit/key_map.h"
 #include "toolkit/pick_list.h"
 #include "toolkit/type_ahead.h"
 #include "toolkit/window.h"

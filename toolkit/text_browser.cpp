@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <charconv>
 
-#include "toolkit/block_file.h"
-#include "toolkit/line_layout.h"
-#include "toolkit/utf8.h"
+#include "screen/utf8.h"
+#include "text/block_file.h"
+#include "text/line_layout.h"
 
 namespace toolkit {
 namespace {

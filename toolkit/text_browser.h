@@ -9,12 +9,12 @@
 #include <string_view>
 
 #include "os/file_map.h"
-#include "toolkit/console.h"
-#include "toolkit/file_lines.h"
-#include "toolkit/geometry.h"
-#include "toolkit/key_map.h"
+#include "screen/geometry.h"
+#include "terminal/console.h"
+#include "terminal/key_map.h"
+#include "text/file_lines.h"
+#include "text/text_search.h"
 #include "toolkit/text_browser_keys.h"
-#include "toolkit/text_search.h"
 #include "toolkit/window.h"
 
 namespace toolkit {

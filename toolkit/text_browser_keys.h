@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "toolkit/keys.h"
+#include "terminal/keys.h"
 
 namespace toolkit {
 

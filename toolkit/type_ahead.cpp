@@ -1,7 +1,7 @@
 #include "toolkit/type_ahead.h"
 
 #include "os/mask.h"
-#include "toolkit/utf8.h"
+#include "screen/utf8.h"
 
 namespace toolkit {
 

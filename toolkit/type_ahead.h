@@ -7,17 +7,13 @@
 #include <string>
 #include <string_view>
 
+#include "terminal/keys.h"
+
 namespace toolkit {
 
 // How long a pause between two typed characters may be for the second to
 // go on the text of the first.
 inline constexpr int64_t kTypeAheadPauseMs = 1000;
-
-// When a key was read: its number in the keys read so far, and the time.
-struct KeyStamp {
-  uint64_t number = 0;
-  int64_t ms = 0;
-};
 
 // Finding an entry of a list by typing the start of its name: characters
 // typed in quick succession make up a text, and each one leads to the next

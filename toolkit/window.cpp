@@ -2,15 +2,15 @@
 
 #include <algorithm>
 
-#include "toolkit/glyphs.h"
-#include "toolkit/utf8.h"
+#include "os/glyphs.h"
+#include "screen/utf8.h"
 
 namespace toolkit {
 
 FrameChars PcFrame(const unsigned char (&c)[8]) {
-  return {FromPcCharacter(c[0]), FromPcCharacter(c[1]), FromPcCharacter(c[2]),
-          FromPcCharacter(c[3]), FromPcCharacter(c[4]), FromPcCharacter(c[5]),
-          FromPcCharacter(c[6]), FromPcCharacter(c[7])};
+  return {os::FromPcCharacter(c[0]), os::FromPcCharacter(c[1]), os::FromPcCharacter(c[2]),
+          os::FromPcCharacter(c[3]), os::FromPcCharacter(c[4]), os::FromPcCharacter(c[5]),
+          os::FromPcCharacter(c[6]), os::FromPcCharacter(c[7])};
 }
 
 const FrameChars kSingleSideDoubleTopFrame =

@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "toolkit/geometry.h"
-#include "toolkit/screen.h"
+#include "screen/geometry.h"
+#include "screen/screen.h"
 
 namespace toolkit {
 

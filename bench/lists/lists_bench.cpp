@@ -29,9 +29,9 @@
 #include "os/attributes.h"
 #include "shell/select_files.h"
 #include "shell/shell_state.h"
-#include "toolkit/console.h"
+#include "terminal/console.h"
+#include "terminal/headless_backend.h"
 #include "toolkit/dir_list.h"
-#include "toolkit/headless_backend.h"
 
 namespace {
 

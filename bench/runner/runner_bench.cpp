@@ -26,8 +26,8 @@
 #include "os/environment.h"
 #include "os/shell_quote.h"
 #include "runner/run_in_window.h"
-#include "toolkit/console.h"
-#include "toolkit/headless_backend.h"
+#include "terminal/console.h"
+#include "terminal/headless_backend.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include <optional>
 
 #include "shell/start_up.h"
-#include "toolkit/ncurses_backend.h"
+#include "terminal/ncurses_backend.h"
 
 namespace {
 

@@ -23,8 +23,8 @@
 #include "bench/table.h"
 #include "bench/viewer/reference_run.h"
 #include "bench/viewer/text_generator.h"
-#include "toolkit/console.h"
-#include "toolkit/headless_backend.h"
+#include "terminal/console.h"
+#include "terminal/headless_backend.h"
 #include "toolkit/text_browser.h"
 
 namespace {

@@ -6,8 +6,8 @@
 
 #include "dialogs/colours.h"
 #include "dialogs/screen_lines.h"
-#include "toolkit/console.h"
-#include "toolkit/headless_backend.h"
+#include "terminal/console.h"
+#include "terminal/headless_backend.h"
 
 namespace dialogs {
 namespace {

@@ -6,9 +6,9 @@
 #include <vector>
 
 #include "dialogs/boxes.h"
+#include "terminal/console.h"
+#include "terminal/headless_backend.h"
 #include "tests/dialogs/scratch_dir.h"
-#include "toolkit/console.h"
-#include "toolkit/headless_backend.h"
 
 namespace dialogs {
 namespace {

@@ -14,8 +14,8 @@
 #include "dialogs/colours.h"
 #include "os/shell_quote.h"
 #include "scratch_dir.h"
-#include "toolkit/console.h"
-#include "toolkit/headless_backend.h"
+#include "terminal/console.h"
+#include "terminal/headless_backend.h"
 
 namespace dialogs {
 namespace {

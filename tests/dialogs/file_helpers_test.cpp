@@ -17,8 +17,8 @@
 
 #include "os/fatal_signals.h"
 #include "scratch_dir.h"
-#include "toolkit/console.h"
-#include "toolkit/headless_backend.h"
+#include "terminal/console.h"
+#include "terminal/headless_backend.h"
 
 namespace dialogs {
 namespace {

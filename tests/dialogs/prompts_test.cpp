@@ -7,8 +7,8 @@
 
 #include "dialogs/boxes.h"
 #include "os/drives.h"
-#include "toolkit/console.h"
-#include "toolkit/headless_backend.h"
+#include "terminal/console.h"
+#include "terminal/headless_backend.h"
 
 namespace dialogs {
 namespace {

@@ -8,8 +8,8 @@
 
 #include "dialogs/boxes.h"
 #include "dialogs/colours.h"
-#include "toolkit/console.h"
-#include "toolkit/ncurses_backend.h"
+#include "terminal/console.h"
+#include "terminal/ncurses_backend.h"
 
 namespace {
 

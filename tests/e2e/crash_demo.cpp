@@ -6,8 +6,8 @@
 
 #include <cstdlib>
 
-#include "toolkit/console.h"
-#include "toolkit/ncurses_backend.h"
+#include "terminal/console.h"
+#include "terminal/ncurses_backend.h"
 
 int main() {
   toolkit::NcursesBackend backend;

@@ -9,9 +9,9 @@
 #include "config/config_files.h"
 #include "dialogs/text.h"
 #include "editor/jvcfg.h"
+#include "terminal/console.h"
+#include "terminal/headless_backend.h"
 #include "tests/config/temp_dir.h"
-#include "toolkit/console.h"
-#include "toolkit/headless_backend.h"
 
 namespace editor_test {
 

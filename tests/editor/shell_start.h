@@ -6,8 +6,8 @@
 
 #include "config/config_files.h"
 #include "shell/start_up.h"
-#include "toolkit/console.h"
-#include "toolkit/headless_backend.h"
+#include "terminal/console.h"
+#include "terminal/headless_backend.h"
 
 namespace editor_test {
 

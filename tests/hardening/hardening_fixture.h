@@ -15,10 +15,10 @@
 #include <vector>
 
 #include "os/fatal_signals.h"
+#include "terminal/console.h"
+#include "terminal/headless_backend.h"
 #include "tests/dialogs/scratch_dir.h"
 #include "tests/hardening/unprivileged.h"
-#include "toolkit/console.h"
-#include "toolkit/headless_backend.h"
 
 namespace hardening {
 

@@ -15,13 +15,13 @@
 #include <vector>
 
 #include "os/files.h"
+#include "screen/utf8.h"
 #include "shell/change_directory.h"
 #include "shell/directory_utilities.h"
 #include "shell/file_viewer.h"
 #include "shell/run_tool.h"
 #include "shell/select_files.h"
 #include "tests/shell/run_fixture.h"
-#include "toolkit/utf8.h"
 
 namespace hardening {
 namespace {

@@ -9,9 +9,9 @@
 #include "dialogs/boxes.h"
 #include "help/help_topics.h"
 #include "help/host_tool_help.h"
-#include "toolkit/console.h"
-#include "toolkit/headless_backend.h"
-#include "toolkit/utf8.h"
+#include "screen/utf8.h"
+#include "terminal/console.h"
+#include "terminal/headless_backend.h"
 
 namespace help {
 namespace {

@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "config/config_files.h"
-#include "toolkit/console.h"
-#include "toolkit/headless_backend.h"
+#include "terminal/console.h"
+#include "terminal/headless_backend.h"
 
 namespace help {
 namespace {

@@ -11,8 +11,8 @@
 #include <fstream>
 #include <string>
 
-#include "toolkit/console.h"
-#include "toolkit/headless_backend.h"
+#include "terminal/console.h"
+#include "terminal/headless_backend.h"
 
 namespace runner {
 namespace {

@@ -5,8 +5,8 @@
 #include <filesystem>
 
 #include "os/drives.h"
+#include "screen/utf8.h"
 #include "screen_fixture.h"
-#include "toolkit/utf8.h"
 
 namespace shell_test {
 namespace {

@@ -16,9 +16,9 @@
 #include "config/config_files.h"
 #include "shell/archive_listing.h"
 #include "shell/shell_state.h"
+#include "terminal/console.h"
+#include "terminal/headless_backend.h"
 #include "tests/dialogs/scratch_dir.h"
-#include "toolkit/console.h"
-#include "toolkit/headless_backend.h"
 
 namespace shell {
 namespace {

@@ -6,9 +6,9 @@
 #include <vector>
 
 #include "help/help_topics.h"
+#include "screen/utf8.h"
 #include "shell/commands.h"
 #include "shell_fixture.h"
-#include "toolkit/utf8.h"
 
 namespace shell_test {
 namespace {

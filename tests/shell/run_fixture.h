@@ -20,9 +20,9 @@
 #include "shell/archive_log.h"
 #include "shell/commands.h"
 #include "shell/shell_state.h"
+#include "terminal/console.h"
+#include "terminal/headless_backend.h"
 #include "tests/dialogs/scratch_dir.h"
-#include "toolkit/console.h"
-#include "toolkit/headless_backend.h"
 
 namespace shell_test {
 

@@ -7,9 +7,9 @@
 
 #include "os/files.h"
 #include "shell/shell_state.h"
+#include "terminal/console.h"
+#include "terminal/headless_backend.h"
 #include "tests/os/scratch_tree.h"
-#include "toolkit/console.h"
-#include "toolkit/headless_backend.h"
 
 namespace shell_test {
 

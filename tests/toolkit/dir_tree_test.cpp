@@ -6,10 +6,10 @@
 #include <string>
 #include <vector>
 
+#include "screen/utf8.h"
+#include "terminal/console.h"
+#include "terminal/headless_backend.h"
 #include "tests/os/scratch_tree.h"
-#include "toolkit/console.h"
-#include "toolkit/headless_backend.h"
-#include "toolkit/utf8.h"
 
 namespace toolkit {
 namespace {

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "toolkit/headless_backend.h"
+#include "terminal/headless_backend.h"
 
 namespace toolkit {
 namespace {

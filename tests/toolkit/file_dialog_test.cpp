@@ -7,9 +7,9 @@
 
 #include "os/mask.h"
 #include "os/paths.h"
+#include "terminal/console.h"
+#include "terminal/headless_backend.h"
 #include "tests/dialogs/scratch_dir.h"
-#include "toolkit/console.h"
-#include "toolkit/headless_backend.h"
 
 namespace toolkit {
 namespace {

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "toolkit/headless_backend.h"
+#include "terminal/headless_backend.h"
 
 namespace toolkit {
 namespace {

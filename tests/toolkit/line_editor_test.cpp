@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "toolkit/console.h"
-#include "toolkit/headless_backend.h"
+#include "terminal/console.h"
+#include "terminal/headless_backend.h"
 
 namespace toolkit {
 namespace {

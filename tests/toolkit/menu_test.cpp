@@ -6,8 +6,8 @@
 #include <utility>
 #include <vector>
 
-#include "toolkit/console.h"
-#include "toolkit/headless_backend.h"
+#include "terminal/console.h"
+#include "terminal/headless_backend.h"
 
 namespace toolkit {
 namespace {

@@ -6,8 +6,8 @@
 #include <variant>
 #include <vector>
 
-#include "toolkit/console.h"
-#include "toolkit/headless_backend.h"
+#include "terminal/console.h"
+#include "terminal/headless_backend.h"
 #include "toolkit/row_list.h"
 #include "toolkit/type_ahead.h"
 

@@ -10,9 +10,9 @@
 #include <string>
 #include <vector>
 
+#include "terminal/console.h"
+#include "terminal/headless_backend.h"
 #include "tests/dialogs/scratch_dir.h"
-#include "toolkit/console.h"
-#include "toolkit/headless_backend.h"
 
 namespace toolkit {
 namespace {

@@ -1,0 +1,168 @@
+#include "screen/utf8.h"
+
+#include <algorithm>
+#include <vector>
+
+#include "os/glyphs.h"
+
+namespace toolkit {
+
+std::string PcGlyphsForStrayBytes(std::string_view s) {
+  std::string out;
+  for (size_t pos = 0; pos < s.size();) {
+    const size_t start = pos;
+    const char32_t ch = DecodeUtf8(s, pos);
+    if (IsStrayByte(ch, pos - start)) {
+      AppendUtf8(out, os::FromPcCharacter(static_cast<unsigned char>(s[start])));
+    } else {
+      out.append(s.substr(start, pos - start));
+    }
+  }
+  return out;
+}
+
+namespace {
+
+// A character of a text as it is shown: where its bytes start and end, and
+// its columns.
+struct ShownChar {
+  size_t begin, end;
+  int columns;
+};
+
+std::vector<ShownChar> ShownChars(std::string_view s) {
+  std::vector<ShownChar> chars;
+  for (size_t pos = 0; pos < s.size();) {
+    const size_t begin = pos;
+    const char32_t ch = DecodeUtf8(s, pos);
+    chars.push_back({begin, pos, IsControl(ch) ? 1 : CharWidth(ch)});
+  }
+  return chars;
+}
+
+constexpr std::string_view kEllipsis = "…";
+
+}  // namespace
+
+int TextColumns(std::string_view s) {
+  int columns = 0;
+  for (const ShownChar& c : ShownChars(s)) columns += c.columns;
+  return columns;
+}
+
+int ColumnsBeforeLast(std::string_view s) {
+  int columns = 0, last = 0;
+  for (const ShownChar& c : ShownChars(s)) {
+    columns += c.columns;
+    if (c.columns > 0) last = c.columns;
+  }
+  return columns - last;
+}
+
+namespace {
+
+// Where the first `room` columns of the characters end.
+size_t EndOfHead(const std::vector<ShownChar>& chars, size_t room) {
+  size_t used = 0, end = 0;
+  for (const ShownChar& c : chars) {
+    if (used + size_t(c.columns) > room) break;
+    used += size_t(c.columns);
+    end = c.end;
+  }
+  return end;
+}
+
+// Where the last `room` columns of the characters begin; a mark that joins
+// the character before it does not start them.
+size_t StartOfTail(std::string_view s, const std::vector<ShownChar>& chars, size_t room) {
+  size_t used = 0, begin = s.size();
+  for (auto c = chars.rbegin(); c != chars.rend(); ++c) {
+    if (used + size_t(c->columns) > room) break;
+    used += size_t(c->columns);
+    begin = c->begin;
+  }
+  for (const ShownChar& c : chars)
+    if (c.begin == begin && c.columns == 0) begin = c.end;
+  return begin;
+}
+
+}  // namespace
+
+std::string FitColumns(std::string_view s, size_t columns, CutAt cut) {
+  if (size_t(TextColumns(s)) <= columns) return std::string(s);
+  if (columns == 0) return "";
+  const std::vector<ShownChar> chars = ShownChars(s);
+  const size_t room = columns - 1;  // the ellipsis takes one
+  const std::string ellipsis(kEllipsis);
+  switch (cut) {
+    case CutAt::End:
+      return std::string(s.substr(0, EndOfHead(chars, room))) + ellipsis;
+    case CutAt::Start:
+      return ellipsis + std::string(s.substr(StartOfTail(s, chars, room)));
+    case CutAt::Middle: {
+      const size_t head = room - room / 2;
+      const size_t headEnd = EndOfHead(chars, head);
+      // The tail gets what the head left over, a wide character at the
+      // head's edge included.
+      const size_t tailRoom = room - size_t(TextColumns(s.substr(0, headEnd)));
+      return std::string(s.substr(0, headEnd)) + ellipsis +
+             std::string(s.substr(std::max(headEnd, StartOfTail(s, chars, tailRoom))));
+    }
+  }
+  return std::string(s);
+}
+
+std::vector<std::string> FoldColumns(std::string_view s, size_t columns) {
+  std::vector<std::string> pieces;
+  size_t begin = 0, used = 0;
+  for (const ShownChar& c : ShownChars(s)) {
+    if (used > 0 && used + size_t(c.columns) > columns) {
+      pieces.emplace_back(s.substr(begin, c.begin - begin));
+      begin = c.begin;
+      used = 0;
+    }
+    used += size_t(c.columns);
+  }
+  pieces.emplace_back(s.substr(begin));
+  return pieces;
+}
+
+std::vector<std::string> WrapWords(std::string_view s, size_t columns) {
+  std::vector<std::string> lines;
+  std::string line;
+  for (size_t begin = 0; begin <= s.size();) {
+    size_t end = s.find(' ', begin);
+    if (end == std::string_view::npos) end = s.size();
+    const std::string_view word = s.substr(begin, end - begin);
+    begin = end + 1;
+    if (word.empty()) continue;
+    const size_t needed =
+        size_t(TextColumns(line)) + (line.empty() ? 0 : 1) + size_t(TextColumns(word));
+    if (!line.empty() && needed <= columns) {
+      line += ' ';
+      line += word;
+      continue;
+    }
+    if (!line.empty()) lines.push_back(std::move(line));
+    std::vector<std::string> pieces = FoldColumns(word, columns);
+    line = std::move(pieces.back());
+    pieces.pop_back();
+    for (std::string& piece : pieces) lines.push_back(std::move(piece));
+  }
+  if (!line.empty() || lines.empty()) lines.push_back(std::move(line));
+  return lines;
+}
+
+std::string DropColumns(std::string_view s, int columns) {
+  int dropped = 0;
+  for (const ShownChar& c : ShownChars(s)) {
+    if (dropped >= columns && c.columns > 0) {
+      const std::string rest(s.substr(c.begin));
+      return dropped > columns ? " " + rest : rest;
+    }
+    dropped += c.columns;
+  }
+  return "";
+}
+
+}  // namespace toolkit

@@ -1,0 +1,110 @@
+#pragma once
+
+#include <chrono>
+#include <optional>
+#include <string_view>
+
+#include "screen/colour_set.h"
+#include "screen/screen.h"
+#include "terminal/backend.h"
+
+namespace toolkit {
+
+// The program's screen and keyboard: the cell buffer, the backend that
+// shows it, and the console text window that plain text output goes to
+// (positions, wrapping and scrolling as on a DOS text console).
+class Console {
+ public:
+  explicit Console(Backend& backend);
+  ~Console();
+  Console(const Console&) = delete;
+  Console& operator=(const Console&) = delete;
+
+  Screen& screen() { return screen_; }
+  const Screen& screen() const { return screen_; }
+  Backend& backend() { return backend_; }
+  int width() const { return screen_.width(); }
+  int height() const { return screen_.height(); }
+
+  bool monochrome() const { return monochrome_; }
+  uint8_t pick(ColourPair p) const { return monochrome_ ? p.mono : p.colour; }
+  uint8_t attr(const ColourSet& set, Role role) const { return pick(set[role]); }
+
+  // Shows the screen, then waits for a key.
+  Key readKey();
+  // The same, but kbNone once the screen's size changed meanwhile, for a
+  // view that lays itself out anew at every size.
+  Key readKeyUnlessResized();
+  // For "press any key": a key or a click, but not the wheel nor the
+  // second click of a double click, whose first one was taken before.
+  Key readAnyKey();
+  // Shows the screen, then waits up to timeoutMs for a key (kbNone if none).
+  Key pollKey(int timeoutMs);
+  // Gives the key to the next read, before anything typed: for a component
+  // that ends on a click meant for another part of its screen.
+  void putBack(Key key) { putBack_ = key; }
+  void refresh();
+  void delay(int ms);
+
+  // For output that streams (a running program's): shows the screen when a
+  // frame (1/60 s) has passed since it was last shown, else holds the frame
+  // back until a later call, showHeldFrame or any other refresh.
+  void refreshAtFrameRate();
+  // Milliseconds until a held frame is due (0: now); -1 when none is held.
+  int msUntilHeldFrame() const;
+  // Shows a held frame, once it is due: before the screen changes under it
+  // (a box closes), so that the last output is seen.
+  void showHeldFrame();
+  void bell();
+  // When the last key was read (readKey, pollKey).
+  const KeyStamp& lastKey() const { return lastKey_; }
+
+  // The text window: a rectangle of the screen that console output, clearing
+  // and window-relative positions refer to. The cursor is the screen's.
+  const Rect& textWindow() const { return window_; }
+  void setTextWindow(const Rect& r);
+  uint8_t textAttr() const { return textAttr_; }
+  void setTextAttr(uint8_t attr) { textAttr_ = attr; }
+  void clearTextWindow();
+  // Writes text at the cursor: CR, LF, BS and the bell act as on a console;
+  // other characters wrap at the window's right edge and scroll it.
+  void writeText(std::string_view utf8);
+
+ private:
+  using Clock = std::chrono::steady_clock;
+
+  void present();
+  Key waitForKey(bool untilResized);
+  void takeBackendSize();
+  void newLine();
+  Key stamped(Key key);
+  Key takePutBack();
+
+  Backend& backend_;
+  Screen screen_;
+  bool monochrome_;
+  Rect window_;
+  uint8_t textAttr_ = 0x07;
+  Clock::time_point lastShown_{};
+  bool frameHeld_ = false;
+  KeyStamp lastKey_;
+  std::optional<Key> putBack_;
+  uint64_t sizeChanges_ = 0;
+};
+
+// The console of the running program; one exists while a ConsoleScope lives.
+Console& TheConsole();
+
+class ConsoleScope {
+ public:
+  explicit ConsoleScope(Backend& backend);
+  ~ConsoleScope();
+  ConsoleScope(const ConsoleScope&) = delete;
+  ConsoleScope& operator=(const ConsoleScope&) = delete;
+
+ private:
+  Console console_;
+  Console* previous_;
+};
+
+}  // namespace toolkit

@@ -1,0 +1,543 @@
+#include "terminal/ncurses_backend.h"
+
+#include <fcntl.h>
+#include <langinfo.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/epoll.h>
+#include <sys/ioctl.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <clocale>
+#include <cstring>
+#include <ctime>
+#include <string>
+
+#include <ncursesw/curses.h>
+#undef timeout  // a curses macro; KeyDecoder has a method of that name
+
+#include "os/fatal_signals.h"
+#include "os/glyphs.h"
+#include "os/runtime_error.h"
+#include "os/terminal_device.h"
+#include "screen/utf8.h"
+#include "terminal/terminal_description.h"
+
+namespace toolkit {
+namespace {
+
+// CGA colour numbers in ANSI order: CGA 1 is blue where ANSI 1 is red.
+constexpr int kAnsiFromCga[16] = {0, 4, 2, 6, 1, 5, 3, 7, 8, 12, 10, 14, 9, 13, 11, 15};
+// The PC's own colours, as 24-bit values and as the nearest entries of the
+// fixed part (16-255) of a 256-colour palette, which every such terminal
+// shares; its first 16 entries are the ones users and themes change.
+constexpr int kPcRgb[16] = {0x000000, 0x0000AA, 0x00AA00, 0x00AAAA, 0xAA0000, 0xAA00AA,
+                            0xAA5500, 0xAAAAAA, 0x555555, 0x5555FF, 0x55FF55, 0x55FFFF,
+                            0xFF5555, 0xFF55FF, 0xFFFF55, 0xFFFFFF};
+constexpr int kPc256[16] = {16, 19, 34, 37, 124, 127, 130, 248, 240, 63, 83, 87, 203, 207, 227, 231};
+
+bool active = false;
+bool clearOnShutdown = false;
+int terminalIn = STDIN_FILENO, terminalOut = STDOUT_FILENO;
+termios originalModes;
+bool haveOriginalModes = false;
+bool hadForeground = false;   // this program's group had the terminal at start
+bool mouseReporting = false;  // the terminal reports the mouse now
+bool terminalHasMouse = false;
+struct sigaction cursesStop {};  // curses' own SIGTSTP handler, which this one wraps
+int winchPipe[2] = {-1, -1};
+// What puts the terminal back from a signal handler: the modes this
+// program set, then the terminal description's own ending, with a cleared
+// screen. Filled in at start, as a handler may not build strings.
+char leaveFromSignal[256];
+size_t leaveFromSignalLength = 0;
+
+void WriteToTerminal(std::string_view bytes) {
+  [[maybe_unused]] ssize_t n = write(terminalOut, bytes.data(), bytes.size());
+}
+
+// Alt as an Esc prefix: xterm's own mode for it is saved and set, since
+// its default (and curses' "meta" mode) sends Alt-X as one 8-bit byte.
+// Terminals without the mode ignore it, as they do the save and restore.
+constexpr std::string_view kAltSendsEscape = "\x1b[?1036s\x1b[?1036h";
+constexpr std::string_view kAltModeBack = "\x1b[?1036r";
+
+// Button presses and releases (1000) in the SGR form (1006); a terminal
+// that does not know that form sends the older one. Each mode goes in a
+// sequence of its own, as some terminals take only the first mode of a
+// list. Async-signal-safe.
+void SetMouseReporting(bool on) {
+  WriteToTerminal(on ? "\x1b[?1000h\x1b[?1006h" : "\x1b[?1006l\x1b[?1000l");
+  mouseReporting = on;
+}
+
+// GNU screen holds back a lone Esc while the mouse is reported, waiting for
+// a report that may follow, until the next key comes; there the program
+// goes without the mouse so that Esc acts at once. Through ssh only TERM
+// tells; tmux, which also names itself "screen", sets TMUX.
+bool InGnuScreen() {
+  if (getenv("TMUX")) return false;
+  const char* term = getenv("TERM");
+  return getenv("STY") || (term && std::strncmp(term, "screen", 6) == 0);
+}
+
+// Stopped, the program leaves the terminal to the shell, whose input must
+// not fill with mouse reports; curses does the rest of the hand-over.
+void OnStop(int sig, siginfo_t* info, void* context) {
+  const int saved = errno;
+  const bool reporting = mouseReporting;
+  if (reporting) SetMouseReporting(false);
+  if (cursesStop.sa_flags & SA_SIGINFO) {
+    cursesStop.sa_sigaction(sig, info, context);
+  } else {
+    cursesStop.sa_handler(sig);
+  }
+  if (reporting) SetMouseReporting(true);
+  errno = saved;
+}
+
+void WrapCursesStopHandler() {
+  struct sigaction current {};
+  sigaction(SIGTSTP, nullptr, &current);
+  const bool function = (current.sa_flags & SA_SIGINFO) ||
+                        (current.sa_handler != SIG_DFL && current.sa_handler != SIG_IGN);
+  if (!function || current.sa_sigaction == OnStop) return;
+  cursesStop = current;
+  struct sigaction wrapper = current;
+  wrapper.sa_sigaction = OnStop;
+  wrapper.sa_flags |= SA_SIGINFO;
+  sigaction(SIGTSTP, &wrapper, nullptr);
+}
+
+void OnWinch(int) {
+  const int saved = errno;
+  if (winchPipe[1] >= 0) [[maybe_unused]]
+    ssize_t n = write(winchPipe[1], "w", 1);
+  errno = saved;
+}
+
+// A capability of the terminal's description, or "" when it has none.
+std::string_view Capability(const char* name) {
+  const char* value = tigetstr(const_cast<char*>(name));
+  return value && value != reinterpret_cast<char*>(-1) ? value : "";
+}
+
+void PrepareLeaveFromSignal() {
+  std::string text = std::string(kAltModeBack);
+  for (const char* name : {"sgr0", "cnorm", "rmcup", "clear"}) text += Capability(name);
+  if (text.size() > sizeof leaveFromSignal) text.resize(sizeof leaveFromSignal);
+  std::memcpy(leaveFromSignal, text.data(), text.size());
+  leaveFromSignalLength = text.size();
+}
+
+// Puts the terminal back from a signal handler, with async-signal-safe
+// calls only. During a full-screen run the child's group has the terminal,
+// and changing its modes from the background would stop this program with
+// SIGTTOU instead of letting it end: ignored, the change is made, and the
+// terminal goes back to this program's group as the shell gave it.
+void RestoreTerminalFromSignal() {
+  struct sigaction ignore {};
+  ignore.sa_handler = SIG_IGN;
+  sigemptyset(&ignore.sa_mask);
+  sigaction(SIGTTOU, &ignore, nullptr);
+  if (hadForeground) tcsetpgrp(terminalIn, getpgrp());
+  if (haveOriginalModes) tcsetattr(terminalIn, TCSANOW, &originalModes);
+  if (mouseReporting) SetMouseReporting(false);
+  WriteToTerminal({leaveFromSignal, leaveFromSignalLength});
+}
+
+void TerminalSize(int& cols, int& rows) {
+  winsize ws{};
+  if (ioctl(terminalOut, TIOCGWINSZ, &ws) == 0 && ws.ws_col > 0 && ws.ws_row > 0) {
+    cols = ws.ws_col, rows = ws.ws_row;
+  } else {
+    cols = COLS, rows = LINES;
+  }
+}
+
+attr_t MonochromeAttributes(uint8_t attr) {
+  const int fg = attr & 0x0F, bg = (attr >> 4) & 0x07;
+  attr_t result = A_NORMAL;
+  if (bg != 0 && (fg & 7) != 7) result |= A_REVERSE;  // dark on light: inverse
+  if (fg & 8) result |= A_BOLD;
+  if (bg == 0 && fg == 1) result |= A_UNDERLINE;  // the monochrome underline attribute
+  return result;
+}
+
+// Ends the program at the user's word: children and the terminal as at
+// any end, the screen left empty.
+[[noreturn]] void QuitNow() {
+  clearOnShutdown = true;
+  NcursesBackend::Shutdown();
+  std::exit(0);
+}
+
+[[noreturn]] void Refuse(const std::string& why) {
+  std::fprintf(stderr, "%s: %s.\n", program_invocation_short_name, why.c_str());
+  std::exit(1);
+}
+
+// The description to work with: the one TERM names, except that an xterm
+// (which says so in XTERM_VERSION) described as TERM=xterm, its default,
+// has 256 colours even though that description gives it 8.
+const char* TerminalType() {
+  const char* term = getenv("TERM");
+  if (term && std::strcmp(term, "xterm") == 0 && getenv("XTERM_VERSION") &&
+      CheckDescription("xterm-256color", terminalOut) == DescriptionCheck::Usable)
+    return "xterm-256color";
+  return nullptr;
+}
+
+// Refuses a terminal curses does not know or one that cannot place the
+// cursor, before anything is sent to it.
+void CheckTerminalType(const char* type) {
+  const char* term = getenv("TERM");
+  const std::string cannot = std::string("cannot use this terminal (TERM=") + (term ? term : "") + ")";
+  switch (CheckDescription(type, terminalOut)) {
+    case DescriptionCheck::Usable:
+      return;
+    case DescriptionCheck::Unknown:
+      Refuse(cannot);
+    case DescriptionCheck::NoCursorAddressing:
+      Refuse(cannot + ": it cannot place the cursor");
+  }
+}
+
+}  // namespace
+
+NcursesBackend::NcursesBackend(int minWidth, int minHeight)
+    : minWidth_(minWidth), minHeight_(minHeight) {
+  std::setlocale(LC_ALL, "");
+  utf8_ = std::strcmp(nl_langinfo(CODESET), "UTF-8") == 0;
+  // Outside a UTF-8 locale a byte with the high bit set is Alt and a key,
+  // as a terminal in its 8-bit input mode sends it.
+  decoder_.setEightBitMeta(!utf8_);
+  std::string why;
+  const os::TerminalDevice device = os::OpenTerminal(why);
+  if (device.input < 0) Refuse(why);
+  terminalIn = device.input, terminalOut = device.output;
+  haveOriginalModes = tcgetattr(terminalIn, &originalModes) == 0;
+  hadForeground = haveOriginalModes && tcgetpgrp(terminalIn) == getpgrp();
+
+  const char* type = TerminalType();
+  CheckTerminalType(type);
+  FILE* out = terminalOut == STDOUT_FILENO ? stdout : fdopen(dup(terminalOut), "w");
+  FILE* in = stdin;
+  if (out == nullptr || newterm(type, out, in) == nullptr) Refuse("cannot use this terminal");
+  active = true;
+  clearOnShutdown = false;
+  os::SetRunTimeErrorCleanup(&NcursesBackend::Shutdown);
+  raw();
+  noecho();
+  nonl();
+  keypad(stdscr, FALSE);
+  intrflush(stdscr, FALSE);
+  leaveok(stdscr, FALSE);
+  // Keys are read by this backend, not by curses: curses must not break a
+  // refresh off because input is waiting, which left rows half drawn.
+  typeahead(-1);
+  WriteToTerminal(kAltSendsEscape);
+  PrepareLeaveFromSignal();
+
+  // The mouse where the terminal's description says it reports one.
+  terminalHasMouse = !Capability("kmous").empty() && !InGnuScreen();
+  if (terminalHasMouse) {
+    WrapCursesStopHandler();
+    SetMouseReporting(true);
+  }
+
+  monochrome_ = !has_colors();
+  if (!monochrome_) {
+    start_color();
+    colours_ = COLORS;
+    const char* palette = getenv("JEVO_PALETTE");
+    pcPalette_ = !(palette && std::strcmp(palette, "terminal") == 0);
+  }
+
+  TerminalSize(termWidth_, termHeight_);
+  adoptTerminalSize();
+
+  if (pipe2(winchPipe, O_CLOEXEC | O_NONBLOCK) == 0) {
+    struct sigaction sa {};
+    sa.sa_handler = OnWinch;
+    sa.sa_flags = SA_RESTART;
+    sigemptyset(&sa.sa_mask);
+    sigaction(SIGWINCH, &sa, nullptr);
+    const int set = epoll_create1(EPOLL_CLOEXEC);
+    epoll_event key{EPOLLIN, {.fd = terminalIn}}, resize{EPOLLIN, {.fd = winchPipe[0]}};
+    if (set >= 0 && epoll_ctl(set, EPOLL_CTL_ADD, terminalIn, &key) == 0 &&
+        epoll_ctl(set, EPOLL_CTL_ADD, winchPipe[0], &resize) == 0) {
+      inputFd_ = set;
+    } else if (set >= 0) {
+      close(set);
+    }
+  }
+  os::SetFatalSignalStep(os::FatalSignalStep::kRestoreTerminal, RestoreTerminalFromSignal);
+}
+
+NcursesBackend::~NcursesBackend() {
+  Shutdown();
+  if (inputFd_ != terminalIn) close(inputFd_);
+}
+
+void NcursesBackend::Shutdown() {
+  if (!active) return;
+  active = false;
+  if (mouseReporting) SetMouseReporting(false);
+  curs_set(1);
+  endwin();
+  std::fflush(stdout);
+  WriteToTerminal(kAltModeBack);
+  // endwin brought back the screen from before the program; an empty one
+  // in the terminal's own colours replaces it when asked for.
+  if (clearOnShutdown) WriteToTerminal(Capability("clear"));
+  os::SetRunTimeErrorCleanup(nullptr);
+  os::SetFatalSignalStep(os::FatalSignalStep::kRestoreTerminal, nullptr);
+}
+
+bool NcursesBackend::terminalFits() const {
+  return termWidth_ >= minWidth_ && termHeight_ >= minHeight_;
+}
+
+// The screen takes the terminal's size when that is large enough; a
+// terminal too small from the start gets a screen of the least size, drawn
+// once it grows.
+void NcursesBackend::adoptTerminalSize() {
+  if (terminalFits()) {
+    width_ = termWidth_, height_ = termHeight_;
+  } else if (width_ == 0) {
+    width_ = minWidth_, height_ = minHeight_;
+  } else {
+    return;
+  }
+  shown_.assign(size_t(width_) * size_t(height_), Cell{0xFFFFFFFF, 0});
+}
+
+void NcursesBackend::handleResize() {
+  char drain[64];
+  while (read(winchPipe[0], drain, sizeof drain) > 0) {
+  }
+  TerminalSize(termWidth_, termHeight_);
+  resizeterm(termHeight_, termWidth_);
+  repaintAll_ = true;
+  clearok(curscr, TRUE);
+  if (!terminalFits()) {
+    drawTooSmallNotice();
+    return;
+  }
+  const bool sizeChanged = termWidth_ != width_ || termHeight_ != height_;
+  adoptTerminalSize();
+  // The program's screen takes the new size and is shown through this.
+  if (sizeChanged) tellSizeChanged();
+  if (lastScreen_ && lastScreen_->width() == width_ && lastScreen_->height() == height_)
+    present(*lastScreen_);
+}
+
+void NcursesBackend::drawTooSmallNotice() {
+  erase();
+  attrset(A_NORMAL);
+  // The sizes are words of their own: "_" keeps "80 x 24" on one line.
+  const auto size = [](int w, int h) { return std::to_string(w) + "_x_" + std::to_string(h); };
+  const std::string text = "This program needs a terminal of at least " +
+                           size(minWidth_, minHeight_) + " characters; this one has " +
+                           size(termWidth_, termHeight_) +
+                           ". Make it larger, or press Esc, Ctrl-C or Alt-X to quit.";
+  int row = 0;
+  for (std::string line : WrapWords(text, size_t(std::max(termWidth_, 1)))) {
+    std::replace(line.begin(), line.end(), '_', ' ');
+    mvaddstr(row++, 0, line.c_str());
+  }
+  curs_set(0);
+  wnoutrefresh(stdscr);
+  doupdate();
+}
+
+int NcursesBackend::colourPair(int fg, int bg) {
+  if (colours_ >= 0x1000000 && pcPalette_) return alloc_pair(kPcRgb[fg], kPcRgb[bg]);
+  if (colours_ >= 256 && pcPalette_) return alloc_pair(kPc256[fg], kPc256[bg]);
+  if (colours_ >= 16) return alloc_pair(kAnsiFromCga[fg], kAnsiFromCga[bg]);
+  return alloc_pair(kAnsiFromCga[fg] & 7, kAnsiFromCga[bg] & 7);
+}
+
+void NcursesBackend::drawCell(int x, int y, const Cell& cell, const Cell* next) {
+  char32_t ch = cell.ch;
+  if (ch == kWideTail) ch = U' ';            // a tail whose lead was overwritten
+  if (IsControl(ch)) ch = kReplacementChar;  // whatever put it in the cell
+  const int width = CharWidth(ch);
+  // A wide character whose right half was overwritten goes with it.
+  if (width == 2 && !(next && next->ch == kWideTail)) ch = U' ';
+  if (width == 0) ch = U'?';
+  if (!utf8_) ch = char32_t(os::AsciiFallback(ch));
+
+  attr_t attrs = A_NORMAL;
+  int pair = 0;
+  if (monochrome_) {
+    attrs = MonochromeAttributes(cell.attr);
+  } else {
+    const int fg = cell.attr & 0x0F, bg = (cell.attr >> 4) & 0x0F;
+    if (colours_ < 16 && (fg & 8)) attrs |= A_BOLD;
+    pair = colourPair(fg, bg);
+  }
+  wchar_t text[4] = {wchar_t(ch), 0, 0, 0};
+  if (utf8_ && ch == cell.ch)
+    for (size_t m = 0; m < cell.marks.size() && cell.marks[m] != 0; ++m)
+      text[m + 1] = wchar_t(cell.marks[m]);
+  cchar_t cc;
+  setcchar(&cc, text, attrs, 0, &pair);
+  mvadd_wch(y - 1, x - 1, &cc);
+}
+
+void NcursesBackend::present(const Screen& screen) {
+  lastScreen_ = &screen;
+  if (!terminalFits()) {
+    drawTooSmallNotice();
+    repaintAll_ = true;
+    return;
+  }
+  // A screen not yet of the terminal's size waits for the program to take
+  // the new size, which it is told of.
+  if (screen.width() != width_ || screen.height() != height_) return;
+  if (repaintAll_) {
+    std::fill(shown_.begin(), shown_.end(), Cell{0xFFFFFFFF, 0});
+    repaintAll_ = false;
+  }
+  const auto& cells = screen.cells();
+  for (int y = 1; y <= height_; ++y) {
+    for (int x = 1; x <= width_; ++x) {
+      const size_t i = size_t(y - 1) * size_t(width_) + size_t(x - 1);
+      bool changed = cells[i] != shown_[i];
+      // A wide character and its tail are drawn together.
+      if (!changed && x < width_ && cells[i + 1] != shown_[i + 1] && cells[i + 1].ch == kWideTail)
+        changed = true;
+      if (!changed) continue;
+      const Cell* next = x < width_ ? &cells[i + 1] : nullptr;
+      if (cells[i].ch == kWideTail && x > 1 && CharWidth(cells[i - 1].ch) == 2) {
+        shown_[i] = cells[i];
+        continue;
+      }
+      drawCell(x, y, cells[i], next);
+      shown_[i] = cells[i];
+    }
+  }
+  const Cursor& c = screen.cursor();
+  curs_set(c.visible ? 1 : 0);
+  move(c.y - 1, c.x - 1);
+  wnoutrefresh(stdscr);
+  doupdate();
+}
+
+void NcursesBackend::readInput(int timeoutMs) {
+  pollfd fds[2] = {{terminalIn, POLLIN, 0}, {winchPipe[0], POLLIN, 0}};
+  const int ready = poll(fds, winchPipe[0] >= 0 ? 2 : 1, timeoutMs);
+  if (ready <= 0) return;
+  if (fds[1].revents & POLLIN) handleResize();
+  if (fds[0].revents & (POLLHUP | POLLERR | POLLNVAL)) {
+    // The terminal went away: nothing can be asked of the user any more.
+    Shutdown();
+    std::exit(1);
+  }
+  if (!(fds[0].revents & POLLIN)) return;
+  unsigned char buffer[512];
+  const ssize_t n = read(terminalIn, buffer, sizeof buffer);
+  if (n == 0) {
+    Shutdown();
+    std::exit(1);
+  }
+  for (ssize_t i = 0; i < n; ++i)
+    for (Key k : decoder_.feed(buffer[i])) takeKey(k);
+  // An escape sequence arrives in one burst; a lone Esc is followed by
+  // silence.
+  while (decoder_.pending()) {
+    pollfd more{terminalIn, POLLIN, 0};
+    if (poll(&more, 1, 30) <= 0) {
+      for (Key k : decoder_.timeout()) takeKey(k);
+      break;
+    }
+    const ssize_t m = read(terminalIn, buffer, sizeof buffer);
+    if (m <= 0) break;
+    for (ssize_t i = 0; i < m; ++i)
+      for (Key k : decoder_.feed(buffer[i])) takeKey(k);
+  }
+}
+
+void NcursesBackend::takeKey(Key key) {
+  // While the notice of a too small terminal shows, the keys that quit do;
+  // any other is dropped, since it was typed at nothing of the program's.
+  if (!terminalFits()) {
+    if (key == kbEsc || key == kbCtrlC || key == kbAltX) QuitNow();
+    return;
+  }
+  if (key.isMouse()) {
+    timespec now{};
+    clock_gettime(CLOCK_MONOTONIC, &now);
+    doubleClicks_.mark(key, now.tv_sec * 1000LL + now.tv_nsec / 1000000);
+  }
+  keys_.push_back(key);
+}
+
+Key NcursesBackend::waitKey(int timeoutMs) {
+  timespec start{};
+  clock_gettime(CLOCK_MONOTONIC, &start);
+  const int width = width_, height = height_;
+  for (;;) {
+    if (width_ != width || height_ != height) return kbNone;
+    if (!keys_.empty()) {
+      const Key k = keys_.front();
+      keys_.pop_front();
+      return k;
+    }
+    int wait = -1;
+    if (timeoutMs >= 0) {
+      timespec now{};
+      clock_gettime(CLOCK_MONOTONIC, &now);
+      const long long spent =
+          (now.tv_sec - start.tv_sec) * 1000LL + (now.tv_nsec - start.tv_nsec) / 1000000;
+      if (spent >= timeoutMs) return kbNone;
+      wait = int(timeoutMs - spent);
+    }
+    readInput(wait);
+  }
+}
+
+Key NcursesBackend::pendingKey() {
+  if (keys_.empty()) readInput(0);
+  if (keys_.empty()) return kbNone;
+  const Key k = keys_.front();
+  keys_.pop_front();
+  return k;
+}
+
+void NcursesBackend::bell() {
+  beep();
+}
+
+void NcursesBackend::delay(int ms) {
+  timespec t{ms / 1000, long(ms % 1000) * 1000000L};
+  while (nanosleep(&t, &t) != 0 && errno == EINTR) {
+  }
+}
+
+void NcursesBackend::suspend() {
+  if (mouseReporting) SetMouseReporting(false);
+  WriteToTerminal(kAltModeBack);
+  def_prog_mode();
+  endwin();
+}
+
+void NcursesBackend::leaveEmptyOnClose() {
+  clearOnShutdown = true;
+}
+
+void NcursesBackend::resume() {
+  reset_prog_mode();
+  WriteToTerminal(kAltSendsEscape);
+  if (terminalHasMouse) SetMouseReporting(true);
+  repaintAll_ = true;
+  clearok(curscr, TRUE);
+  if (lastScreen_) present(*lastScreen_);
+}
+
+}  // namespace toolkit

@@ -1,0 +1,76 @@
+#pragma once
+
+#include <deque>
+#include <vector>
+
+#include "terminal/backend.h"
+#include "terminal/key_decoder.h"
+
+namespace toolkit {
+
+// The real terminal, through ncursesw. The terminal runs raw, so Ctrl-C,
+// Ctrl-Q, Ctrl-S and the like arrive as keys; input bytes are decoded by
+// KeyDecoder rather than by curses, so every terminal's sequences go
+// through one table. A terminal whose description has a mouse reports it
+// while the program has the terminal (not while a child has it after
+// suspend(), nor while the program is stopped); its clicks and wheel steps
+// arrive as keys. The screen is the terminal's size, and follows it; while
+// the terminal is smaller than the least size a notice shows instead, the
+// keys typed meanwhile are dropped, and Esc, Ctrl-C and Alt-X end the
+// program. Only one instance may exist at a time.
+class NcursesBackend : public Backend {
+ public:
+  // The screen is at least minWidth x minHeight. Without a terminal to
+  // work on, the program ends with exit status 1 and a line on standard
+  // error that says why.
+  NcursesBackend(int minWidth = 80, int minHeight = 24);
+  ~NcursesBackend() override;
+  NcursesBackend(const NcursesBackend&) = delete;
+  NcursesBackend& operator=(const NcursesBackend&) = delete;
+
+  int width() const override { return width_; }
+  int height() const override { return height_; }
+  bool monochrome() const override { return monochrome_; }
+  void present(const Screen& screen) override;
+  Key waitKey(int timeoutMs) override;
+  // Readable on a key and also on a resize, which pendingKey() takes in, so
+  // that a caller waiting on it while a child runs sees both.
+  int inputFd() const override { return inputFd_; }
+  Key pendingKey() override;
+  void bell() override;
+  void delay(int ms) override;
+  void suspend() override;
+  void resume() override;
+  void leaveEmptyOnClose() override;
+
+  // Puts the terminal back as it was found, or empty once asked for.
+  // Safe to call more than once.
+  static void Shutdown();
+
+ private:
+  bool terminalFits() const;
+  void adoptTerminalSize();
+  void handleResize();
+  void drawTooSmallNotice();
+  void drawCell(int x, int y, const Cell& cell, const Cell* next);
+  void readInput(int timeoutMs);
+  void takeKey(Key key);
+  int colourPair(int fg, int bg);
+
+  int minWidth_, minHeight_;
+  int width_ = 0, height_ = 0;  // the screen's: the terminal's, or the least
+  int termWidth_ = 0, termHeight_ = 0;
+  bool monochrome_ = false;
+  bool utf8_ = true;
+  int colours_ = 8;
+  bool pcPalette_ = true;  // the PC's own colours where the terminal has them
+  int inputFd_ = 0;  // an epoll set of the keyboard and the resize pipe, when made
+  bool repaintAll_ = true;
+  const Screen* lastScreen_ = nullptr;
+  std::vector<Cell> shown_;
+  KeyDecoder decoder_;
+  DoubleClickDetector doubleClicks_;
+  std::deque<Key> keys_;
+};
+
+}  // namespace toolkit

@@ -1,0 +1,124 @@
+#include "text/file_lines.h"
+
+#include <algorithm>
+
+namespace toolkit {
+namespace {
+
+// How far a line's break is looked for before the line index is asked,
+// once the lines are counted.
+constexpr uint64_t kNearBytes = uint64_t(1) << 20;
+constexpr uint64_t kStretch = uint64_t(16) << 20;
+// Lines kept: more than a window shows.
+constexpr size_t kKeptLines = 64;
+
+// Moves the element to the back, where the most recently used are.
+template <typename T>
+void MarkUsed(std::vector<T>& kept, typename std::vector<T>::iterator it) {
+  std::rotate(it, it + 1, kept.end());
+}
+
+template <typename T>
+void Keep(std::vector<T>& kept, T item) {
+  if (kept.size() >= kKeptLines) kept.erase(kept.begin());
+  kept.push_back(std::move(item));
+}
+
+}  // namespace
+
+FileLines::FileLines(const os::FileMap& file) : file_(file), index_(file) {}
+
+LineExtent FileLines::extent(const LinePos& line) {
+  const auto kept = std::find_if(longExtents_.begin(), longExtents_.end(),
+                                 [&](const LineExtent& e) { return e.start == line.start; });
+  if (kept != longExtents_.end()) {
+    MarkUsed(longExtents_, kept);
+    return longExtents_.back();
+  }
+  const std::string_view text = file_.bytes();
+  // Until the lines are counted, the break is looked for a stretch at a
+  // time, each going on where the last ended: a stretch without a break
+  // is all the line's.
+  LineExtent e;
+  for (uint64_t from = line.start, limit = line.start + kNearBytes;;
+       from = limit, limit += kStretch) {
+    e = ExtentOfLine(text, from, limit);
+    if (e.textEnd != kNoOffset || counted()) break;
+  }
+  e.start = line.start;
+  if (e.textEnd != kNoOffset) {
+    if (e.textEnd - line.start > kNearBytes) Keep(longExtents_, e);
+    return e;
+  }
+  if (line.number < index_.lineCount()) {
+    // The line ends with the break before the next line.
+    e.nextStart = index_.startOfLine(line.number + 1);
+    e.textEnd = e.nextStart - 1;
+    if (text[e.textEnd] == '\n' && e.textEnd > line.start && text[e.textEnd - 1] == '\r')
+      --e.textEnd;
+  } else {
+    // The last line: its text runs to the end of the file, but for a break
+    // of its own.
+    e.nextStart = kNoOffset;
+    e.textEnd = text.size();
+    if (text[e.textEnd - 1] == '\n' || text[e.textEnd - 1] == '\r') {
+      --e.textEnd;
+      if (text[e.textEnd] == '\n' && e.textEnd > line.start && text[e.textEnd - 1] == '\r')
+        --e.textEnd;
+    }
+  }
+  Keep(longExtents_, e);
+  return e;
+}
+
+std::optional<LinePos> FileLines::next(const LinePos& line) {
+  const uint64_t start = extent(line).nextStart;
+  if (start == kNoOffset) return std::nullopt;
+  return LinePos{start, line.number + 1};
+}
+
+std::optional<LinePos> FileLines::previous(const LinePos& line) {
+  if (line.number <= 1 || line.start == 0) return std::nullopt;
+  const auto kept = std::find_if(longExtents_.begin(), longExtents_.end(),
+                                 [&](const LineExtent& e) { return e.nextStart == line.start; });
+  if (kept != longExtents_.end()) return LinePos{kept->start, line.number - 1};
+  const std::string_view text = file_.bytes();
+  const uint64_t floor = line.start > kNearBytes ? line.start - kNearBytes : 0;
+  uint64_t start = StartOfPreviousLine(text, line.start, floor);
+  if (start == kNoOffset) start = index_.startOfLine(line.number - 1);
+  return LinePos{start, line.number - 1};
+}
+
+LinePos FileLines::lineAt(uint64_t offset) const {
+  return lineNumbered(index_.lineOf(offset));
+}
+
+LinePos FileLines::lineNumbered(uint64_t number) const {
+  number = std::clamp<uint64_t>(number, 1, index_.lineCount());
+  return {index_.startOfLine(number), number};
+}
+
+LineColumns& FileLines::columns(const LinePos& line) {
+  const auto kept = std::find_if(columns_.begin(), columns_.end(),
+                                 [&](const auto& c) { return c->start() == line.start; });
+  if (kept != columns_.end()) {
+    MarkUsed(columns_, kept);
+  } else {
+    Keep(columns_, std::make_unique<LineColumns>(file_, line.start, textEnd(line)));
+  }
+  return *columns_.back();
+}
+
+uint64_t FileLines::columnOf(const LinePos& line, uint64_t offset) {
+  return columns(line).columnOf(offset);
+}
+
+uint64_t FileLines::offsetOf(const LinePos& line, uint64_t column) {
+  return columns(line).offsetOf(column);
+}
+
+LineLayout FileLines::layoutNear(const LinePos& line, uint64_t column) {
+  return columns(line).layoutNear(column);
+}
+
+}  // namespace toolkit

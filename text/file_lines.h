@@ -1,0 +1,69 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <utility>
+#include <vector>
+
+#include "os/file_map.h"
+#include "text/line_breaks.h"
+#include "text/line_columns.h"
+#include "text/line_index.h"
+#include "text/line_layout.h"
+
+namespace toolkit {
+
+// A line of a text: where it starts and its number, from 1.
+struct LinePos {
+  uint64_t start = 0;
+  uint64_t number = 1;
+};
+
+// The lines of a mapped file as a text browser moves through them, each
+// step taking about as long whatever the length of the lines. A line's
+// break is looked for nearby first; the end of a line longer than that is
+// found through the line index (waiting for the count), and kept. The
+// columns of the lines in use are kept too (LineColumns). Questions that
+// need a line number wait for the count.
+class FileLines {
+ public:
+  // The file must stay mapped, unchanged, while this lives.
+  explicit FileLines(const os::FileMap& file);
+
+  // Whether the lines are counted; until then the questions that need the
+  // count wait for it.
+  bool counted() const { return index_.ready(); }
+  uint64_t lineCount() const { return index_.lineCount(); }
+
+  LineExtent extent(const LinePos& line);
+  uint64_t textEnd(const LinePos& line) { return extent(line).textEnd; }
+  std::optional<LinePos> next(const LinePos& line);
+  std::optional<LinePos> previous(const LinePos& line);
+  // The line that holds the byte at offset (the last line for the end).
+  LinePos lineAt(uint64_t offset) const;
+  // Line `number`; numbers beyond the last line give the last line.
+  LinePos lineNumbered(uint64_t number) const;
+
+  // The column of the character that holds the byte at offset of the line
+  // (the column after its text for the end of its text).
+  uint64_t columnOf(const LinePos& line, uint64_t offset);
+  // The offset of the character of the line shown in `column`, or the end
+  // of its text.
+  uint64_t offsetOf(const LinePos& line, uint64_t column);
+  // A layout of the line from a character at or a little before the one
+  // shown in `column`.
+  LineLayout layoutNear(const LinePos& line, uint64_t column);
+
+ private:
+  LineColumns& columns(const LinePos& line);
+
+  const os::FileMap& file_;
+  LineIndex index_;
+  // The extents of long lines, and the columns of the lines in use, the
+  // most recently used last.
+  std::vector<LineExtent> longExtents_;
+  std::vector<std::unique_ptr<LineColumns>> columns_;
+};
+
+}  // namespace toolkit

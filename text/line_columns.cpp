@@ -1,0 +1,228 @@
+#include "text/line_columns.h"
+
+#include <algorithm>
+#include <cstring>
+#include <string_view>
+
+#include "os/utf8.h"
+#include "text/parallel_scan.h"
+
+namespace toolkit {
+namespace {
+
+constexpr uint64_t kTabStop = LineLayout::kTabStop;
+// A stretch longer than this is laid out on a few threads.
+constexpr uint64_t kParallelFrom = 2 * kScanChunkSize;
+
+static_assert(kScanChunkSize % LineColumns::kSpacing == 0, "a scan chunk holds whole spacings");
+
+// The columns a stretch of a line adds, as a function of the column it
+// starts in: without a tab, a fixed count; after a tab, whose width depends
+// on that column, a fixed count from the stop the first tab reached.
+struct ColumnShift {
+  bool tab = false;
+  uint64_t before = 0;  // columns before the first tab
+  uint64_t after = 0;   // columns from the first tab's stop
+
+  uint64_t apply(uint64_t column) const {
+    if (!tab) return column + before;
+    return (column + before) / kTabStop * kTabStop + kTabStop + after;
+  }
+  void add(uint64_t width) { (tab ? after : before) += width; }
+  void addTab() {
+    after = tab ? after / kTabStop * kTabStop + kTabStop : 0;
+    tab = true;
+  }
+};
+
+using Bytes32 = unsigned char __attribute__((vector_size(32)));
+
+// Lays out the characters of `bytes`, the text's bytes from offset `base`,
+// from `pos`, the first byte of one of them, up to the first character that
+// starts at or after `until`, adding their columns to shift; returns that
+// character's offset. Characters are decoded no further than decodeEnd, as
+// LineLayout decodes them within their line; bytes must reach it.
+__attribute__((target_clones("avx2", "default"))) uint64_t Advance(std::string_view bytes,
+                                                                   uint64_t base, uint64_t pos,
+                                                                   uint64_t until,
+                                                                   uint64_t decodeEnd,
+                                                                   ColumnShift& shift) {
+  const Bytes32 tab = Bytes32{} + '\t', high = Bytes32{} + 0x7F;
+  while (pos < until) {
+    const char* p = bytes.data() + (pos - base);
+    if (until - pos >= 32) {
+      Bytes32 v;
+      std::memcpy(&v, p, sizeof v);
+      const Bytes32 odd = Bytes32((v > high) | (v == tab));
+      uint64_t words[4];
+      std::memcpy(words, &odd, sizeof words);
+      // ASCII without a tab: one column a byte.
+      if ((words[0] | words[1] | words[2] | words[3]) == 0) {
+        shift.add(32);
+        pos += 32;
+        continue;
+      }
+    }
+    // Character by character to the end of this block of 32.
+    const uint64_t stop = std::min(until, pos + 32);
+    while (pos < stop) {
+      const auto byte = static_cast<unsigned char>(bytes[pos - base]);
+      if (byte == '\t') {
+        shift.addTab();
+        ++pos;
+      } else if (byte < 0x80) {
+        shift.add(1);
+        ++pos;
+      } else {
+        const std::string_view rest =
+            bytes.substr(pos - base, size_t(std::min<uint64_t>(4, decodeEnd - pos)));
+        size_t length = 0;
+        const char32_t ch = os::DecodeUtf8(rest, length);
+        shift.add(os::IsStrayByte(ch, length) ? 1 : uint64_t(os::CharWidth(ch)));
+        pos += length;
+      }
+    }
+  }
+  return pos;
+}
+
+// The first character of the line [lineStart, lineEnd) that starts at or
+// after `at`. Any byte but a continuation byte starts a character; a
+// continuation byte does unless a valid sequence that began up to three
+// bytes before holds it. The bytes are read without mapping them.
+uint64_t CharacterAtOrAfter(const os::FileMap& file, uint64_t at, uint64_t lineStart,
+                            uint64_t lineEnd) {
+  if (at <= lineStart || at >= lineEnd) return at;
+  const uint64_t from = std::max(lineStart, at >= 3 ? at - 3 : 0);
+  char bytes[8];
+  const size_t n = file.peek(from, {bytes, size_t(std::min(lineEnd, at + 4) - from)});
+  for (uint64_t lead = at; lead-- > from;) {
+    const auto byte = static_cast<unsigned char>(bytes[lead - from]);
+    if ((byte & 0xC0) == 0x80) continue;
+    if (byte < 0x80) return at;
+    const std::string_view rest(bytes + (lead - from), std::min<size_t>(4, n - (lead - from)));
+    size_t length = 0;
+    const char32_t ch = os::DecodeUtf8(rest, length);
+    return !os::IsStrayByte(ch, length) && lead + length > at ? lead + length : at;
+  }
+  return at;
+}
+
+// What laying out one scan chunk found, relative to its first character.
+struct ChunkColumns {
+  uint64_t first = 0;  // the first character at or after the chunk's start
+  std::vector<std::pair<uint64_t, ColumnShift>> marks;
+  uint64_t last = 0;  // the first character at or after the chunk's end
+  ColumnShift shift;  // from first to last
+};
+
+}  // namespace
+
+LineColumns::LineColumns(const os::FileMap& file, uint64_t start, uint64_t end)
+    : file_(file),
+      end_(end),
+      marks_{{start, 0}},
+      firstMultiple_((start / kSpacing + 1) * kSpacing) {}
+
+uint64_t LineColumns::nextMultiple() const {
+  return firstMultiple_ + (marks_.size() - 1) * kSpacing;
+}
+
+uint64_t LineColumns::columnOf(uint64_t offset) {
+  offset = std::clamp(offset, start(), end_);
+  extendTo(offset);
+  const ColumnMark& mark = markAtOffset(offset);
+  LineLayout layout(file_.bytes(), mark.offset, end_, mark.column);
+  for (ShownChar ch; layout.next(ch);)
+    if (ch.offset + ch.length > offset) return ch.column;
+  return layout.column();
+}
+
+uint64_t LineColumns::offsetOf(uint64_t column) {
+  LineLayout layout = layoutNear(column);
+  for (ShownChar ch; layout.next(ch);)
+    if (ch.column + uint64_t(ch.width) > column) return ch.offset;
+  return end_;
+}
+
+LineLayout LineColumns::layoutNear(uint64_t column) {
+  // No byte is wider than a tab's eight columns, so the column lies at
+  // least an eighth of its distance on in bytes; past that, the stretch laid
+  // out doubles until a mark passes the column.
+  for (uint64_t step = kSpacing; !allMarks() && marks_.back().column <= column; step *= 2) {
+    const ColumnMark& last = marks_.back();
+    extendTo(last.offset + std::max(step, (column - last.column) / kTabStop));
+  }
+  const ColumnMark& mark =
+      *std::prev(std::upper_bound(marks_.begin(), marks_.end(), column,
+                                  [](uint64_t c, const ColumnMark& m) { return c < m.column; }));
+  return LineLayout(file_.bytes(), mark.offset, end_, mark.column);
+}
+
+const ColumnMark& LineColumns::markAtOffset(uint64_t offset) const {
+  size_t k = offset < firstMultiple_ ? 0 : size_t((offset - firstMultiple_) / kSpacing + 1);
+  k = std::min(k, marks_.size() - 1);
+  // A character that runs over a multiple puts its mark a few bytes after it.
+  if (marks_[k].offset > offset) --k;
+  return marks_[k];
+}
+
+void LineColumns::extendTo(uint64_t offset) {
+  const uint64_t target = std::min(offset, end_);
+  if (allMarks() || nextMultiple() > target) return;
+  if (target - marks_.back().offset >= kParallelFrom) {
+    extendInParallel(target);
+    return;
+  }
+  const std::string_view text = file_.bytes();
+  const ColumnMark from = marks_.back();
+  ColumnShift shift;
+  uint64_t pos = from.offset;
+  for (uint64_t m = nextMultiple(); m <= target && m < end_; m += kSpacing) {
+    pos = Advance(text, 0, pos, m, end_, shift);
+    marks_.push_back({pos, shift.apply(from.column)});
+  }
+}
+
+void LineColumns::extendInParallel(uint64_t target) {
+  const ColumnMark from = marks_.back();
+  const uint64_t firstNew = nextMultiple();
+  // Whole chunks: the work is done a chunk at a time anyway.
+  const uint64_t to = std::min(end_, (target / kScanChunkSize + 1) * kScanChunkSize);
+  const uint64_t firstChunk = from.offset / kScanChunkSize;
+  std::vector<ChunkColumns> chunks(size_t((to - 1) / kScanChunkSize - firstChunk + 1));
+
+  ScanInParallel(file_, from.offset, to, ScanOrder::Forward, [&](const ScanChunk& chunk) {
+    ChunkColumns& r = chunks[size_t(chunk.begin / kScanChunkSize - firstChunk)];
+    r.first = chunk.begin == from.offset ? from.offset
+                                         : CharacterAtOrAfter(file_, chunk.begin, start(), end_);
+    // Only the chunk's own bytes are read from the mapping; a character
+    // that starts in its last three bytes may run on into the next chunk,
+    // and is read without mapping it.
+    const std::string_view mapped = file_.bytes().substr(0, chunk.end);
+    const bool lineEndsHere = chunk.end >= end_;
+    const uint64_t decodeEnd = std::min(end_, chunk.end);
+    uint64_t pos = r.first;
+    const uint64_t firstMark =
+        std::max(firstNew, (chunk.begin + kSpacing - 1) / kSpacing * kSpacing);
+    for (uint64_t m = firstMark; m < chunk.end && m < end_; m += kSpacing) {
+      pos = Advance(mapped, 0, pos, m, decodeEnd, r.shift);
+      r.marks.emplace_back(pos, r.shift);
+    }
+    pos = Advance(mapped, 0, pos, lineEndsHere ? end_ : chunk.end - 3, decodeEnd, r.shift);
+    if (pos < chunk.end && !lineEndsHere) {
+      char tail[8];
+      const size_t n = file_.peek(pos, {tail, size_t(std::min(end_, chunk.end + 3) - pos)});
+      pos = Advance({tail, n}, pos, pos, chunk.end, pos + n, r.shift);
+    }
+    r.last = pos;
+  });
+
+  ColumnMark at = from;
+  for (const ChunkColumns& r : chunks) {
+    for (const auto& [offset, shift] : r.marks) marks_.push_back({offset, shift.apply(at.column)});
+    at = {r.last, r.shift.apply(at.column)};
+  }
+}
+
+}  // namespace toolkit
