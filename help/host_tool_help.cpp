@@ -1,6 +1,5 @@
 #include "help/host_tool_help.h"
 
-#include <stdlib.h>
 #include <unistd.h>
 
 #include <cstring>
@@ -34,27 +33,12 @@ constexpr int kBoxTop = 3, kRowsBelowBox = 2;
 constexpr std::string_view kKeysLine = "Arrows, PgUp, PgDn, Home, End: move     Enter, Space, Esc: back";
 constexpr std::string_view kNotice = " Notice ";
 
-// A file of its own in the temporary directory while the text is shown.
-class ScratchFile {
- public:
-  ScratchFile() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "jevo-usage-XXXXXX").string();
-    handle_ = os::FileHandle(::mkstemp(pattern.data()));
-    if (handle_) path_ = pattern;
-  }
-  ~ScratchFile() {
-    if (!path_.empty()) ::unlink(path_.c_str());
-  }
-  ScratchFile(const ScratchFile&) = delete;
-  ScratchFile& operator=(const ScratchFile&) = delete;
-
-  int fd() const { return handle_.fd(); }
-  const std::string& path() const { return path_; }
-
- private:
-  os::FileHandle handle_;
-  std::string path_;
-};
+// The usage text is kept, while it is shown, in a file made beside this name
+// in the temporary directory and never put in place, so nothing of it is
+// left afterwards, whatever ends the program.
+std::string ScratchTarget() {
+  return (std::filesystem::temp_directory_path() / "jevo-usage").string();
+}
 
 std::string CommandText(const HostTool& tool) {
   std::string text(tool.program);
@@ -62,7 +46,7 @@ std::string CommandText(const HostTool& tool) {
   return text;
 }
 
-void Note(const ScratchFile& file, std::string_view text) {
+void Note(const os::NewFileBeside& file, std::string_view text) {
   const std::string line = "\n(" + std::string(text) + ")\n";
   [[maybe_unused]] const bool written =
       os::WriteFully(file.fd(), line, ::lseek(file.fd(), 0, SEEK_END));
@@ -70,7 +54,7 @@ void Note(const ScratchFile& file, std::string_view text) {
 
 // Lines longer than the box is wide are folded, so that all of a usage text
 // can be read by moving up and down; tabs become the blanks they stand for.
-void FoldLines(const ScratchFile& file, size_t columns) {
+void FoldLines(const os::NewFileBeside& file, size_t columns) {
   std::vector<uint8_t> bytes;
   if (!os::ReadToEnd(file.fd(), 0, bytes)) return;
   std::string folded, line;
@@ -94,7 +78,7 @@ void FoldLines(const ScratchFile& file, size_t columns) {
 }
 
 // The text in the help box, the keys that move through it on its last row.
-void Browse(const HostTool& tool, const ScratchFile& file) {
+void Browse(const HostTool& tool, const os::NewFileBeside& file) {
   toolkit::Console& console = toolkit::TheConsole();
   const toolkit::Rect box =
       OpenHelpBox(CommandText(tool), kBoxTop, console.height() - kRowsBelowBox);
@@ -144,8 +128,8 @@ void ShowHostToolHelp(const HostTool& tool) {
     dialogs::MessageBox(std::string(tool.program) + " is not installed", kNotice);
     return;
   }
-  const ScratchFile output;
-  if (output.path().empty()) {
+  const os::NewFileBeside output(ScratchTarget());
+  if (!output) {
     dialogs::MessageBox(
         std::string("Cannot make a file for the help text: ") + std::strerror(errno), " ERROR ");
     return;

@@ -40,6 +40,12 @@ std::string TempName(const std::string& dir, const std::string& base) {
   return dir + "/." + base.substr(0, 180) + suffix;
 }
 
+// The name of an open file's descriptor in /proc, which stands for the file
+// itself, a nameless one too.
+std::string ProcLink(int fd) {
+  return "/proc/self/fd/" + std::to_string(fd);
+}
+
 // A nameless file is given a name through its link in /proc, so it is
 // made only where that can be done.
 bool CanLinkNamelessFiles() {
@@ -48,7 +54,7 @@ bool CanLinkNamelessFiles() {
 
 // Gives a nameless file (O_TMPFILE) a temporary name beside the target.
 bool LinkNameless(int fd, const std::string& dir, const std::string& base, std::string& name) {
-  const std::string link = "/proc/self/fd/" + std::to_string(fd);
+  const std::string link = ProcLink(fd);
   for (int attempt = 0; attempt < 100; ++attempt) {
     name = TempName(dir, base);
     if (::linkat(AT_FDCWD, link.c_str(), AT_FDCWD, name.c_str(), AT_SYMLINK_FOLLOW) == 0)
@@ -239,6 +245,10 @@ void NewFileBeside::removeName() {
   if (!name_.empty()) ::unlink(name_.c_str());
   name_.clear();
   removedOnSignal_.reset();
+}
+
+std::string NewFileBeside::path() const {
+  return name_.empty() ? ProcLink(file_.fd()) : name_;
 }
 
 bool NewFileBeside::putInPlace(const FileOwnership& owner) {

@@ -92,7 +92,8 @@ bool GetOwnership(const FileHandle& file, FileOwnership& out);
 // no name at all (O_TMPFILE) where the file system allows that, so nothing
 // of it can stay behind, whatever ends the program; elsewhere it has a
 // hidden temporary name, which a failure, the end of this object and every
-// signal the program can catch remove again.
+// signal the program can catch remove again. One that is never put in
+// place is a scratch file: dropping it leaves nothing behind.
 class NewFileBeside {
  public:
   explicit NewFileBeside(const std::string& target);
@@ -103,6 +104,9 @@ class NewFileBeside {
   // False (errno set) when no file could be made beside target.
   explicit operator bool() const { return bool(file_); }
   int fd() const { return file_.fd(); }
+  // A name the file can be opened by while this object lives: its temporary
+  // name, or a nameless file's link in /proc.
+  std::string path() const;
 
   // Gives the file owner's mode (and owner, where permitted), flushes it to
   // disk and renames it over target. False (errno set) on failure: target
