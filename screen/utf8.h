@@ -8,8 +8,9 @@
 
 namespace toolkit {
 
-// The characters of UTF-8 texts are told in os/; the display layer uses
-// them under its own names.
+// Decoding and the columns of one character live in os/, below the text
+// engine that needs them as well; the screen and the layers above it name
+// them as their own.
 using os::AppendUtf8;
 using os::CharWidth;
 using os::DecodeUtf8;
