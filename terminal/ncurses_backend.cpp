@@ -182,28 +182,24 @@ attr_t MonochromeAttributes(uint8_t attr) {
 
 // The description to work with: the one TERM names, except that an xterm
 // (which says so in XTERM_VERSION) described as TERM=xterm, its default,
-// has 256 colours even though that description gives it 8.
-const char* TerminalType() {
+// has 256 colours even though that description gives it 8 (nullptr: TERM's).
+// A terminal curses does not know, or one that cannot place the cursor, is
+// refused before anything is sent to it.
+const char* UsableTerminalType() {
   const char* term = getenv("TERM");
   if (term && std::strcmp(term, "xterm") == 0 && getenv("XTERM_VERSION") &&
       CheckDescription("xterm-256color", terminalOut) == DescriptionCheck::Usable)
     return "xterm-256color";
-  return nullptr;
-}
-
-// Refuses a terminal curses does not know or one that cannot place the
-// cursor, before anything is sent to it.
-void CheckTerminalType(const char* type) {
-  const char* term = getenv("TERM");
   const std::string cannot = std::string("cannot use this terminal (TERM=") + (term ? term : "") + ")";
-  switch (CheckDescription(type, terminalOut)) {
+  switch (CheckDescription(nullptr, terminalOut)) {
     case DescriptionCheck::Usable:
-      return;
+      return nullptr;
     case DescriptionCheck::Unknown:
       Refuse(cannot);
     case DescriptionCheck::NoCursorAddressing:
       Refuse(cannot + ": it cannot place the cursor");
   }
+  return nullptr;
 }
 
 }  // namespace
@@ -222,8 +218,7 @@ NcursesBackend::NcursesBackend(int minWidth, int minHeight)
   haveOriginalModes = tcgetattr(terminalIn, &originalModes) == 0;
   hadForeground = haveOriginalModes && tcgetpgrp(terminalIn) == getpgrp();
 
-  const char* type = TerminalType();
-  CheckTerminalType(type);
+  const char* type = UsableTerminalType();
   FILE* out = terminalOut == STDOUT_FILENO ? stdout : fdopen(dup(terminalOut), "w");
   FILE* in = stdin;
   if (out == nullptr || newterm(type, out, in) == nullptr) Refuse("cannot use this terminal");
