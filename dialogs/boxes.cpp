@@ -9,20 +9,20 @@
 #include "dialogs/colours.h"
 #include "dialogs/text.h"
 #include "os/runtime_error.h"
-#include "screen/utf8.h"
+#include "screen/text_columns.h"
 #include "terminal/console.h"
 #include "toolkit/window.h"
 
 namespace dialogs {
 namespace {
 
-using toolkit::Role;
-using toolkit::TheConsole;
+using screen::Role;
+using terminal::TheConsole;
 
 struct OpenedBox {
   toolkit::Window window;
-  toolkit::Rect savedTextWindow;
-  toolkit::Cursor savedCursor;
+  screen::Rect savedTextWindow;
+  screen::Cursor savedCursor;
   uint8_t savedTextAttr;
 };
 
@@ -40,8 +40,8 @@ constexpr int kMessageExtra = 8;
   std::exit(0);
 }
 
-void WriteCentred(const toolkit::Rect& interior, int row, std::string_view text, uint8_t attr) {
-  const int length = toolkit::TextColumns(text);
+void WriteCentred(const screen::Rect& interior, int row, std::string_view text, uint8_t attr) {
+  const int length = screen::TextColumns(text);
   const int x = interior.x1 + std::max(0, (interior.width() - length) / 2);
   TheConsole().screen().write(x, interior.y1 + row - 1, text, attr, interior.x2);
 }
@@ -51,14 +51,14 @@ constexpr int kNoticeRows = 5;
 
 // Opens the centred grey box of a message or notice showing the text as
 // given, wide enough also for a line of `minColumns`; returns its interior.
-toolkit::Rect OpenMessageBox(std::string_view text, std::string_view title, int top, int rows,
-                             int minColumns = 0) {
+screen::Rect OpenMessageBox(std::string_view text, std::string_view title, int top, int rows,
+                            int minColumns = 0) {
   const std::string shown =
       ShortenForDisplay(text, size_t(std::max(0, LongestCenteredText(kMessageExtra))));
   const Columns cols =
-      CenteredColumns(std::max(toolkit::TextColumns(shown), minColumns), kMessageExtra);
+      CenteredColumns(std::max(screen::TextColumns(shown), minColumns), kMessageExtra);
   OpenBox(cols.x1, top, cols.x2, top + rows - 1, GreyColours(), title, BoxStyle::Framed);
-  const toolkit::Rect interior = TopBoxInterior();
+  const screen::Rect interior = TopBoxInterior();
   WriteCentred(interior, 2, shown, kMessageText);
   return interior;
 }
@@ -67,23 +67,23 @@ toolkit::Rect OpenMessageBox(std::string_view text, std::string_view title, int 
 // typed keys echo at the cursor and are thrown away, until a key that
 // `ends` takes; F1 calls `help` when there is one. Returns that key and
 // closes the box.
-toolkit::Key AwaitKeyInMessageBox(const std::function<bool(toolkit::Key)>& ends,
-                                  const std::function<void()>& help = nullptr) {
-  toolkit::Console& console = TheConsole();
+terminal::Key AwaitKeyInMessageBox(const std::function<bool(terminal::Key)>& ends,
+                                   const std::function<void()>& help = nullptr) {
+  terminal::Console& console = TheConsole();
   console.bell();
   for (;;) {
-    const toolkit::Key key = console.readKey();
+    const terminal::Key key = console.readKey();
     if (ends(key)) {
       CloseBox();
       return key;
     }
-    if (key == toolkit::kbF1 && help) {
+    if (key == terminal::kbF1 && help) {
       help();
-    } else if (key == toolkit::kbBack) {
+    } else if (key == terminal::kbBack) {
       console.writeText("\b \b");
     } else if (key.typesCharacter()) {
       std::string text;
-      toolkit::AppendUtf8(text, key.ch);
+      os::AppendUtf8(text, key.ch);
       console.writeText(text);
     }
   }
@@ -105,13 +105,13 @@ int LongestCenteredText(int extra) {
   return length;
 }
 
-void OpenBox(int x1, int y1, int x2, int y2, const toolkit::ColourSet& colours,
+void OpenBox(int x1, int y1, int x2, int y2, const screen::ColourSet& colours,
              std::string_view title, BoxStyle style) {
-  toolkit::Console& console = TheConsole();
-  const toolkit::Rect interior{x1, y1, x2, y2};
-  const toolkit::Rect screen = console.screen().bounds();
+  terminal::Console& console = TheConsole();
+  const screen::Rect interior{x1, y1, x2, y2};
+  const screen::Rect screen = console.screen().bounds();
   const bool framed = style == BoxStyle::Framed;
-  const toolkit::Rect outer = framed ? toolkit::FrameAround(interior) : interior;
+  const screen::Rect outer = framed ? toolkit::FrameAround(interior) : interior;
   if (interior.empty() || outer.x1 < screen.x1 || outer.y1 < screen.y1 || outer.x2 > screen.x2 ||
       outer.y2 > screen.y2)
     FailToOpenWindow();
@@ -135,14 +135,14 @@ void OpenBox(int x1, int y1, int x2, int y2, const toolkit::ColourSet& colours,
 }
 
 void OpenWholeScreenBox() {
-  const toolkit::Rect whole = toolkit::TheConsole().screen().bounds();
+  const screen::Rect whole = terminal::TheConsole().screen().bounds();
   OpenBox(whole.x1, whole.y1, whole.x2, whole.y2, PlainColours(), "", BoxStyle::Plain);
 }
 
 void CloseBox() {
   auto& stack = Stack();
   if (stack.empty()) return;
-  toolkit::Console& console = TheConsole();
+  terminal::Console& console = TheConsole();
   // What a run drew last shows before the box goes from over it.
   console.showHeldFrame();
   OpenedBox& box = *stack.back();
@@ -155,13 +155,13 @@ void CloseBox() {
 }
 
 void WriteOnBottomFrame(std::string_view text, uint8_t attr) {
-  const toolkit::Rect interior = TopBoxInterior();
-  const int x = interior.x1 + std::max(0, (interior.width() - toolkit::TextColumns(text)) / 2);
+  const screen::Rect interior = TopBoxInterior();
+  const int x = interior.x1 + std::max(0, (interior.width() - screen::TextColumns(text)) / 2);
   TheConsole().screen().write(x, interior.y2 + 1, text, attr, interior.x2);
 }
 
 FrameLineText::FrameLineText(Place place, std::string_view text) : place_(place) {
-  const toolkit::Rect interior = TopBoxInterior();
+  const screen::Rect interior = TopBoxInterior();
   const int row = place == Place::BottomCentre ? interior.y2 + 1 : interior.y1 - 1;
   line_ = {interior.x1, row, interior.x2, row};
   saved_ = TheConsole().screen().save(line_);
@@ -173,16 +173,16 @@ FrameLineText::~FrameLineText() {
 }
 
 void FrameLineText::show(std::string_view text) {
-  toolkit::Screen& screen = TheConsole().screen();
+  screen::Screen& screen = TheConsole().screen();
   screen.restore(saved_);
   if (!screen.inside(line_.x1, line_.y1)) return;
   const uint8_t attr = screen.at(line_.x1, line_.y1).attr;
   if (place_ == Place::BottomCentre) return WriteOnBottomFrame(text, attr);
-  const int x = std::max(line_.x1, line_.x2 - toolkit::TextColumns(text));
+  const int x = std::max(line_.x1, line_.x2 - screen::TextColumns(text));
   screen.write(x, line_.y1, text, attr, line_.x2);
 }
 
-toolkit::Rect TopBoxInterior() {
+screen::Rect TopBoxInterior() {
   return Stack().empty() ? TheConsole().screen().bounds() : Stack().back()->window.interior();
 }
 
@@ -195,19 +195,19 @@ void MessageBox(std::string_view message, std::string_view title) {
 }
 
 void MessageBoxAt(std::string_view text, std::string_view title, int top) {
-  const toolkit::Rect interior = OpenMessageBox(text, title, top, kMessageBoxRows);
+  const screen::Rect interior = OpenMessageBox(text, title, top, kMessageBoxRows);
   WriteCentred(interior, 4, "Press Enter.", kPressEnterText);
-  AwaitKeyInMessageBox([](toolkit::Key key) { return key == toolkit::kbEnter; });
+  AwaitKeyInMessageBox([](terminal::Key key) { return key == terminal::kbEnter; });
 }
 
 bool MessageBoxGoOnOrStop(std::string_view text, std::string_view title, int top,
                           std::string_view keys, const std::function<void()>& help) {
-  const toolkit::Rect interior =
-      OpenMessageBox(text, title, top, kMessageBoxRows, toolkit::TextColumns(keys));
+  const screen::Rect interior =
+      OpenMessageBox(text, title, top, kMessageBoxRows, screen::TextColumns(keys));
   WriteCentred(interior, 4, keys, kPressEnterText);
-  const toolkit::Key key = AwaitKeyInMessageBox(
-      [](toolkit::Key k) { return k == toolkit::kbEnter || k == toolkit::kbEsc; }, help);
-  return key == toolkit::kbEnter;
+  const terminal::Key key = AwaitKeyInMessageBox(
+      [](terminal::Key k) { return k == terminal::kbEnter || k == terminal::kbEsc; }, help);
+  return key == terminal::kbEnter;
 }
 
 void ShowNotice(std::string_view message, std::string_view title) {

@@ -16,7 +16,7 @@ enum class BoxStyle { Plain = 0, Framed = 1 };
 // centred title and the drop shadow, clears the interior in the set's text
 // attribute and makes it the text window. Boxes nest; CloseBox closes the
 // most recent one and puts back exactly what it covered.
-void OpenBox(int x1, int y1, int x2, int y2, const toolkit::ColourSet& colours,
+void OpenBox(int x1, int y1, int x2, int y2, const screen::ColourSet& colours,
              std::string_view title, BoxStyle style);
 // A plain box over the whole screen, for a program's full-screen output.
 void OpenWholeScreenBox();
@@ -40,11 +40,11 @@ class FrameLineText {
 
  private:
   Place place_;
-  toolkit::Rect line_{};
-  toolkit::SavedCells saved_;
+  screen::Rect line_{};
+  screen::SavedCells saved_;
 };
 // The interior of the most recently opened box.
-toolkit::Rect TopBoxInterior();
+screen::Rect TopBoxInterior();
 int OpenBoxCount();
 
 // The columns of a box centred on the screen's width for a text of length L

@@ -12,7 +12,7 @@ namespace {
 
 // The dialog's interior on the screen, and its parts by row and column of
 // the interior.
-constexpr toolkit::Rect kInterior{17, 5, 63, 19};
+constexpr screen::Rect kInterior{17, 5, 63, 19};
 // A typed name is never cut, since a cut one names another file; the
 // caller refuses a path its record cannot hold, as it does a chosen one.
 // The field takes the longest text the system takes as a path.
@@ -45,7 +45,7 @@ toolkit::FileDialogLayout Layout() {
 
 bool ChooseFile(std::string_view extension, std::string_view directory, std::string_view title,
                 std::string& fileName) {
-  toolkit::FileDialog dialog(toolkit::TheConsole(), kInterior, Layout(), CyanColours(),
+  toolkit::FileDialog dialog(terminal::TheConsole(), kInterior, Layout(), CyanColours(),
                              ButtonColours());
   const std::string mask = std::string(directory) + "*" + std::string(extension);
   if (const int error = dialog.start(mask); error != 0) {
@@ -54,7 +54,7 @@ bool ChooseFile(std::string_view extension, std::string_view directory, std::str
   }
   OpenBox(kInterior.x1, kInterior.y1, kInterior.x2, kInterior.y2, CyanColours(), title,
           BoxStyle::Framed);
-  WriteOnBottomFrame(kListsHint, toolkit::TheConsole().attr(CyanColours(), toolkit::Role::Title));
+  WriteOnBottomFrame(kListsHint, terminal::TheConsole().attr(CyanColours(), screen::Role::Title));
   const bool chosen = dialog.run();
   CloseBox();
   if (chosen) fileName = dialog.chosenPath();

@@ -6,9 +6,9 @@
 namespace dialogs {
 namespace {
 
-using toolkit::ColourPair;
-using toolkit::ColourSet;
-using toolkit::Role;
+using screen::ColourPair;
+using screen::ColourSet;
+using screen::Role;
 
 ColourSet Make(std::initializer_list<std::pair<Role, ColourPair>> pairs) {
   ColourSet set;

@@ -8,11 +8,11 @@ namespace dialogs {
 
 // The colour table shared by both programs. Each pair is the value for a
 // colour display and for a monochrome one; the console picks.
-const toolkit::ColourSet& PlainColours();   // white on black, light grey on blue frame
-const toolkit::ColourSet& CyanColours();    // black on cyan
-const toolkit::ColourSet& BlueColours();    // yellow on blue, cyan on blue frame
-const toolkit::ColourSet& GreyColours();    // black on light grey, bright white title
-const toolkit::ColourSet& ButtonColours();  // the file dialog's buttons
+const screen::ColourSet& PlainColours();   // white on black, light grey on blue frame
+const screen::ColourSet& CyanColours();    // black on cyan
+const screen::ColourSet& BlueColours();    // yellow on blue, cyan on blue frame
+const screen::ColourSet& GreyColours();    // black on light grey, bright white title
+const screen::ColourSet& ButtonColours();  // the file dialog's buttons
 
 // Fixed attributes, the same on every display.
 inline constexpr uint8_t kHelpLineBlank = 0x30;   // blank help line and text between ^A marks

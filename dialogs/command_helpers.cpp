@@ -63,7 +63,7 @@ const std::string& StopLine() {
 
 // The real terminal goes to the command and comes back repainted.
 os::RunOutcome RunOnTerminal(std::string_view command, Pause pause, const RunSubject& subject) {
-  toolkit::Backend& backend = toolkit::TheConsole().backend();
+  terminal::Backend& backend = terminal::TheConsole().backend();
   const os::Environment& environment = ChildEnvironment();
   backend.suspend();
   os::ClearTerminal();
@@ -85,12 +85,12 @@ os::RunOutcome RunOnTerminal(std::string_view command, Pause pause, const RunSub
 // whole screen as the text window for the pause, and the screen as it was
 // comes back afterwards.
 os::RunOutcome RunOnScreen(std::string_view command, Pause pause, const RunSubject& subject) {
-  toolkit::Console& console = toolkit::TheConsole();
-  toolkit::Screen& screen = console.screen();
-  const toolkit::Rect whole = screen.bounds();
-  const toolkit::SavedCells saved = screen.save(whole);
-  const toolkit::Cursor cursor = screen.cursor();
-  const toolkit::Rect textWindow = console.textWindow();
+  terminal::Console& console = terminal::TheConsole();
+  screen::Screen& screen = console.screen();
+  const screen::Rect whole = screen.bounds();
+  const screen::SavedCells saved = screen.save(whole);
+  const screen::Cursor cursor = screen.cursor();
+  const screen::Rect textWindow = console.textWindow();
   const uint8_t textAttr = console.textAttr();
 
   console.setTextWindow(whole);
@@ -117,7 +117,7 @@ bool RunOnWholeScreen(std::string_view command, Pause pause, const RunSubject& s
     return false;
   }
   // Only a terminal with an input descriptor of its own is a real one.
-  const bool realTerminal = toolkit::TheConsole().backend().inputFd() >= 0;
+  const bool realTerminal = terminal::TheConsole().backend().inputFd() >= 0;
   return (realTerminal ? RunOnTerminal(command, pause, subject)
                        : RunOnScreen(command, pause, subject))
       .succeeded();
@@ -125,11 +125,11 @@ bool RunOnWholeScreen(std::string_view command, Pause pause, const RunSubject& s
 
 // The report of a windowed run goes below the run window, so that the
 // tool's last lines stay in sight: one blank row, then the box's frame.
-void ReportBelow(const toolkit::Rect& window, const std::string& report) {
+void ReportBelow(const screen::Rect& window, const std::string& report) {
   MessageBoxAt(report, kErrorTitle, ReportTop(window));
 }
 
-runner::RunRequest InWindow(std::string_view command, const toolkit::Rect& window,
+runner::RunRequest InWindow(std::string_view command, const screen::Rect& window,
                             std::string* transcript = nullptr) {
   return {.command = command, .window = window, .attr = kRunAttr, .transcript = transcript};
 }
@@ -137,7 +137,7 @@ runner::RunRequest InWindow(std::string_view command, const toolkit::Rect& windo
 // The windowed run itself, with the stop hint on the frame while the tool
 // runs, and only then: not while its report or the pause waits. Gives the
 // run's report, empty when it succeeded.
-std::string RunAndReport(std::string_view command, const toolkit::Rect& window,
+std::string RunAndReport(std::string_view command, const screen::Rect& window,
                          const RunSubject& subject, std::string* transcript) {
   std::optional<os::RunOutcome> outcome = MissingProgram(subject);
   if (!outcome) {
@@ -149,9 +149,9 @@ std::string RunAndReport(std::string_view command, const toolkit::Rect& window,
 
 }  // namespace
 
-int ReportTop(const toolkit::Rect& window) {
+int ReportTop(const screen::Rect& window) {
   const int top = window.y2 + 3;
-  const bool fits = top + kMessageBoxRows <= toolkit::TheConsole().height();
+  const bool fits = top + kMessageBoxRows <= terminal::TheConsole().height();
   return fits ? top : kMessageBoxTop;
 }
 
@@ -163,14 +163,14 @@ bool RunDosCommandAndWait(std::string_view command, const RunSubject& subject) {
   return RunOnWholeScreen(command, Pause::Yes, subject);
 }
 
-bool RunCommandInWindow(std::string_view command, const toolkit::Rect& window,
+bool RunCommandInWindow(std::string_view command, const screen::Rect& window,
                         const RunSubject& subject, std::string* transcript) {
   const std::string report = RunAndReport(command, window, subject, transcript);
   if (!report.empty()) ReportBelow(window, report);
   return report.empty();
 }
 
-BatchStep RunBatchStepInWindow(std::string_view command, const toolkit::Rect& window,
+BatchStep RunBatchStepInWindow(std::string_view command, const screen::Rect& window,
                                const RunSubject& subject, const BatchKeys& keys) {
   const std::string report = RunAndReport(command, window, subject, nullptr);
   if (report.empty()) return BatchStep::Done;
@@ -183,7 +183,7 @@ BatchStep RunBatchStepInWindow(std::string_view command, const toolkit::Rect& wi
              : BatchStep::Stop;
 }
 
-bool RunCommandInWindowAndWait(std::string_view command, const toolkit::Rect& window,
+bool RunCommandInWindowAndWait(std::string_view command, const screen::Rect& window,
                                const RunSubject& subject) {
   if (const auto missing = MissingProgram(subject)) {
     ReportBelow(window, OutcomeText(*missing, subject));

@@ -36,9 +36,9 @@ bool RunDosCommandAndWait(std::string_view command, const RunSubject& subject);
 // window (screen columns and rows, 1-based); the AndWait form pauses for a
 // key afterwards. A transcript gets all the command printed (see
 // runner::RunRequest).
-bool RunCommandInWindow(std::string_view command, const toolkit::Rect& window,
+bool RunCommandInWindow(std::string_view command, const screen::Rect& window,
                         const RunSubject& subject, std::string* transcript = nullptr);
-bool RunCommandInWindowAndWait(std::string_view command, const toolkit::Rect& window,
+bool RunCommandInWindowAndWait(std::string_view command, const screen::Rect& window,
                                const RunSubject& subject);
 
 // A run of a batch (one tool run after another, one file each): as
@@ -52,11 +52,11 @@ struct BatchKeys {
   std::function<void()> help;
 };
 enum class BatchStep { Done, Failed, Stop };
-BatchStep RunBatchStepInWindow(std::string_view command, const toolkit::Rect& window,
+BatchStep RunBatchStepInWindow(std::string_view command, const screen::Rect& window,
                                const RunSubject& subject, const BatchKeys& keys);
 
 // The first row of a message box about a run in `window`: below it, where
 // the tool's last lines stay in sight, when the box fits there.
-int ReportTop(const toolkit::Rect& window);
+int ReportTop(const screen::Rect& window);
 
 }  // namespace dialogs

@@ -4,16 +4,16 @@
 #include "dialogs/colours.h"
 #include "dialogs/text.h"
 #include "os/drives.h"
-#include "screen/utf8.h"
+#include "screen/text_columns.h"
 #include "terminal/console.h"
 
 namespace dialogs {
 namespace {
 
+using screen::Role;
+using terminal::TheConsole;
 using toolkit::EditEnd;
 using toolkit::LineEditor;
-using toolkit::Role;
-using toolkit::TheConsole;
 
 // Interior rows of the centred prompt boxes.
 constexpr int kPromptTop = 10, kPromptBottom = 12;
@@ -26,7 +26,7 @@ constexpr size_t kStringCapacity = 80;
 // Opens the centred grey box of a prompt whose line is `length` cells plus
 // `extra`; returns the field placed at interior row 2, column 2.
 toolkit::FieldSpec OpenPromptBox(std::string_view prompt, int extra) {
-  const Columns cols = CenteredColumns(toolkit::TextColumns(prompt), extra);
+  const Columns cols = CenteredColumns(screen::TextColumns(prompt), extra);
   OpenBox(cols.x1, kPromptTop, cols.x2, kPromptBottom, GreyColours(), "", BoxStyle::Framed);
   toolkit::FieldSpec spec;
   spec.placeInside(TopBoxInterior(), 2, 2);
@@ -60,8 +60,8 @@ char AskOneCharacter(std::string_view prompt, std::u32string_view allowed, char 
 
 }  // namespace
 
-toolkit::FieldColours FieldColoursOf(const toolkit::ColourSet& colours) {
-  const toolkit::Console& console = TheConsole();
+toolkit::FieldColours FieldColoursOf(const screen::ColourSet& colours) {
+  const terminal::Console& console = TheConsole();
   return {console.attr(colours, Role::Prompt), console.attr(colours, Role::Field),
           console.attr(colours, Role::SelectedField)};
 }

@@ -10,7 +10,7 @@ namespace dialogs {
 
 // The colours a line editor takes from a colour set: the prompt, the field
 // and the field being edited.
-toolkit::FieldColours FieldColoursOf(const toolkit::ColourSet& colours);
+toolkit::FieldColours FieldColoursOf(const screen::ColourSet& colours);
 
 // Asks for a file extension of up to three characters, starting from
 // defaultExtension, in a box below the top of the screen. Only Enter ends

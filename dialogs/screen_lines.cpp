@@ -1,20 +1,20 @@
 #include "dialogs/screen_lines.h"
 
 #include "dialogs/colours.h"
-#include "screen/utf8.h"
+#include "screen/text_columns.h"
 #include "terminal/console.h"
 
 namespace dialogs {
 
-using toolkit::TheConsole;
+using terminal::TheConsole;
 
 void WriteHelpText(int row, std::string_view text) {
-  toolkit::Screen& screen = TheConsole().screen();
+  screen::Screen& screen = TheConsole().screen();
   uint8_t attr = kHelpLineText;
   int x = 1;
   for (size_t pos = 0; pos < text.size();) {
     const size_t start = pos;
-    const char32_t ch = toolkit::DecodeUtf8(text, pos);
+    const char32_t ch = os::DecodeUtf8(text, pos);
     if (ch == 0x01) {
       attr = attr == kHelpLineBlank ? kHelpLineText : kHelpLineBlank;
     } else if (ch == 0x02) {
@@ -33,17 +33,17 @@ void WriteBottomLine(std::string_view text) {
 }
 
 void ClearTopLine() {
-  toolkit::Screen& s = TheConsole().screen();
+  screen::Screen& s = TheConsole().screen();
   s.fill({1, 1, s.width(), 1}, U' ', kHelpLineBlank);
 }
 
 void ClearBottomLine() {
-  toolkit::Screen& s = TheConsole().screen();
+  screen::Screen& s = TheConsole().screen();
   s.fill({1, s.height(), s.width(), s.height()}, U' ', kHelpLineBlank);
 }
 
 void PaintBackdrop() {
-  toolkit::Console& c = TheConsole();
+  terminal::Console& c = TheConsole();
   c.screen().fill(c.textWindow(), kBackdropChar, c.textAttr());
   c.screen().setBackdrop({kBackdropChar, c.textAttr()});
 }

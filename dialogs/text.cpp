@@ -4,7 +4,7 @@
 #include <wctype.h>
 
 #include "os/utf8_locale.h"
-#include "screen/utf8.h"
+#include "screen/text_columns.h"
 
 namespace dialogs {
 
@@ -13,12 +13,12 @@ std::string UpperCase(std::string_view text) {
   out.reserve(text.size());
   for (size_t pos = 0; pos < text.size();) {
     const size_t start = pos;
-    const char32_t ch = toolkit::DecodeUtf8(text, pos);
-    if (toolkit::IsStrayByte(ch, pos - start)) {
+    const char32_t ch = os::DecodeUtf8(text, pos);
+    if (os::IsStrayByte(ch, pos - start)) {
       out += text[start];  // keep a stray byte as it was
       continue;
     }
-    toolkit::AppendUtf8(out, char32_t(towupper_l(wint_t(ch), os::Utf8Locale())));
+    os::AppendUtf8(out, char32_t(towupper_l(wint_t(ch), os::Utf8Locale())));
   }
   return out;
 }
@@ -36,10 +36,10 @@ std::string EscapeControls(std::string_view text) {
   out.reserve(text.size());
   for (size_t pos = 0; pos < text.size();) {
     const size_t start = pos;
-    const char32_t ch = toolkit::DecodeUtf8(text, pos);
+    const char32_t ch = os::DecodeUtf8(text, pos);
     if (ch == U'\\') {
       out += "\\\\";
-    } else if (toolkit::IsStrayByte(ch, pos - start) || toolkit::IsControl(ch)) {
+    } else if (os::IsStrayByte(ch, pos - start) || os::IsControl(ch)) {
       // A C1 control is two bytes of UTF-8; each is written out.
       for (size_t i = start; i < pos; ++i) {
         const auto byte = static_cast<unsigned char>(text[i]);
@@ -55,7 +55,7 @@ std::string EscapeControls(std::string_view text) {
 }
 
 std::string ShortenForDisplay(std::string_view text, size_t limit) {
-  return toolkit::FitColumns(text, limit, toolkit::CutAt::Middle);
+  return screen::FitColumns(text, limit, screen::CutAt::Middle);
 }
 
 }  // namespace dialogs

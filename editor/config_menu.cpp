@@ -10,12 +10,12 @@
 namespace editor {
 namespace {
 
+using screen::Rect;
 using toolkit::MenuItem;
 using toolkit::MenuList;
-using toolkit::Rect;
 
 // Separators drawn in black on grey instead of the set's separator colour.
-constexpr toolkit::ColourPair kDarkSeparator{0x70, 0x70};
+constexpr screen::ColourPair kDarkSeparator{0x70, 0x70};
 
 struct SubMenu {
   Rect interior;

@@ -6,11 +6,11 @@
 
 namespace editor {
 
-const toolkit::KeyMap& EntryKeys() {
-  static const toolkit::KeyMap keys = [] {
-    toolkit::KeyMap map = toolkit::EntryScreenKeys();
-    map.bind(toolkit::kbF2, kSaveCommand);
-    map.bind(toolkit::kbF9, kMakeDefaultCommand);
+const terminal::KeyMap& EntryKeys() {
+  static const terminal::KeyMap keys = [] {
+    terminal::KeyMap map = toolkit::EntryScreenKeys();
+    map.bind(terminal::kbF2, kSaveCommand);
+    map.bind(terminal::kbF9, kMakeDefaultCommand);
     map.setHelpHook(&help::HelpRequestHandler);
     return map;
   }();

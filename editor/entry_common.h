@@ -8,12 +8,12 @@
 namespace editor {
 
 // The commands the program adds to its entry screens' keys.
-inline constexpr toolkit::Command kSaveCommand = toolkit::UserCommand(1);         // F2
-inline constexpr toolkit::Command kMakeDefaultCommand = toolkit::UserCommand(2);  // F9
+inline constexpr terminal::Command kSaveCommand = terminal::UserCommand(1);         // F2
+inline constexpr terminal::Command kMakeDefaultCommand = terminal::UserCommand(2);  // F9
 
 // The one key map both entry screens share: the entry-screen keys, F2 and
 // F9, and the help procedure on F1.
-const toolkit::KeyMap& EntryKeys();
+const terminal::KeyMap& EntryKeys();
 
 // A directory typed into a field gets the "/" a name is joined to, unless
 // it is empty or already ends in "/" or ":" (a bare drive stays as typed).

@@ -20,10 +20,10 @@ using config::ToolKind;
 
 constexpr int kWelcomeMs = 950;
 // The help line shows white on grey on every display.
-constexpr toolkit::ColourPair kHelpLineColour{0x7F, 0x7F};
+constexpr screen::ColourPair kHelpLineColour{0x7F, 0x7F};
 
 void ShowWelcome() {
-  toolkit::Console& console = toolkit::TheConsole();
+  terminal::Console& console = terminal::TheConsole();
   console.clearTextWindow();
   console.screen().showCursor(false);
   dialogs::PaintBackdrop();
@@ -48,7 +48,7 @@ void LoadConfigs() {
 }
 
 void RunMenuLoop(toolkit::Menu& menu, toolkit::HelpWindow& helpLine) {
-  toolkit::Console& console = toolkit::TheConsole();
+  terminal::Console& console = terminal::TheConsole();
   for (;;) {
     menu.draw();
     dialogs::WriteTopLine("JEVO Configuration Menu");
@@ -65,7 +65,7 @@ void RunMenuLoop(toolkit::Menu& menu, toolkit::HelpWindow& helpLine) {
 }
 
 void EndScreen() {
-  toolkit::Console& console = toolkit::TheConsole();
+  terminal::Console& console = terminal::TheConsole();
   console.screen().showCursor(true);
   console.setTextAttr(0x07);
   console.setTextWindow(console.screen().bounds());
@@ -89,7 +89,7 @@ int RunJvcfg() {
     return 1;
   }
   menu->setErrorHook(&dialogs::ReportMenuError);
-  toolkit::Console& console = toolkit::TheConsole();
+  terminal::Console& console = terminal::TheConsole();
   toolkit::HelpWindow helpLine(toolkit::HelpWindow::kLastRow, 1, toolkit::HelpWindow::kRightEdge,
                                kHelpLineColour);
   menu->setCurrentItemHook(

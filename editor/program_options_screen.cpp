@@ -15,8 +15,8 @@ namespace editor {
 namespace {
 
 using config::DefaultsRecord;
+using screen::Role;
 using toolkit::FieldSpec;
-using toolkit::Role;
 
 enum Field : size_t { kProgramDir, kDefaultExt, kKeepLog, kLogFileName };
 
@@ -40,7 +40,7 @@ DefaultsRecord& Record() {
 }
 
 FieldSpec SpecOf(const FieldLayout& layout) {
-  toolkit::Console& console = toolkit::TheConsole();
+  terminal::Console& console = terminal::TheConsole();
   FieldSpec spec;
   spec.width = layout.length;
   spec.maxLength = size_t(layout.length);
@@ -69,7 +69,7 @@ void AfterField(size_t field) {
 }
 
 void BuildScreen(toolkit::EntryScreen& screen) {
-  const uint8_t label = toolkit::TheConsole().attr(dialogs::BlueColours(), Role::Prompt);
+  const uint8_t label = terminal::TheConsole().attr(dialogs::BlueColours(), Role::Prompt);
   for (const FieldLayout& f : kFields) screen.addText(f.row, f.labelColumn, f.label, label);
   screen.addField(kFields[kProgramDir].row, kFields[kProgramDir].column,
                   SpecOf(kFields[kProgramDir]),
@@ -91,8 +91,8 @@ void BuildScreen(toolkit::EntryScreen& screen) {
 }  // namespace
 
 void EditProgramOptions() {
-  toolkit::Console& console = toolkit::TheConsole();
-  const toolkit::ColourSet& blue = dialogs::BlueColours();
+  terminal::Console& console = terminal::TheConsole();
+  const screen::ColourSet& blue = dialogs::BlueColours();
   toolkit::WindowLook look{toolkit::kSingleFrame, console.attr(blue, Role::Frame),
                            console.attr(blue, Role::Title), console.attr(blue, Role::Shadow),
                            "Other JEVO Options"};
@@ -101,9 +101,9 @@ void EditProgramOptions() {
   BuildScreen(screen);
   dialogs::WriteTopLine("Other JEVO program options F2: Save New options  ESC: Exit JEVO options");
   for (;;) {
-    const toolkit::Command command = screen.run(console);
+    const terminal::Command command = screen.run(console);
     if (command == kSaveCommand) config::SaveDefaults();
-    if (command == toolkit::Command::Quit) break;
+    if (command == terminal::Command::Quit) break;
   }
   screen.close(console.screen());
   dialogs::ClearTopLine();

@@ -19,9 +19,9 @@ namespace {
 
 using config::ToolConfig;
 using config::ToolKind;
-using toolkit::ColourPair;
+using screen::ColourPair;
+using screen::Role;
 using toolkit::FieldSpec;
-using toolkit::Role;
 
 // What changes on the screen with the kind.
 struct KindLayout {
@@ -76,15 +76,15 @@ constexpr std::array<FieldLayout, 6> kFields = {{
 }};
 
 toolkit::WindowLook LookOf(const KindLayout& layout) {
-  toolkit::Console& console = toolkit::TheConsole();
-  const toolkit::ColourSet& blue = dialogs::BlueColours();
+  terminal::Console& console = terminal::TheConsole();
+  const screen::ColourSet& blue = dialogs::BlueColours();
   return {toolkit::kSingleFrame, console.attr(blue, Role::Frame),
           console.pick(ColourPair{0x1F, 0x70}), console.attr(blue, Role::Shadow),
           std::string(layout.title)};
 }
 
 FieldSpec SpecOf(const FieldLayout& layout, size_t field) {
-  toolkit::Console& console = toolkit::TheConsole();
+  terminal::Console& console = terminal::TheConsole();
   FieldSpec spec;
   spec.width = layout.width;
   spec.maxLength = layout.maxLength;
@@ -126,7 +126,7 @@ ToolConfigScreen::ToolConfigScreen(ToolKind kind, const std::string& startFile)
     : kind_(kind),
       saved_(config::LoadedConfigs()[kind]),
       screen_({3, 4, 73, 19}, LookOf(kLayouts[kind]),
-              toolkit::TheConsole().attr(dialogs::BlueColours(), Role::Text), EntryKeys()) {
+              terminal::TheConsole().attr(dialogs::BlueColours(), Role::Text), EntryKeys()) {
   build();
   if (!startFile.empty() && !config::LoadToolConfig(startFile, work_)) work_.clear();
 }
@@ -137,7 +137,7 @@ toolkit::TextBinding ToolConfigScreen::bind(const FieldLayout& layout) {
 }
 
 void ToolConfigScreen::build() {
-  toolkit::Console& console = toolkit::TheConsole();
+  terminal::Console& console = terminal::TheConsole();
   const ColourPair boxText{0x1F, 0x0F};
   const uint8_t label = console.attr(dialogs::BlueColours(), Role::Prompt);
   screen_.addText(2, 2, layout().pathLabel, label);
@@ -221,14 +221,14 @@ void ToolConfigScreen::makeDefault() {
 }
 
 void ToolConfigScreen::run() {
-  toolkit::Console& console = toolkit::TheConsole();
+  terminal::Console& console = terminal::TheConsole();
   for (;;) {
-    const toolkit::Command command = screen_.run(console);
+    const terminal::Command command = screen_.run(console);
     if (command == kSaveCommand) {
       saveConfigFile();
     } else if (command == kMakeDefaultCommand) {
       makeDefault();
-    } else if (command == toolkit::Command::Quit) {
+    } else if (command == terminal::Command::Quit) {
       config::LoadedConfigs()[kind_] = saved_;
       break;
     }

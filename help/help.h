@@ -16,7 +16,7 @@ void ShowHelp(uint16_t topic);
 // "Select Program" list for its options field (index 3), then the help of
 // the program chosen, and the setup screen for its other described fields
 // (1, 2, 4, 5, 6).
-void HelpRequestHandler(toolkit::ComponentKind kind, uint16_t index);
+void HelpRequestHandler(terminal::ComponentKind kind, uint16_t index);
 
 // The topic every menu help request with no screen of its own falls back to.
 inline constexpr uint16_t kMainMenuTopic = 0;

@@ -13,9 +13,9 @@ inline constexpr uint8_t kHelpTextAttr = 0x70;
 // Opens the grey framed box of a help screen over screen columns 3 to 78
 // and rows top to bottom, titled "Help On " and the title; returns its
 // interior. CloseBox (dialogs) removes it.
-toolkit::Rect OpenHelpBox(std::string_view title, int top, int bottom);
+screen::Rect OpenHelpBox(std::string_view title, int top, int bottom);
 
 // Writes text centred on a row (from 1) of a help box's interior.
-void WriteCentred(const toolkit::Rect& interior, int row, std::string_view text);
+void WriteCentred(const screen::Rect& interior, int row, std::string_view text);
 
 }  // namespace help

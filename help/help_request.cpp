@@ -14,8 +14,8 @@ bool DescribedField(uint16_t index) {
 
 }  // namespace
 
-void HelpRequestHandler(toolkit::ComponentKind kind, uint16_t index) {
-  using toolkit::ComponentKind;
+void HelpRequestHandler(terminal::ComponentKind kind, uint16_t index) {
+  using terminal::ComponentKind;
   switch (kind) {
     case ComponentKind::Menu:
     case ComponentKind::PickList:

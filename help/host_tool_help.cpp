@@ -14,7 +14,7 @@
 #include "os/command.h"
 #include "os/files.h"
 #include "os/program_output.h"
-#include "screen/utf8.h"
+#include "screen/text_columns.h"
 #include "terminal/console.h"
 #include "toolkit/text_browser.h"
 
@@ -30,7 +30,8 @@ constexpr size_t kBrowserBuffer = 64 * 1024;
 // Below the screen's top line, which stays in sight, and with its frame
 // above the bottom line (on row 24 of 25).
 constexpr int kBoxTop = 3, kRowsBelowBox = 2;
-constexpr std::string_view kKeysLine = "Arrows, PgUp, PgDn, Home, End: move     Enter, Space, Esc: back";
+constexpr std::string_view kKeysLine =
+    "Arrows, PgUp, PgDn, Home, End: move     Enter, Space, Esc: back";
 constexpr std::string_view kNotice = " Notice ";
 
 // The usage text is kept, while it is shown, in a file made beside this name
@@ -59,14 +60,14 @@ void FoldLines(const os::NewFileBeside& file, size_t columns) {
   if (!os::ReadToEnd(file.fd(), 0, bytes)) return;
   std::string folded, line;
   auto flush = [&] {
-    for (const std::string& piece : toolkit::FoldColumns(line, columns)) (folded += piece) += '\n';
+    for (const std::string& piece : screen::FoldColumns(line, columns)) (folded += piece) += '\n';
     line.clear();
   };
   for (uint8_t byte : bytes) {
     if (byte == '\n') {
       flush();
     } else if (byte == '\t') {
-      line.append(8 - size_t(toolkit::TextColumns(line)) % 8, ' ');
+      line.append(8 - size_t(screen::TextColumns(line)) % 8, ' ');
     } else {
       line += char(byte);
     }
@@ -79,8 +80,8 @@ void FoldLines(const os::NewFileBeside& file, size_t columns) {
 
 // The text in the help box, the keys that move through it on its last row.
 void Browse(const HostTool& tool, const os::NewFileBeside& file) {
-  toolkit::Console& console = toolkit::TheConsole();
-  const toolkit::Rect box =
+  terminal::Console& console = terminal::TheConsole();
+  const screen::Rect box =
       OpenHelpBox(CommandText(tool), kBoxTop, console.height() - kRowsBelowBox);
   FoldLines(file, size_t(box.width() - 1));
   WriteCentred(box, box.height(), kKeysLine);
@@ -92,8 +93,8 @@ void Browse(const HostTool& tool, const os::NewFileBeside& file) {
                                               std::move(hooks));
   if (browser && browser->open(file.path()) == 0) {
     // Closed as every help screen is, but by keys that do not move.
-    browser->keys().bind(toolkit::kbEnter, toolkit::BrowserCommand::Quit);
-    browser->keys().bind(toolkit::kbSpace, toolkit::BrowserCommand::Quit);
+    browser->keys().bind(terminal::kbEnter, toolkit::BrowserCommand::Quit);
+    browser->keys().bind(terminal::kbSpace, toolkit::BrowserCommand::Quit);
     browser->run();
   }
   browser.reset();

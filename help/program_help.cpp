@@ -25,7 +25,7 @@ constexpr ProgramEntry kPrograms[] = {
 };
 constexpr size_t kProgramCount = std::size(kPrograms);
 
-constexpr toolkit::Rect kInterior{10, 4, 20, 12};
+constexpr screen::Rect kInterior{10, 4, 20, 12};
 constexpr int kEntryWidth = 10;
 
 // The bottom line while the list is shown: what typing does in it (Esc
@@ -44,9 +44,9 @@ ProgramHelp ChooseProgramHelp() {
   std::vector<std::string> names;
   for (const ProgramEntry& p : kPrograms) names.emplace_back(p.name);
   for (const HostTool& tool : HostTools()) names.emplace_back(tool.program);
-  toolkit::Screen& screen = toolkit::TheConsole().screen();
-  const toolkit::Rect bottomLine{1, screen.height(), screen.width(), screen.height()};
-  const toolkit::SavedCells savedLine = screen.save(bottomLine);
+  screen::Screen& screen = terminal::TheConsole().screen();
+  const screen::Rect bottomLine{1, screen.height(), screen.width(), screen.height()};
+  const screen::SavedCells savedLine = screen.save(bottomLine);
   dialogs::ClearBottomLine();
   dialogs::WriteBottomLine(kListHint);
   toolkit::PickList list(kInterior, kEntryWidth,

@@ -3,7 +3,7 @@
 #include "help/help.h"
 #include "help/help_box.h"
 #include "help/help_topics.h"
-#include "screen/utf8.h"
+#include "screen/text_columns.h"
 #include "terminal/console.h"
 
 namespace help {
@@ -17,7 +17,7 @@ constexpr int kLeftColumn = 3, kRightColumn = 78;
 
 }  // namespace
 
-toolkit::Rect OpenHelpBox(std::string_view title, int top, int bottom) {
+screen::Rect OpenHelpBox(std::string_view title, int top, int bottom) {
   std::string boxTitle(kTitlePrefix);
   boxTitle += title;
   dialogs::OpenBox(kLeftColumn, top, kRightColumn, bottom, dialogs::GreyColours(), boxTitle,
@@ -25,10 +25,10 @@ toolkit::Rect OpenHelpBox(std::string_view title, int top, int bottom) {
   return dialogs::TopBoxInterior();
 }
 
-void WriteCentred(const toolkit::Rect& interior, int row, std::string_view text) {
-  const int length = toolkit::TextColumns(text);
+void WriteCentred(const screen::Rect& interior, int row, std::string_view text) {
+  const int length = screen::TextColumns(text);
   const int x = interior.x1 + std::max(0, (interior.width() - length) / 2);
-  toolkit::TheConsole().screen().write(x, interior.y1 + row - 1, text, kHelpTextAttr, interior.x2);
+  terminal::TheConsole().screen().write(x, interior.y1 + row - 1, text, kHelpTextAttr, interior.x2);
 }
 
 void ShowHelp(uint16_t number) {
@@ -36,8 +36,8 @@ void ShowHelp(uint16_t number) {
   if (!topic) topic = FindHelpTopic(kMainMenuTopic);
   const int lines = int(topic->lines.size());
   const int top = topic->topRow;
-  const toolkit::Rect interior = OpenHelpBox(topic->title, top, top + lines + 1);
-  toolkit::Console& console = toolkit::TheConsole();
+  const screen::Rect interior = OpenHelpBox(topic->title, top, top + lines + 1);
+  terminal::Console& console = terminal::TheConsole();
   for (int i = 0; i < lines; ++i)
     console.screen().write(interior.x1 + 1, interior.y1 + i, topic->lines[size_t(i)], kHelpTextAttr,
                            interior.x2);

@@ -11,6 +11,6 @@ namespace runner {
 // and a letter as its control code (Ctrl-C is 03h, which interrupts the
 // child), Alt as an ESC prefix, and the cursor and function keys as xterm
 // sends them. Empty for a key no terminal sends, and for a mouse event.
-std::string KeyBytes(toolkit::Key key);
+std::string KeyBytes(terminal::Key key);
 
 }  // namespace runner

@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "screen/utf8.h"
+#include "screen/text_columns.h"
 
 namespace runner {
 namespace {
@@ -91,12 +91,12 @@ void OutputInterpreter::text(unsigned char byte) {
       if (--pending_ == 0) {
         const bool valid = partial_ >= least_ && partial_ <= 0x10FFFF &&
                            !(partial_ >= 0xD800 && partial_ <= 0xDFFF);
-        draw(valid ? partial_ : toolkit::kReplacementChar);
+        draw(valid ? partial_ : os::kReplacementChar);
       }
       return;
     }
     pending_ = 0;  // cut short: the bytes so far were no character
-    draw(toolkit::kReplacementChar);
+    draw(os::kReplacementChar);
   }
   if (byte == kEsc) {
     mode_ = Mode::Escape;
@@ -110,7 +110,7 @@ void OutputInterpreter::text(unsigned char byte) {
   } else if (byte >= 0xF0 && byte <= 0xF4) {
     pending_ = 3, partial_ = byte & 0x07, least_ = 0x10000;
   } else {
-    draw(toolkit::kReplacementChar);
+    draw(os::kReplacementChar);
   }
 }
 

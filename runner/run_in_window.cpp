@@ -57,7 +57,7 @@ class RunInProgress {
   RunInProgress(os::PtyChild& child, RunWindowState& state, std::string* transcript)
       : child_(child),
         transcript_(transcript),
-        console_(toolkit::TheConsole()),
+        console_(terminal::TheConsole()),
         state_(state),
         cells_(console_.screen(), state),
         output_(state, cells_),
@@ -66,7 +66,7 @@ class RunInProgress {
         exitFd_(child.process().exitDescriptor()) {}
 
   void run() {
-    toolkit::Backend& backend = console_.backend();
+    terminal::Backend& backend = console_.backend();
     const int inputFd = backend.inputFd();
     bool keysMayWait = true;
     // The cursor stands where the tool writes, so a tool that asks shows
@@ -102,8 +102,8 @@ class RunInProgress {
   bool stopped() const { return stopping_; }
 
  private:
-  void takeKeys(toolkit::Backend& backend) {
-    for (toolkit::Key key = backend.pendingKey(); key != toolkit::kbNone;
+  void takeKeys(terminal::Backend& backend) {
+    for (terminal::Key key = backend.pendingKey(); key != terminal::kbNone;
          key = backend.pendingKey()) {
       if (key == kStopKey) {
         stop();
@@ -199,7 +199,7 @@ class RunInProgress {
 
   os::PtyChild& child_;
   std::string* transcript_;
-  toolkit::Console& console_;
+  terminal::Console& console_;
   RunWindowState& state_;
   WindowCells cells_;
   OutputInterpreter output_;
@@ -229,7 +229,7 @@ void PlainLineEnds(std::string& text) {
 // then left to the interpreter, which runs it as a script of its own.
 std::optional<os::PtyChild> StartOnPty(const RunRequest& request,
                                        const os::Environment& environment) {
-  const toolkit::Rect& w = request.window;
+  const screen::Rect& w = request.window;
   const bool throughInterpreter = request.launch == Launch::ThroughInterpreter;
   if (throughInterpreter) {
     if (const auto direct = os::DirectArguments(environment, request.command)) {
@@ -238,19 +238,18 @@ std::optional<os::PtyChild> StartOnPty(const RunRequest& request,
       if (!child || child->execError() != ENOEXEC) return child;
     }
   }
-  return os::PtyChild::Start(
-      os::CommandArguments(environment, request.command, throughInterpreter), environment,
-      w.width(), w.height());
+  return os::PtyChild::Start(os::CommandArguments(environment, request.command, throughInterpreter),
+                             environment, w.width(), w.height());
 }
 
 }  // namespace
 
 os::RunOutcome RunInWindow(const RunRequest& request, const os::Environment& environment) {
-  const toolkit::Rect& w = request.window;
+  const screen::Rect& w = request.window;
   if (w.empty() || w.x1 < 1 || w.y1 < 1 || w.x2 > 255 || w.y2 > 255)
     return {os::RunOutcome::End::NotStarted, EINVAL};
 
-  toolkit::Screen& screen = toolkit::TheConsole().screen();
+  screen::Screen& screen = terminal::TheConsole().screen();
   RunWindowState state;
   state.WinLeft = uint8_t(w.x1 - 1);
   state.WinTop = uint8_t(w.y1 - 1);
@@ -281,7 +280,7 @@ os::RunOutcome RunInWindowAndWait(const RunRequest& request, const os::Environme
 }
 
 void PauseAfterRun(std::string_view outcomeLine) {
-  toolkit::Console& console = toolkit::TheConsole();
+  terminal::Console& console = terminal::TheConsole();
   console.writeText("\r\n");
   if (!outcomeLine.empty()) {
     console.writeText(outcomeLine);

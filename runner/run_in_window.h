@@ -15,7 +15,7 @@ namespace runner {
 inline constexpr std::string_view kPausePrompt = " Press Any Key to Continue... ";
 // The key that ends a run that will not stop: the run's whole process group
 // gets SIGTERM, and SIGKILL when it has not ended within kStopGraceMs.
-inline constexpr toolkit::Key kStopKey = toolkit::Ctrl('\\');
+inline constexpr terminal::Key kStopKey = terminal::Ctrl('\\');
 inline constexpr int kStopGraceMs = 2000;
 
 // How a run starts its command line: through the command interpreter, or
@@ -26,7 +26,7 @@ enum class Launch { ThroughInterpreter, Direct };
 // rectangle of the screen (1-based, inclusive), in the attribute attr.
 struct RunRequest {
   std::string_view command;
-  toolkit::Rect window;
+  screen::Rect window;
   uint8_t attr = 0x0F;
   Launch launch = Launch::ThroughInterpreter;
   // When set, gets everything the child printed, as it printed it: its line

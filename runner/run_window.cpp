@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "screen/utf8.h"
+#include "screen/text_columns.h"
 
 namespace runner {
 namespace {
@@ -19,17 +19,17 @@ char32_t Shown(char32_t ch) {
 }
 
 void PutWideWindowChar(RunWindowState& s, WindowCells& cells, char32_t ch) {
-  if (s.WinLeft == s.WinRight) return PutWindowChar(s, cells, toolkit::kReplacementChar);
+  if (s.WinLeft == s.WinRight) return PutWindowChar(s, cells, os::kReplacementChar);
   if (s.CurCol == s.WinRight) PutWindowChar(s, cells, U' ');  // to the next row
   cells.put(s.CurCol, s.CurRow, ch, s.WinAttr);
   ++s.CurCol;
-  PutWindowChar(s, cells, toolkit::kWideTail);
+  PutWindowChar(s, cells, screen::kWideTail);
 }
 
 void JoinCharacterLeftOfCursor(RunWindowState& s, WindowCells& cells, char32_t mark) {
   if (s.CurCol == s.WinLeft) return;  // nothing to join on this row
-  toolkit::JoinMark([&](int col) -> toolkit::Cell& { return cells.at(col, s.CurRow); },
-                    s.CurCol - 1, s.WinLeft, mark);
+  screen::JoinMark([&](int col) -> screen::Cell& { return cells.at(col, s.CurRow); }, s.CurCol - 1,
+                   s.WinLeft, mark);
 }
 
 }  // namespace
@@ -41,7 +41,7 @@ void ClampCursorToWindow(RunWindowState& s) {
   if (s.CurCol > s.WinRight) s.CurCol = s.WinRight;
 }
 
-WindowCells::WindowCells(const toolkit::Screen& screen, const RunWindowState& state)
+WindowCells::WindowCells(const screen::Screen& screen, const RunWindowState& state)
     : left_(state.WinLeft),
       top_(state.WinTop),
       width_(state.WinRight - state.WinLeft + 1),
@@ -57,15 +57,15 @@ WindowCells::WindowCells(const toolkit::Screen& screen, const RunWindowState& st
 void WindowCells::scrollUp(uint8_t attr) {
   // The old top line becomes the new bottom line.
   const auto line = cells_.begin() + std::ptrdiff_t(firstRow_ * size_t(width_));
-  std::fill(line, line + width_, toolkit::Cell{U' ', attr});
+  std::fill(line, line + width_, screen::Cell{U' ', attr});
   if (++firstRow_ == size_t(height_)) firstRow_ = 0;
 }
 
-void WindowCells::copyTo(toolkit::Screen& screen) const {
+void WindowCells::copyTo(screen::Screen& screen) const {
   for (int row = 0; row < height_; ++row) {
     const int y = top_ + row + 1;
     if (y > screen.height()) break;
-    const toolkit::Cell* line = &cells_[rowStart(top_ + row)];
+    const screen::Cell* line = &cells_[rowStart(top_ + row)];
     for (int col = 0; col < width_ && left_ + col < screen.width(); ++col)
       screen.at(left_ + col + 1, y) = line[col];
   }
@@ -99,7 +99,7 @@ void DrawOutputChar(RunWindowState& s, WindowCells& cells, char32_t ch) {
       return;
     default:
       if (ch < 0x300) return PutWindowChar(s, cells, Shown(ch));
-      switch (toolkit::CharWidth(ch)) {
+      switch (os::CharWidth(ch)) {
         case 0:
           return JoinCharacterLeftOfCursor(s, cells, ch);
         case 2:

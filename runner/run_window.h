@@ -27,19 +27,19 @@ void ClampCursorToWindow(RunWindowState& state);
 class WindowCells {
  public:
   // Starts from what the screen shows in the window.
-  WindowCells(const toolkit::Screen& screen, const RunWindowState& state);
+  WindowCells(const screen::Screen& screen, const RunWindowState& state);
 
   void put(int col, int row, char32_t ch, uint8_t attr) {
     cells_[rowStart(row) + size_t(col - left_)] = {ch, attr};
   }
-  const toolkit::Cell& at(int col, int row) const {
+  const screen::Cell& at(int col, int row) const {
     return cells_[rowStart(row) + size_t(col - left_)];
   }
-  toolkit::Cell& at(int col, int row) { return cells_[rowStart(row) + size_t(col - left_)]; }
+  screen::Cell& at(int col, int row) { return cells_[rowStart(row) + size_t(col - left_)]; }
   // Scrolls the window up by one line; the new bottom line is blank in attr.
   void scrollUp(uint8_t attr);
   // Writes the window into the screen (the part of it that is on screen).
-  void copyTo(toolkit::Screen& screen) const;
+  void copyTo(screen::Screen& screen) const;
 
  private:
   size_t rowStart(int row) const {
@@ -50,7 +50,7 @@ class WindowCells {
 
   int left_, top_, width_, height_;
   size_t firstRow_ = 0;  // the ring slot of the window's top line
-  std::vector<toolkit::Cell> cells_;
+  std::vector<screen::Cell> cells_;
 };
 
 // Draws one character of a child's output at the cursor and moves it:

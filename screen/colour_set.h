@@ -4,7 +4,7 @@
 #include <cstddef>
 #include <cstdint>
 
-namespace toolkit {
+namespace screen {
 
 // An attribute for a colour display and its monochrome alternative.
 struct ColourPair {
@@ -55,4 +55,4 @@ struct ColourSet {
   const ColourPair& operator[](Role r) const { return pairs[size_t(r)]; }
 };
 
-}  // namespace toolkit
+}  // namespace screen

@@ -1,6 +1,6 @@
 #pragma once
 
-namespace toolkit {
+namespace screen {
 
 // Screen positions are 1-based columns (x) and rows (y), as the screens of
 // both programs are described; rectangles are inclusive on both ends.
@@ -14,4 +14,4 @@ struct Rect {
   bool operator==(const Rect&) const = default;
 };
 
-}  // namespace toolkit
+}  // namespace screen

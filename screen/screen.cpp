@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
-#include "screen/utf8.h"
+#include "screen/text_columns.h"
 
-namespace toolkit {
+namespace screen {
 
 Screen::Screen(int width, int height)
     : width_(width), height_(height), cells_(size_t(width) * size_t(height)) {}
@@ -18,9 +18,9 @@ int Screen::write(int x, int y, std::string_view utf8, uint8_t attr, int right) 
   if (y < 1 || y > height_) return x;
   const int start = x;
   for (size_t pos = 0; pos < utf8.size();) {
-    char32_t ch = DecodeUtf8(utf8, pos);
-    if (IsControl(ch)) ch = kReplacementChar;
-    const int w = CharWidth(ch);
+    char32_t ch = os::DecodeUtf8(utf8, pos);
+    if (os::IsControl(ch)) ch = os::kReplacementChar;
+    const int w = os::CharWidth(ch);
     if (w == 0) {  // a combining mark has no cell of its own
       joinMark(x, y, ch, start);
       continue;
@@ -111,11 +111,11 @@ std::string Screen::rowText(int y, int x1, int x2) const {
   for (int x = std::max(x1, 1); x <= x2; ++x) {
     const Cell& cell = at(x, y);
     if (cell.ch == kWideTail) continue;
-    AppendUtf8(text, cell.ch);
+    os::AppendUtf8(text, cell.ch);
     for (char32_t mark : cell.marks)
-      if (mark != 0) AppendUtf8(text, mark);
+      if (mark != 0) os::AppendUtf8(text, mark);
   }
   return text;
 }
 
-}  // namespace toolkit
+}  // namespace screen

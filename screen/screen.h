@@ -7,7 +7,7 @@
 
 #include "screen/geometry.h"
 
-namespace toolkit {
+namespace screen {
 
 // One character cell: a Unicode character and the text-mode attribute byte
 // (background in the high nibble, foreground in the low nibble, CGA colours).
@@ -123,4 +123,4 @@ class Screen {
   Cell backdrop_;
 };
 
-}  // namespace toolkit
+}  // namespace screen

@@ -1,7 +1,6 @@
 #include "shell/archive_listing.h"
 
 #include <fcntl.h>
-#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -43,8 +42,8 @@ void ShowScratchFile() {
   dialogs::WriteBottomLine(kListingHelpLine);
   if (const auto viewer = FileViewer::Create(std::string(kListingHelpLine), false)) {
     toolkit::BrowserKeys& keys = viewer->keys();
-    keys.bind(toolkit::kbAltP, toolkit::BrowserCommand::PrintBlock);
-    keys.bind(toolkit::kbAltW, toolkit::BrowserCommand::WriteBlock);
+    keys.bind(terminal::kbAltP, toolkit::BrowserCommand::PrintBlock);
+    keys.bind(terminal::kbAltW, toolkit::BrowserCommand::WriteBlock);
     keys.unbind(toolkit::BrowserCommand::NewFile);
     viewer->show(ScratchPath(), "Failed to Open Listing File. Error: ");
   } else {
@@ -81,7 +80,7 @@ void WriteScratchFile(const std::string& listing) {
 // and can ask (a password), and all it prints is caught; that goes into the
 // scratch file, which is shown and then deleted.
 void RunListing() {
-  constexpr toolkit::Rect kListingWindow{3, 6, 78, 10};
+  constexpr screen::Rect kListingWindow{3, 6, 78, 10};
   const std::optional<config::ToolConfig> reader =
       ArchiveReader(config::tkViewer, State().ArchiveName);
   if (!reader) return;

@@ -10,7 +10,7 @@
 #include "dialogs/command_helpers.h"
 #include "dialogs/screen_lines.h"
 #include "dialogs/text.h"
-#include "screen/utf8.h"
+#include "screen/text_columns.h"
 #include "shell/archive_log.h"
 #include "shell/archive_name.h"
 #include "shell/archive_reader.h"
@@ -26,9 +26,9 @@ namespace {
 
 // The run windows: one file archived, one name extracted, the whole archive
 // de-archived.
-constexpr toolkit::Rect kArchiveWindow{3, 6, 78, 10};
-constexpr toolkit::Rect kExtractWindow{3, 5, 78, 10};
-constexpr toolkit::Rect kUnarchiveWindow{3, 6, 78, 10};
+constexpr screen::Rect kArchiveWindow{3, 6, 78, 10};
+constexpr screen::Rect kExtractWindow{3, 5, 78, 10};
+constexpr screen::Rect kUnarchiveWindow{3, 6, 78, 10};
 
 // The help screens of "Start JV" and "Start UnJevo" say what Enter and Esc
 // do in the report of a failed run.
@@ -46,7 +46,7 @@ constexpr BatchWords kExtractBatch{.goOnOrStop = "Enter: Next Name    Esc: Stop 
 void WriteLog(const std::string& archivePath, const std::vector<std::string>& files) {
   dialogs::ClearTopLine();
   dialogs::WriteTopLine(" Writing Log File Listing: " +
-                        toolkit::PcGlyphsForStrayBytes(config::Defaults().logFileName()) +
+                        screen::PcGlyphsForStrayBytes(config::Defaults().logFileName()) +
                         "--Please Wait...");
   if (!AppendArchiveLog(archivePath, files)) CreateArchiveLog(archivePath, files);
 }

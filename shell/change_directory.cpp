@@ -8,14 +8,14 @@
 #include "dialogs/screen_lines.h"
 #include "help/help.h"
 #include "os/drives.h"
-#include "screen/utf8.h"
+#include "screen/text_columns.h"
 #include "terminal/console.h"
 #include "toolkit/dir_tree.h"
 
 namespace shell {
 namespace {
 
-constexpr toolkit::Command kChangeDrive = toolkit::UserCommand(1);
+constexpr terminal::Command kChangeDrive = terminal::UserCommand(1);
 constexpr uint16_t kTreeHelpTopic = 5005;
 constexpr std::string_view kTopLine = "\x01 Change Directory: Enter to Select\x01";
 constexpr std::string_view kBottomLine = "\x01 Ctrl-C: Change Drive \x01";
@@ -25,10 +25,10 @@ constexpr int kBottomLineColumns = 22;  // its text without the ^A marks
 // text, the end of the path kept when it does not fit, so that every name
 // of the tree can be read whole.
 void ShowHighlighted(const std::string& path) {
-  const size_t room = size_t(std::max(toolkit::TheConsole().width() - kBottomLineColumns - 1, 0));
+  const size_t room = size_t(std::max(terminal::TheConsole().width() - kBottomLineColumns - 1, 0));
   dialogs::ClearBottomLine();
   dialogs::WriteBottomLine(std::string(kBottomLine) + " " +
-                           toolkit::FitColumns(path, room, toolkit::CutAt::Start));
+                           screen::FitColumns(path, room, screen::CutAt::Start));
 }
 
 // Points the tree at a drive, or empties it with the bell when the drive
@@ -36,7 +36,7 @@ void ShowHighlighted(const std::string& path) {
 void ShowDrive(toolkit::DirTreeView& tree, char drive) {
   const std::optional<os::Drive> found = os::FindDrive(drive);
   if (!found) {
-    toolkit::TheConsole().bell();
+    terminal::TheConsole().bell();
     tree.clear();
     return;
   }
@@ -51,7 +51,7 @@ bool DirectoryTree(char drive, std::string& path) {
   toolkit::DirTreeView tree(
       {50, 3, 75, 22}, {dialogs::BlueColours(), toolkit::kSingleSideDoubleTopFrame, false, ""});
   tree.setFocusHook([&tree] { ShowHighlighted(tree.focusedPath()); });
-  tree.keyMap().bind(toolkit::kbCtrlC, kChangeDrive);
+  tree.keyMap().bind(terminal::kbCtrlC, kChangeDrive);
   tree.keyMap().setHelpHook(help::HelpRequestHandler);
   tree.setHelpIndex(kTreeHelpTopic);
   ShowDrive(tree, drive);

@@ -24,9 +24,9 @@ constexpr std::string_view kBottomLine =
 constexpr uint16_t kHelpTopic = 2002;
 constexpr int kDestinationWidth = 40;
 
-constexpr toolkit::Rect kListInterior{10, 4, 70, 15};
+constexpr screen::Rect kListInterior{10, 4, 70, 15};
 // Out of the way of the directory tree at columns 50 to 75.
-constexpr toolkit::Rect kListBesideTree{2, 3, 45, 20};
+constexpr screen::Rect kListBesideTree{2, 3, 45, 20};
 
 bool IsDirectory(const std::string& path) {
   struct stat st {};
@@ -53,9 +53,9 @@ class UtilitiesScreen {
                        // directory hidden and system files are listed too.
                        .attributeFilter = os::kDirectory,
                        .attributeFilterAfterChange = os::kAnyFile}) {
-    screen_.bind(toolkit::kbAltC, [this] { transfer(kCopyFiles); });
-    screen_.bind(toolkit::kbAltM, [this] { transfer(kMoveFiles); });
-    screen_.bind(toolkit::kbAltD, [this] { deleteMarked(); });
+    screen_.bind(terminal::kbAltC, [this] { transfer(kCopyFiles); });
+    screen_.bind(terminal::kbAltM, [this] { transfer(kMoveFiles); });
+    screen_.bind(terminal::kbAltD, [this] { deleteMarked(); });
     screen_.setAroundTree({[this] { screen_.list().moveTo(kListBesideTree); },
                            [this] { screen_.list().moveTo(kListInterior); }});
   }

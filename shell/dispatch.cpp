@@ -4,12 +4,12 @@
 #include "shell/commands.h"
 #include "shell/main_menu.h"
 #include "shell/shell_state.h"
-#include "shell/terminal.h"
+#include "shell/terminal_session.h"
 
 namespace shell {
 
 void RunMainMenu() {
-  toolkit::Console& console = ShellConsole();
+  terminal::Console& console = ShellConsole();
   toolkit::Menu& menu = MainMenu();
   for (;;) {
     if (!menu.isOnScreen()) menu.draw(console);

@@ -29,9 +29,10 @@ std::string AskCommand() {
   spec.colours = dialogs::FieldColoursOf(dialogs::BlueColours());
   spec.helpIndex = kHelpTopic;
   toolkit::LineEditor editor(spec, "");
-  editor.setHelpHook(
-      [](int topic) { help::HelpRequestHandler(toolkit::ComponentKind::Prompt, uint16_t(topic)); });
-  const bool entered = editor.run(toolkit::TheConsole()).end == toolkit::EditEnd::Enter;
+  editor.setHelpHook([](int topic) {
+    help::HelpRequestHandler(terminal::ComponentKind::Prompt, uint16_t(topic));
+  });
+  const bool entered = editor.run(terminal::TheConsole()).end == toolkit::EditEnd::Enter;
   dialogs::CloseBox();
   return entered ? editor.text() : std::string();
 }

@@ -21,8 +21,8 @@
 namespace shell {
 namespace {
 
+using terminal::TheConsole;
 using toolkit::BrowserCommand;
-using toolkit::TheConsole;
 
 constexpr std::string_view kViewTextHelpLine =
     "F3:New  F6:Srch  ^F6:Rept  F7:BlkB  F8:BlkE  AltW:WrtBlk  AltP:PrtBlk  Esc:Quit";
@@ -34,14 +34,14 @@ constexpr uint64_t kMemoryKept = 25000;
 // reads (what became of the file otherwise), the cursor's line and column.
 constexpr int kNameColumn = 3, kWorkingColumn = 36, kLineLabelColumn = 59, kLineColumn = 64,
               kColumnLabelColumn = 72, kColumnColumn = 76, kStatusWidth = 80;
-constexpr toolkit::ColourPair kStatusColours{0x70, 0x0F};
+constexpr screen::ColourPair kStatusColours{0x70, 0x0F};
 // Found text and position markers, the same on every display.
 constexpr uint8_t kFoundAttr = 0x70;
 
 // The room for a file name at the viewer's prompt.
 constexpr int kFileNameLength = 40;
 // The file list of a new file: interior columns 20 to 60, rows 5 to 15.
-constexpr toolkit::Rect kFileListInterior{20, 5, 60, 15};
+constexpr screen::Rect kFileListInterior{20, 5, 60, 15};
 constexpr std::string_view kFileListHelpLine =
     " Enter: View the File   Type a Name's Start: Go to It   Esc: Back";
 
@@ -49,7 +49,7 @@ constexpr std::string_view kFileListHelpLine =
 // a longer line number moves "Col" and its number right, and a longer
 // column number moves all four left, with a blank always between them.
 void DrawStatus(const toolkit::BrowserStatus& status) {
-  toolkit::Screen& screen = TheConsole().screen();
+  screen::Screen& screen = TheConsole().screen();
   const uint8_t attr = TheConsole().pick(kStatusColours);
   const std::string line = std::to_string(status.line), column = std::to_string(status.column);
   int lineLabel = kLineLabelColumn, lineAt = kLineColumn;
@@ -79,14 +79,14 @@ void RestoreHelpLine(const FileViewer& viewer) {
 
 std::unique_ptr<FileViewer> FileViewer::Create(std::string helpLine, bool statusLine) {
   std::unique_ptr<FileViewer> viewer(new FileViewer(std::move(helpLine)));
-  toolkit::Console& console = TheConsole();
-  const toolkit::ColourSet& blue = dialogs::BlueColours();
+  terminal::Console& console = TheConsole();
+  const screen::ColourSet& blue = dialogs::BlueColours();
   toolkit::WindowLook look;
   look.frame = toolkit::kSingleSideDoubleTopFrame;
-  look.frameAttr = console.attr(blue, toolkit::Role::Frame);
-  look.titleAttr = console.attr(blue, toolkit::Role::Title);
-  const toolkit::BrowserColours colours{console.attr(blue, toolkit::Role::Text),
-                                        console.attr(blue, toolkit::Role::Block), kFoundAttr,
+  look.frameAttr = console.attr(blue, screen::Role::Frame);
+  look.titleAttr = console.attr(blue, screen::Role::Title);
+  const toolkit::BrowserColours colours{console.attr(blue, screen::Role::Text),
+                                        console.attr(blue, screen::Role::Block), kFoundAttr,
                                         kFoundAttr};
   const FileViewer& self = *viewer;
   toolkit::BrowserHooks hooks;
@@ -105,10 +105,10 @@ std::unique_ptr<FileViewer> FileViewer::Create(std::string helpLine, bool status
   const uint64_t memory = os::FreeMemory();
   const size_t buffer = size_t(memory > kMemoryKept ? memory - kMemoryKept : 0);
   // The text fills the screen between the status line and the bottom line.
-  hooks.place = [](const toolkit::Screen& screen) {
-    return toolkit::Rect{2, 3, screen.width() - 1, screen.height() - 2};
+  hooks.place = [](const screen::Screen& screen) {
+    return screen::Rect{2, 3, screen.width() - 1, screen.height() - 2};
   };
-  const toolkit::Rect interior = hooks.place(console.screen());
+  const screen::Rect interior = hooks.place(console.screen());
   viewer->browser_ = toolkit::TextBrowser::Create(console, interior, look, colours, buffer, hooks);
   if (!viewer->browser_) return nullptr;
   return viewer;
@@ -135,11 +135,11 @@ std::unique_ptr<FileViewer> OpenTextViewer() {
     return nullptr;
   }
   toolkit::BrowserKeys& keys = viewer->keys();
-  keys.bind(toolkit::kbF3, BrowserCommand::NewFile);
-  keys.bind(toolkit::kbF6, BrowserCommand::Find);
-  keys.bind(toolkit::kbCtrlF6, BrowserCommand::FindNext);
-  keys.bind(toolkit::kbAltP, BrowserCommand::PrintBlock);
-  keys.bind(toolkit::kbAltW, BrowserCommand::WriteBlock);
+  keys.bind(terminal::kbF3, BrowserCommand::NewFile);
+  keys.bind(terminal::kbF6, BrowserCommand::Find);
+  keys.bind(terminal::kbCtrlF6, BrowserCommand::FindNext);
+  keys.bind(terminal::kbAltP, BrowserCommand::PrintBlock);
+  keys.bind(terminal::kbAltW, BrowserCommand::WriteBlock);
   return viewer;
 }
 

@@ -9,13 +9,13 @@
 #include "dialogs/colours.h"
 #include "help/help.h"
 #include "shell/commands.h"
-#include "shell/terminal.h"
+#include "shell/terminal_session.h"
 
 namespace shell {
 namespace {
 
+using screen::Rect;
 using toolkit::MenuItem;
-using toolkit::Rect;
 
 struct SubMenu {
   Rect interior;
@@ -88,7 +88,7 @@ const std::vector<BarEntry>& MenuTable() {
 }
 
 constexpr int kBarRow = 1, kBarLeft = 1, kBarRight = toolkit::MenuBar::kRightEdge;
-constexpr toolkit::ColourPair kHelpLineColour{0x78, 0x07};
+constexpr screen::ColourPair kHelpLineColour{0x78, 0x07};
 constexpr std::string_view kMenuFailure = "Error initializing menu: ";
 
 std::unique_ptr<toolkit::Menu> menu;
@@ -118,7 +118,7 @@ uint16_t BuildMainMenu() {
     for (const MenuItem& item : entry.subMenu.entries) sub.addItem(item);
     for (int row : entry.subMenu.separators) sub.addSeparator(row);
   }
-  menu->keyMap().bind(toolkit::kbAltX, toolkit::Command::Quit);
+  menu->keyMap().bind(terminal::kbAltX, terminal::Command::Quit);
   menu->keyMap().setHelpHook(&help::HelpRequestHandler);
   return menu->errorStatus();
 }
@@ -128,7 +128,7 @@ bool OpenMenuAndHelpLine() {
     WriteConsoleLine(std::string(kMenuFailure) + std::to_string(status));
     return false;
   }
-  toolkit::Console& console = ShellConsole();
+  terminal::Console& console = ShellConsole();
   helpLine.emplace(toolkit::HelpWindow::kLastRow, 1, toolkit::HelpWindow::kRightEdge,
                    kHelpLineColour);
   menu->setCurrentItemHook(&ShowItemHelp);

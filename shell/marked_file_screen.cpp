@@ -9,23 +9,23 @@ namespace shell {
 
 MarkedFileScreen::MarkedFileScreen(std::string_view mask, Setup setup)
     : mask_(mask), setup_(std::move(setup)), list_(setup_.interior, setup_.look) {
-  bind(toolkit::kbF3, [this] { list_.markAll(); });
-  bind(toolkit::kbF4, [this] { list_.unmarkAll(); });
-  bind(toolkit::kbCtrlD, [this] { changeDirectory(); });
+  bind(terminal::kbF3, [this] { list_.markAll(); });
+  bind(terminal::kbF4, [this] { list_.unmarkAll(); });
+  bind(terminal::kbCtrlD, [this] { changeDirectory(); });
   list_.keyMap().setHelpHook(help::HelpRequestHandler);
   list_.setHelpIndex(setup_.helpTopic);
 }
 
-toolkit::Command MarkedFileScreen::addAction(std::function<void()> action) {
+terminal::Command MarkedFileScreen::addAction(std::function<void()> action) {
   actions_.push_back(std::move(action));
-  return toolkit::UserCommand(uint16_t(actions_.size() - 1));
+  return terminal::UserCommand(uint16_t(actions_.size() - 1));
 }
 
-void MarkedFileScreen::bind(toolkit::Key key, std::function<void()> action) {
+void MarkedFileScreen::bind(terminal::Key key, std::function<void()> action) {
   list_.keyMap().bind(key, addAction(std::move(action)));
 }
 
-void MarkedFileScreen::bindArea(const toolkit::Rect& area, std::function<void()> action) {
+void MarkedFileScreen::bindArea(const screen::Rect& area, std::function<void()> action) {
   list_.bindArea(area, addAction(std::move(action)));
 }
 
@@ -66,7 +66,7 @@ bool MarkedFileScreen::handle(const toolkit::PickReport& report) {
       break;
   }
   const size_t action =
-      size_t(uint16_t(report.command)) - size_t(uint16_t(toolkit::UserCommand(0)));
+      size_t(uint16_t(report.command)) - size_t(uint16_t(terminal::UserCommand(0)));
   if (action < actions_.size()) actions_[action]();
   return true;
 }

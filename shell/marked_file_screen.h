@@ -20,10 +20,10 @@ namespace shell {
 class MarkedFileScreen {
  public:
   struct Setup {
-    toolkit::Rect interior;
+    screen::Rect interior;
     toolkit::ComponentLook look;
     std::string_view topLine, bottomLine;
-    uint16_t helpTopic = toolkit::kNoHelpIndex;
+    uint16_t helpTopic = terminal::kNoHelpIndex;
     uint8_t attributeFilter = 0;             // while the screen opens
     uint8_t attributeFilterAfterChange = 0;  // from the first change of directory on
   };
@@ -36,11 +36,11 @@ class MarkedFileScreen {
   MarkedFileScreen(std::string_view mask, Setup setup);
 
   // A key of the screen's own and what it does.
-  void bind(toolkit::Key key, std::function<void()> action);
+  void bind(terminal::Key key, std::function<void()> action);
   // A part of the screen beside the list: a click or wheel step there runs
   // the action, which hands the pointer to that part (the event is read
   // again by the part; see toolkit::RowList::bindArea).
-  void bindArea(const toolkit::Rect& area, std::function<void()> action);
+  void bindArea(const screen::Rect& area, std::function<void()> action);
   void setAroundTree(AroundTree around) { aroundTree_ = std::move(around); }
 
   toolkit::DirList& list() { return list_; }
@@ -65,7 +65,7 @@ class MarkedFileScreen {
   toolkit::DirList list_;
   // The actions of keys and areas, by user command number.
   std::vector<std::function<void()>> actions_;
-  toolkit::Command addAction(std::function<void()> action);
+  terminal::Command addAction(std::function<void()> action);
   AroundTree aroundTree_;
 };
 

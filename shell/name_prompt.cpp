@@ -33,8 +33,9 @@ toolkit::FieldSpec OpenNameBox(std::string_view title, std::string_view prompt,
 NamePrompt::NamePrompt(std::string_view title, std::string_view prompt, Field field,
                        uint16_t helpTopic, std::string_view text)
     : editor_(OpenNameBox(title, prompt, field, helpTopic), text) {
-  editor_.setHelpHook(
-      [](int topic) { help::HelpRequestHandler(toolkit::ComponentKind::Prompt, uint16_t(topic)); });
+  editor_.setHelpHook([](int topic) {
+    help::HelpRequestHandler(terminal::ComponentKind::Prompt, uint16_t(topic));
+  });
 }
 
 NamePrompt::~NamePrompt() {
@@ -42,7 +43,7 @@ NamePrompt::~NamePrompt() {
 }
 
 toolkit::EditEnd NamePrompt::run() {
-  return editor_.run(toolkit::TheConsole()).end;
+  return editor_.run(terminal::TheConsole()).end;
 }
 
 }  // namespace shell

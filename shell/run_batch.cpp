@@ -17,7 +17,7 @@ std::string Progress(size_t number, size_t count) {
 }  // namespace
 
 BatchResult RunBatch(size_t count, const std::function<BatchRun(size_t)>& run,
-                     const toolkit::Rect& window, const BatchWords& words) {
+                     const screen::Rect& window, const BatchWords& words) {
   BatchResult result;
   std::optional<dialogs::FrameLineText> progress;
   if (count > 1) progress.emplace(dialogs::FrameLineText::Place::TopRightEnd);

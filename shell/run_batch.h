@@ -42,7 +42,7 @@ struct BatchResult {
 // Enter goes on with the next run and Esc stops the batch. A batch of more
 // than one that did not do every run then says so in one box (BatchSummary).
 BatchResult RunBatch(size_t count, const std::function<BatchRun(size_t)>& run,
-                     const toolkit::Rect& window, const BatchWords& words);
+                     const screen::Rect& window, const BatchWords& words);
 
 // What the box at the end of a batch of `count` says, empty when there is
 // none to show: every run done, or a batch of one.

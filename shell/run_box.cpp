@@ -7,7 +7,7 @@
 namespace shell {
 
 void OpenRunBox(const config::ToolConfig& tool) {
-  constexpr toolkit::Rect kInterior{2, 4, 78, 22};
+  constexpr screen::Rect kInterior{2, 4, 78, 22};
   dialogs::OpenBox(kInterior.x1, kInterior.y1, kInterior.x2, kInterior.y2, dialogs::PlainColours(),
                    dialogs::UpperCase(tool.programName()), dialogs::BoxStyle::Framed);
 }

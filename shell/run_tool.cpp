@@ -9,8 +9,8 @@ namespace shell {
 
 void WithRunFrame(const std::function<void()>& work) {
   dialogs::ClearBottomLine();
-  toolkit::Screen& screen = toolkit::TheConsole().screen();
-  const toolkit::SavedCells saved = screen.save(screen.bounds());
+  screen::Screen& screen = terminal::TheConsole().screen();
+  const screen::SavedCells saved = screen.save(screen.bounds());
   work();
   screen.restore(saved);
   dialogs::ClearTopLine();

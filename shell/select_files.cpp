@@ -30,11 +30,11 @@ constexpr std::string_view kSelectionsBottomLine = "\x01 Esc: \x01Return to Dire
 constexpr uint16_t kListHelpTopic = 3003;
 constexpr uint16_t kSelectionsHelpTopic = 4004;
 
-constexpr toolkit::Rect kFilesInterior{2, 4, 38, 22};
-constexpr toolkit::Rect kSelectionsInterior{41, 4, 79, 22};
+constexpr screen::Rect kFilesInterior{2, 4, 38, 22};
+constexpr screen::Rect kSelectionsInterior{41, 4, 79, 22};
 // A click or wheel step on the directory list, which ends the scrolling of
 // the selections.
-constexpr toolkit::Command kToFiles = toolkit::UserCommand(0);
+constexpr terminal::Command kToFiles = terminal::UserCommand(0);
 
 class SelectionScreen {
  public:
@@ -50,7 +50,7 @@ class SelectionScreen {
         selections_(kSelectionsInterior,
                     {dialogs::GreyColours(), toolkit::kSingleSideDoubleTopFrame, false,
                      " File Selections Made "}) {
-    selections_.setHelp(toolkit::ComponentKind::PickList, kSelectionsHelpTopic);
+    selections_.setHelp(terminal::ComponentKind::PickList, kSelectionsHelpTopic);
     selections_.keyMap().setHelpHook(help::HelpRequestHandler);
     selections_.setPainter([this](size_t i, int x1, int x2, int y, bool focused) {
       paintSelection(i, x1, x2, y, focused);
@@ -61,13 +61,13 @@ class SelectionScreen {
       return path.substr(path.rfind('/') + 1);
     });
 
-    files_.bind(toolkit::kbF2, [this] { addMarked(); });
-    files_.bind(toolkit::kbF5, [this] {
+    files_.bind(terminal::kbF2, [this] { addMarked(); });
+    files_.bind(terminal::kbF5, [this] {
       State().SelectedFiles.clear();
       showSelected();
     });
-    files_.bind(toolkit::kbF9, [this] { archive(); });
-    files_.bind(toolkit::kbTab, [this] { scrollSelections(); });
+    files_.bind(terminal::kbF9, [this] { archive(); });
+    files_.bind(terminal::kbTab, [this] { scrollSelections(); });
     // The mouse goes from one list to the other.
     files_.bindArea(kSelectionsInterior, [this] { scrollSelections(); });
     selections_.bindArea(kFilesInterior, kToFiles);
@@ -130,9 +130,9 @@ class SelectionScreen {
   }
 
   void paintSelection(size_t i, int x1, int x2, int y, bool focused) {
-    toolkit::Console& console = toolkit::TheConsole();
-    const toolkit::Role role =
-        focused && selectionsFocused_ ? toolkit::Role::SelectedItem : toolkit::Role::ListItem;
+    terminal::Console& console = terminal::TheConsole();
+    const screen::Role role =
+        focused && selectionsFocused_ ? screen::Role::SelectedItem : screen::Role::ListItem;
     const uint8_t attr = console.attr(dialogs::GreyColours(), role);
     console.screen().fill({x1, y, x2, y}, U' ', attr);
     console.screen().write(

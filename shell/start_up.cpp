@@ -78,7 +78,7 @@ bool LoadStartupConfigs() {
 }
 
 void ShowWelcome() {
-  toolkit::Console& console = ShellConsole();
+  terminal::Console& console = ShellConsole();
   console.setTextAttr(kPlainAttr);
   console.setTextWindow(console.screen().bounds());
   console.clearTextWindow();
@@ -94,7 +94,7 @@ void ShowWelcome() {
 void EndShell() {
   ReleaseMenuAndHelpLine();
   dialogs::RestoreEnvironment();
-  toolkit::Console& console = ShellConsole();
+  terminal::Console& console = ShellConsole();
   console.screen().showCursor(true);
   console.setTextAttr(kPlainAttr);
   console.setTextWindow(console.screen().bounds());

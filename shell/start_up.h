@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "shell/terminal.h"
+#include "shell/terminal_session.h"
 
 namespace shell {
 

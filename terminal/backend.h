@@ -7,7 +7,7 @@
 #include "screen/screen.h"
 #include "terminal/keys.h"
 
-namespace toolkit {
+namespace terminal {
 
 // What a program needs of a terminal: its size at start, whether it shows
 // colours, drawing the cell buffer, keys, the bell, and handing the
@@ -26,7 +26,7 @@ class Backend {
 
   // Brings the terminal up to date with the screen, drawing only cells that
   // changed since the last call.
-  virtual void present(const Screen& screen) = 0;
+  virtual void present(const screen::Screen& screen) = 0;
   // Waits up to timeoutMs milliseconds (negative: without limit) for a key;
   // kbNone when none came, or at once after the screen's size changed.
   virtual Key waitKey(int timeoutMs) = 0;
@@ -68,4 +68,4 @@ class Backend {
   std::function<void()> onSizeChange_;
 };
 
-}  // namespace toolkit
+}  // namespace terminal

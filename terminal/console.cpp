@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <cassert>
 
-#include "screen/utf8.h"
+#include "screen/text_columns.h"
 
-namespace toolkit {
+namespace terminal {
 namespace {
 Console* current = nullptr;
 constexpr std::chrono::microseconds kFrame(1'000'000 / 60);
@@ -112,7 +112,7 @@ void Console::bell() {
   backend_.bell();
 }
 
-void Console::setTextWindow(const Rect& r) {
+void Console::setTextWindow(const screen::Rect& r) {
   window_ = r;
   screen_.setCursor(r.x1, r.y1);
 }
@@ -123,7 +123,7 @@ void Console::clearTextWindow() {
 }
 
 void Console::newLine() {
-  const Cursor& c = screen_.cursor();
+  const screen::Cursor& c = screen_.cursor();
   if (c.y < window_.y2) {
     screen_.setCursor(c.x, c.y + 1);
   } else {
@@ -133,8 +133,8 @@ void Console::newLine() {
 
 void Console::writeText(std::string_view utf8) {
   for (size_t pos = 0; pos < utf8.size();) {
-    const char32_t ch = DecodeUtf8(utf8, pos);
-    const Cursor c = screen_.cursor();
+    const char32_t ch = os::DecodeUtf8(utf8, pos);
+    const screen::Cursor c = screen_.cursor();
     switch (ch) {
       case U'\r':
         screen_.setCursor(window_.x1, c.y);
@@ -152,7 +152,7 @@ void Console::writeText(std::string_view utf8) {
       default:
         break;
     }
-    screen_.put(c.x, c.y, ch < 0x20 ? kReplacementChar : ch, textAttr_);
+    screen_.put(c.x, c.y, ch < 0x20 ? os::kReplacementChar : ch, textAttr_);
     if (c.x < window_.x2) {
       screen_.setCursor(c.x + 1, c.y);
     } else {
@@ -175,4 +175,4 @@ ConsoleScope::~ConsoleScope() {
   current = previous_;
 }
 
-}  // namespace toolkit
+}  // namespace terminal

@@ -8,7 +8,7 @@
 #include "screen/screen.h"
 #include "terminal/backend.h"
 
-namespace toolkit {
+namespace terminal {
 
 // The program's screen and keyboard: the cell buffer, the backend that
 // shows it, and the console text window that plain text output goes to
@@ -20,15 +20,15 @@ class Console {
   Console(const Console&) = delete;
   Console& operator=(const Console&) = delete;
 
-  Screen& screen() { return screen_; }
-  const Screen& screen() const { return screen_; }
+  screen::Screen& screen() { return screen_; }
+  const screen::Screen& screen() const { return screen_; }
   Backend& backend() { return backend_; }
   int width() const { return screen_.width(); }
   int height() const { return screen_.height(); }
 
   bool monochrome() const { return monochrome_; }
-  uint8_t pick(ColourPair p) const { return monochrome_ ? p.mono : p.colour; }
-  uint8_t attr(const ColourSet& set, Role role) const { return pick(set[role]); }
+  uint8_t pick(screen::ColourPair p) const { return monochrome_ ? p.mono : p.colour; }
+  uint8_t attr(const screen::ColourSet& set, screen::Role role) const { return pick(set[role]); }
 
   // Shows the screen, then waits for a key.
   Key readKey();
@@ -61,8 +61,8 @@ class Console {
 
   // The text window: a rectangle of the screen that console output, clearing
   // and window-relative positions refer to. The cursor is the screen's.
-  const Rect& textWindow() const { return window_; }
-  void setTextWindow(const Rect& r);
+  const screen::Rect& textWindow() const { return window_; }
+  void setTextWindow(const screen::Rect& r);
   uint8_t textAttr() const { return textAttr_; }
   void setTextAttr(uint8_t attr) { textAttr_ = attr; }
   void clearTextWindow();
@@ -81,9 +81,9 @@ class Console {
   Key takePutBack();
 
   Backend& backend_;
-  Screen screen_;
+  screen::Screen screen_;
   bool monochrome_;
-  Rect window_;
+  screen::Rect window_;
   uint8_t textAttr_ = 0x07;
   Clock::time_point lastShown_{};
   bool frameHeld_ = false;
@@ -107,4 +107,4 @@ class ConsoleScope {
   Console* previous_;
 };
 
-}  // namespace toolkit
+}  // namespace terminal

@@ -1,9 +1,9 @@
 #include "terminal/headless_backend.h"
 
-#include "screen/utf8.h"
+#include "screen/text_columns.h"
 #include "terminal/key_decoder.h"
 
-namespace toolkit {
+namespace terminal {
 
 HeadlessBackend::HeadlessBackend(int width, int height, bool monochrome)
     : width_(width), height_(height), monochrome_(monochrome), presented_(width, height) {}
@@ -14,7 +14,7 @@ void HeadlessBackend::keys(std::initializer_list<Key> keys) {
 
 void HeadlessBackend::type(std::string_view utf8) {
   for (size_t pos = 0; pos < utf8.size();) {
-    const char32_t ch = DecodeUtf8(utf8, pos);
+    const char32_t ch = os::DecodeUtf8(utf8, pos);
     script_.emplace_back(ch == U' ' ? kbSpace : Typed(ch));
   }
 }
@@ -32,7 +32,7 @@ void HeadlessBackend::resize(int width, int height) {
   tellSizeChanged();
 }
 
-void HeadlessBackend::present(const Screen& screen) {
+void HeadlessBackend::present(const screen::Screen& screen) {
   presented_ = screen;
   ++presentCount_;
 }
@@ -61,4 +61,4 @@ Key HeadlessBackend::pendingKey() {
   return key;
 }
 
-}  // namespace toolkit
+}  // namespace terminal

@@ -9,7 +9,7 @@
 
 #include "terminal/backend.h"
 
-namespace toolkit {
+namespace terminal {
 
 // Thrown when the program waits for a key and the script has none left.
 struct ScriptExhausted : std::runtime_error {
@@ -33,7 +33,7 @@ class HeadlessBackend : public Backend {
   // The terminal takes a new size (in a script step: then([&] { resize(...); })).
   void resize(int width, int height);
 
-  const Screen& presented() const { return presented_; }
+  const screen::Screen& presented() const { return presented_; }
   int presentCount() const { return presentCount_; }
   int bells() const { return bells_; }
   long long elapsedMs() const { return elapsedMs_; }
@@ -43,7 +43,7 @@ class HeadlessBackend : public Backend {
   int width() const override { return width_; }
   int height() const override { return height_; }
   bool monochrome() const override { return monochrome_; }
-  void present(const Screen& screen) override;
+  void present(const screen::Screen& screen) override;
   Key waitKey(int timeoutMs) override;
   int inputFd() const override { return -1; }
   // The next step of the script when it is a key. A check is left for the
@@ -61,7 +61,7 @@ class HeadlessBackend : public Backend {
 
   int width_, height_;
   bool monochrome_;
-  Screen presented_;
+  screen::Screen presented_;
   std::deque<Step> script_;
   int presentCount_ = 0;
   int bells_ = 0;
@@ -69,4 +69,4 @@ class HeadlessBackend : public Backend {
   bool suspended_ = false;
 };
 
-}  // namespace toolkit
+}  // namespace terminal

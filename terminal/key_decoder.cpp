@@ -6,9 +6,9 @@
 #include <optional>
 #include <string_view>
 
-#include "screen/utf8.h"
+#include "screen/text_columns.h"
 
-namespace toolkit {
+namespace terminal {
 namespace {
 
 Key SingleByteKey(unsigned char b) {
@@ -133,7 +133,7 @@ std::vector<Key> KeyDecoder::feed(unsigned char byte) {
       buffer_ += char(byte);
       return {};
     }
-    if (byte >= 0x80) return {Typed(kReplacementChar)};
+    if (byte >= 0x80) return {Typed(os::kReplacementChar)};
     return One(SingleByteKey(byte));
   }
 
@@ -145,8 +145,8 @@ std::vector<Key> KeyDecoder::feed(unsigned char byte) {
     }
     buffer_ += char(byte);
     size_t pos = 0;
-    const char32_t ch = DecodeUtf8(buffer_, pos);
-    if (ch != kReplacementChar && pos == buffer_.size()) {
+    const char32_t ch = os::DecodeUtf8(buffer_, pos);
+    if (ch != os::kReplacementChar && pos == buffer_.size()) {
       buffer_.clear();
       return {Typed(ch)};
     }
@@ -289,7 +289,7 @@ std::vector<Key> KeyDecoder::flushPending() {
     return keys;
   }
   buffer_.clear();
-  keys.push_back(Typed(kReplacementChar));
+  keys.push_back(Typed(os::kReplacementChar));
   return keys;
 }
 
@@ -306,4 +306,4 @@ std::vector<Key> DecodeKeys(const std::string& bytes) {
   return keys;
 }
 
-}  // namespace toolkit
+}  // namespace terminal

@@ -6,7 +6,7 @@
 
 #include "terminal/keys.h"
 
-namespace toolkit {
+namespace terminal {
 
 // Turns the bytes a terminal sends into keys. A push parser: feed() takes
 // one byte and returns the keys it completes; an incomplete sequence waits
@@ -56,4 +56,4 @@ class DoubleClickDetector {
 // for input that arrives in one read).
 std::vector<Key> DecodeKeys(const std::string& bytes);
 
-}  // namespace toolkit
+}  // namespace terminal

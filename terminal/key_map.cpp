@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-namespace toolkit {
+namespace terminal {
 
 KeyMap::KeyMap(std::initializer_list<Binding> bindings) {
   for (const Binding& b : bindings) bind(b.first, b.second);
@@ -37,4 +37,4 @@ KeyMap StandardKeys() {
   };
 }
 
-}  // namespace toolkit
+}  // namespace terminal

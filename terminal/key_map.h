@@ -8,7 +8,7 @@
 
 #include "terminal/keys.h"
 
-namespace toolkit {
+namespace terminal {
 
 // What a key asks a component to do. Components handle the commands they
 // know; any other command bound in their key map (a program's own key) is
@@ -78,4 +78,4 @@ class KeyMap {
 // Enter to choose, Esc to cancel, F1 for help.
 KeyMap StandardKeys();
 
-}  // namespace toolkit
+}  // namespace terminal

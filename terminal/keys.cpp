@@ -2,7 +2,7 @@
 
 #include <string_view>
 
-namespace toolkit {
+namespace terminal {
 
 Key AltKey(char32_t letter) {
   if (letter >= 'A' && letter <= 'Z') letter = letter - 'A' + 'a';
@@ -31,4 +31,4 @@ Key FunctionKey(int number, bool shift, bool ctrl, bool alt) {
   return kbNone;
 }
 
-}  // namespace toolkit
+}  // namespace terminal

@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-namespace toolkit {
+namespace terminal {
 
 // When a key was read: its number in the keys read so far, and the time.
 struct KeyStamp {
@@ -135,4 +135,4 @@ inline constexpr Key kbCtrlY = Ctrl('Y');
 Key AltKey(char32_t letter);
 Key FunctionKey(int number, bool shift, bool ctrl, bool alt);
 
-}  // namespace toolkit
+}  // namespace terminal

@@ -16,17 +16,15 @@
 #include <ctime>
 #include <string>
 
-#include <ncursesw/curses.h>
-#undef timeout  // a curses macro; KeyDecoder has a method of that name
-
 #include "os/fatal_signals.h"
 #include "os/glyphs.h"
 #include "os/runtime_error.h"
 #include "os/terminal_device.h"
-#include "screen/utf8.h"
+#include "screen/text_columns.h"
+#include "terminal/curses_api.h"
 #include "terminal/terminal_description.h"
 
-namespace toolkit {
+namespace terminal {
 namespace {
 
 // CGA colour numbers in ANSI order: CGA 1 is blue where ANSI 1 is red.
@@ -37,7 +35,8 @@ constexpr int kAnsiFromCga[16] = {0, 4, 2, 6, 1, 5, 3, 7, 8, 12, 10, 14, 9, 13, 
 constexpr int kPcRgb[16] = {0x000000, 0x0000AA, 0x00AA00, 0x00AAAA, 0xAA0000, 0xAA00AA,
                             0xAA5500, 0xAAAAAA, 0x555555, 0x5555FF, 0x55FF55, 0x55FFFF,
                             0xFF5555, 0xFF55FF, 0xFFFF55, 0xFFFFFF};
-constexpr int kPc256[16] = {16, 19, 34, 37, 124, 127, 130, 248, 240, 63, 83, 87, 203, 207, 227, 231};
+constexpr int kPc256[16] = {16,  19, 34, 37, 124, 127, 130, 248,
+                            240, 63, 83, 87, 203, 207, 227, 231};
 
 bool active = false;
 bool clearOnShutdown = false;
@@ -190,7 +189,8 @@ const char* UsableTerminalType() {
   if (term && std::strcmp(term, "xterm") == 0 && getenv("XTERM_VERSION") &&
       CheckDescription("xterm-256color", terminalOut) == DescriptionCheck::Usable)
     return "xterm-256color";
-  const std::string cannot = std::string("cannot use this terminal (TERM=") + (term ? term : "") + ")";
+  const std::string cannot =
+      std::string("cannot use this terminal (TERM=") + (term ? term : "") + ")";
   switch (CheckDescription(nullptr, terminalOut)) {
     case DescriptionCheck::Usable:
       return nullptr;
@@ -308,7 +308,7 @@ void NcursesBackend::adoptTerminalSize() {
   } else {
     return;
   }
-  shown_.assign(size_t(width_) * size_t(height_), Cell{0xFFFFFFFF, 0});
+  shown_.assign(size_t(width_) * size_t(height_), screen::Cell{0xFFFFFFFF, 0});
 }
 
 void NcursesBackend::handleResize() {
@@ -341,7 +341,7 @@ void NcursesBackend::drawTooSmallNotice() {
                            size(termWidth_, termHeight_) +
                            ". Make it larger, or press Esc, Ctrl-C or Alt-X to quit.";
   int row = 0;
-  for (std::string line : WrapWords(text, size_t(std::max(termWidth_, 1)))) {
+  for (std::string line : screen::WrapWords(text, size_t(std::max(termWidth_, 1)))) {
     std::replace(line.begin(), line.end(), '_', ' ');
     mvaddstr(row++, 0, line.c_str());
   }
@@ -357,13 +357,13 @@ int NcursesBackend::colourPair(int fg, int bg) {
   return alloc_pair(kAnsiFromCga[fg] & 7, kAnsiFromCga[bg] & 7);
 }
 
-void NcursesBackend::drawCell(int x, int y, const Cell& cell, const Cell* next) {
+void NcursesBackend::drawCell(int x, int y, const screen::Cell& cell, const screen::Cell* next) {
   char32_t ch = cell.ch;
-  if (ch == kWideTail) ch = U' ';            // a tail whose lead was overwritten
-  if (IsControl(ch)) ch = kReplacementChar;  // whatever put it in the cell
-  const int width = CharWidth(ch);
+  if (ch == screen::kWideTail) ch = U' ';            // a tail whose lead was overwritten
+  if (os::IsControl(ch)) ch = os::kReplacementChar;  // whatever put it in the cell
+  const int width = os::CharWidth(ch);
   // A wide character whose right half was overwritten goes with it.
-  if (width == 2 && !(next && next->ch == kWideTail)) ch = U' ';
+  if (width == 2 && !(next && next->ch == screen::kWideTail)) ch = U' ';
   if (width == 0) ch = U'?';
   if (!utf8_) ch = char32_t(os::AsciiFallback(ch));
 
@@ -385,7 +385,7 @@ void NcursesBackend::drawCell(int x, int y, const Cell& cell, const Cell* next) 
   mvadd_wch(y - 1, x - 1, &cc);
 }
 
-void NcursesBackend::present(const Screen& screen) {
+void NcursesBackend::present(const screen::Screen& screen) {
   lastScreen_ = &screen;
   if (!terminalFits()) {
     drawTooSmallNotice();
@@ -396,7 +396,7 @@ void NcursesBackend::present(const Screen& screen) {
   // the new size, which it is told of.
   if (screen.width() != width_ || screen.height() != height_) return;
   if (repaintAll_) {
-    std::fill(shown_.begin(), shown_.end(), Cell{0xFFFFFFFF, 0});
+    std::fill(shown_.begin(), shown_.end(), screen::Cell{0xFFFFFFFF, 0});
     repaintAll_ = false;
   }
   const auto& cells = screen.cells();
@@ -405,11 +405,12 @@ void NcursesBackend::present(const Screen& screen) {
       const size_t i = size_t(y - 1) * size_t(width_) + size_t(x - 1);
       bool changed = cells[i] != shown_[i];
       // A wide character and its tail are drawn together.
-      if (!changed && x < width_ && cells[i + 1] != shown_[i + 1] && cells[i + 1].ch == kWideTail)
+      if (!changed && x < width_ && cells[i + 1] != shown_[i + 1] &&
+          cells[i + 1].ch == screen::kWideTail)
         changed = true;
       if (!changed) continue;
-      const Cell* next = x < width_ ? &cells[i + 1] : nullptr;
-      if (cells[i].ch == kWideTail && x > 1 && CharWidth(cells[i - 1].ch) == 2) {
+      const screen::Cell* next = x < width_ ? &cells[i + 1] : nullptr;
+      if (cells[i].ch == screen::kWideTail && x > 1 && os::CharWidth(cells[i - 1].ch) == 2) {
         shown_[i] = cells[i];
         continue;
       }
@@ -417,7 +418,7 @@ void NcursesBackend::present(const Screen& screen) {
       shown_[i] = cells[i];
     }
   }
-  const Cursor& c = screen.cursor();
+  const screen::Cursor& c = screen.cursor();
   curs_set(c.visible ? 1 : 0);
   move(c.y - 1, c.x - 1);
   wnoutrefresh(stdscr);
@@ -535,4 +536,4 @@ void NcursesBackend::resume() {
   if (lastScreen_) present(*lastScreen_);
 }
 
-}  // namespace toolkit
+}  // namespace terminal

@@ -6,7 +6,7 @@
 #include "terminal/backend.h"
 #include "terminal/key_decoder.h"
 
-namespace toolkit {
+namespace terminal {
 
 // The real terminal, through ncursesw. The terminal runs raw, so Ctrl-C,
 // Ctrl-Q, Ctrl-S and the like arrive as keys; input bytes are decoded by
@@ -31,7 +31,7 @@ class NcursesBackend : public Backend {
   int width() const override { return width_; }
   int height() const override { return height_; }
   bool monochrome() const override { return monochrome_; }
-  void present(const Screen& screen) override;
+  void present(const screen::Screen& screen) override;
   Key waitKey(int timeoutMs) override;
   // Readable on a key and also on a resize, which pendingKey() takes in, so
   // that a caller waiting on it while a child runs sees both.
@@ -52,7 +52,7 @@ class NcursesBackend : public Backend {
   void adoptTerminalSize();
   void handleResize();
   void drawTooSmallNotice();
-  void drawCell(int x, int y, const Cell& cell, const Cell* next);
+  void drawCell(int x, int y, const screen::Cell& cell, const screen::Cell* next);
   void readInput(int timeoutMs);
   void takeKey(Key key);
   int colourPair(int fg, int bg);
@@ -64,13 +64,13 @@ class NcursesBackend : public Backend {
   bool utf8_ = true;
   int colours_ = 8;
   bool pcPalette_ = true;  // the PC's own colours where the terminal has them
-  int inputFd_ = 0;  // an epoll set of the keyboard and the resize pipe, when made
+  int inputFd_ = 0;        // an epoll set of the keyboard and the resize pipe, when made
   bool repaintAll_ = true;
-  const Screen* lastScreen_ = nullptr;
-  std::vector<Cell> shown_;
+  const screen::Screen* lastScreen_ = nullptr;
+  std::vector<screen::Cell> shown_;
   KeyDecoder decoder_;
   DoubleClickDetector doubleClicks_;
   std::deque<Key> keys_;
 };
 
-}  // namespace toolkit
+}  // namespace terminal

@@ -4,7 +4,7 @@
 #include <ncursesw/curses.h>
 #include <ncursesw/term.h>
 
-namespace toolkit {
+namespace terminal {
 
 DescriptionCheck CheckDescription(const char* type, int outputFd) {
   int error = 0;
@@ -15,4 +15,4 @@ DescriptionCheck CheckDescription(const char* type, int outputFd) {
   return addressable ? DescriptionCheck::Usable : DescriptionCheck::NoCursorAddressing;
 }
 
-}  // namespace toolkit
+}  // namespace terminal

@@ -1,6 +1,6 @@
 #pragma once
 
-namespace toolkit {
+namespace terminal {
 
 // What the terminal description of a type says, read before curses takes
 // the terminal (nullptr: the type TERM names). The type must exist and
@@ -9,4 +9,4 @@ namespace toolkit {
 enum class DescriptionCheck { Usable, Unknown, NoCursorAddressing };
 DescriptionCheck CheckDescription(const char* type, int outputFd);
 
-}  // namespace toolkit
+}  // namespace terminal

@@ -5,7 +5,7 @@
 
 #include "os/files.h"
 
-namespace toolkit {
+namespace text {
 
 std::string WriteBlockToFile(const std::string& path, std::string_view block) {
   static const std::string kUnableToOpen = "Unable to open file";
@@ -28,4 +28,4 @@ std::string WriteBlockToFile(const std::string& path, std::string_view block) {
   return "Error writing to file";
 }
 
-}  // namespace toolkit
+}  // namespace text

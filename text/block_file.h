@@ -3,7 +3,7 @@
 #include <string>
 #include <string_view>
 
-namespace toolkit {
+namespace text {
 
 // Makes the file at path hold exactly `block`, creating it if needed. The
 // block goes into a new file beside it that then takes its name, so a
@@ -13,4 +13,4 @@ namespace toolkit {
 // file"), or an empty text when the block was written.
 std::string WriteBlockToFile(const std::string& path, std::string_view block);
 
-}  // namespace toolkit
+}  // namespace text

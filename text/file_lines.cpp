@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-namespace toolkit {
+namespace text {
 namespace {
 
 // How far a line's break is looked for before the line index is asked,
@@ -121,4 +121,4 @@ LineLayout FileLines::layoutNear(const LinePos& line, uint64_t column) {
   return columns(line).layoutNear(column);
 }
 
-}  // namespace toolkit
+}  // namespace text

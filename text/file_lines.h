@@ -12,7 +12,7 @@
 #include "text/line_index.h"
 #include "text/line_layout.h"
 
-namespace toolkit {
+namespace text {
 
 // A line of a text: where it starts and its number, from 1.
 struct LinePos {
@@ -66,4 +66,4 @@ class FileLines {
   std::vector<std::unique_ptr<LineColumns>> columns_;
 };
 
-}  // namespace toolkit
+}  // namespace text

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
-namespace toolkit {
+namespace text {
 namespace {
 
 using Bytes32 = unsigned char __attribute__((vector_size(32)));
@@ -152,4 +152,4 @@ uint64_t StartOfPreviousLine(std::string_view text, uint64_t start, uint64_t flo
   return EndOfBreakBefore(text, breakStart, std::min(floor, breakStart));
 }
 
-}  // namespace toolkit
+}  // namespace text

@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <string_view>
 
-namespace toolkit {
+namespace text {
 
 // Lines of a text end with LF, CR LF or a lone CR. A line break is counted
 // at its last byte: the LF, or the CR that no LF follows. The last line of
@@ -32,4 +32,4 @@ LineExtent ExtentOfLine(std::string_view text, uint64_t start, uint64_t limit = 
 // the first line, or when that line starts before `floor`.
 uint64_t StartOfPreviousLine(std::string_view text, uint64_t start, uint64_t floor = 0);
 
-}  // namespace toolkit
+}  // namespace text

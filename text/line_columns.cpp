@@ -7,7 +7,7 @@
 #include "os/utf8.h"
 #include "text/parallel_scan.h"
 
-namespace toolkit {
+namespace text {
 namespace {
 
 constexpr uint64_t kTabStop = LineLayout::kTabStop;
@@ -225,4 +225,4 @@ void LineColumns::extendInParallel(uint64_t target) {
   }
 }
 
-}  // namespace toolkit
+}  // namespace text

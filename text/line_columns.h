@@ -6,7 +6,7 @@
 #include "os/file_map.h"
 #include "text/line_layout.h"
 
-namespace toolkit {
+namespace text {
 
 // A character of a line: the offset of its first byte and its column.
 struct ColumnMark {
@@ -60,4 +60,4 @@ class LineColumns {
   uint64_t firstMultiple_;
 };
 
-}  // namespace toolkit
+}  // namespace text

@@ -5,7 +5,7 @@
 #include "text/line_breaks.h"
 #include "text/parallel_scan.h"
 
-namespace toolkit {
+namespace text {
 
 static_assert(kScanChunkSize % LineIndex::kCheckpointSpacing == 0,
               "a scan chunk holds whole checkpoint intervals");
@@ -98,4 +98,4 @@ uint64_t LineIndex::startOfLine(uint64_t line) const {
   return at;
 }
 
-}  // namespace toolkit
+}  // namespace text

@@ -9,7 +9,7 @@
 
 #include "os/file_map.h"
 
-namespace toolkit {
+namespace text {
 
 // The line numbers of a mapped file, kept sparse: the number of line
 // breaks before every checkpoint (one per 64 KiB), so the index of a file
@@ -50,4 +50,4 @@ class LineIndex {
   std::jthread counter_;  // last: stopped and joined before the rest goes
 };
 
-}  // namespace toolkit
+}  // namespace text

@@ -5,7 +5,7 @@
 #include "os/glyphs.h"
 #include "os/utf8.h"
 
-namespace toolkit {
+namespace text {
 namespace {
 
 // The PC characters of the control bytes 00h to 1Fh.
@@ -44,4 +44,4 @@ bool LineLayout::next(ShownChar& out) {
   return true;
 }
 
-}  // namespace toolkit
+}  // namespace text

@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <string_view>
 
-namespace toolkit {
+namespace text {
 
 // One character of a line as a text browser shows it.
 struct ShownChar {
@@ -42,4 +42,4 @@ class LineLayout {
   uint64_t column_;
 };
 
-}  // namespace toolkit
+}  // namespace text

@@ -7,7 +7,7 @@
 
 #include "os/parallel.h"
 
-namespace toolkit {
+namespace text {
 namespace {
 
 // A few threads reach the memory bandwidth; more only crowd the machine.
@@ -51,4 +51,4 @@ void ScanInParallel(const os::FileMap& file, uint64_t begin, uint64_t end, ScanO
   for (unsigned t = 0; t < threads; ++t) workers.emplace_back(work);
 }
 
-}  // namespace toolkit
+}  // namespace text

@@ -6,7 +6,7 @@
 
 #include "os/file_map.h"
 
-namespace toolkit {
+namespace text {
 
 // The bytes [begin, end) of a file that one call of a scan looks at.
 struct ScanChunk {
@@ -34,4 +34,4 @@ void ScanInParallel(const os::FileMap& file, uint64_t begin, uint64_t end, ScanO
                     const std::function<bool(const ScanChunk&)>& wanted = {},
                     std::stop_token stop = {});
 
-}  // namespace toolkit
+}  // namespace text

@@ -8,7 +8,7 @@
 #include <unordered_map>
 #include <unordered_set>
 
-namespace toolkit {
+namespace text {
 namespace {
 
 constexpr char32_t kLastCharacter = 0x10FFFF;
@@ -69,8 +69,7 @@ std::u16string Decomposed(const std::u16string& text) {
 
 std::u16string Folded(const std::u16string& text) {
   return Converted(text, [&](UChar* out, int32_t room, UErrorCode* error) {
-    return u_strFoldCase(out, room, text.data(), int32_t(text.size()), U_FOLD_CASE_DEFAULT,
-                         error);
+    return u_strFoldCase(out, room, text.data(), int32_t(text.size()), U_FOLD_CASE_DEFAULT, error);
   });
 }
 
@@ -89,7 +88,8 @@ KeyTable MakeTable(bool ignoreCase) {
     UErrorCode error = U_ZERO_ERROR;
     const bool decomposes = unorm2_getDecomposition(Nfd(), UChar32(ch), decomposition,
                                                     int32_t(std::size(decomposition)), &error) >= 0;
-    const bool folds = ignoreCase && u_hasBinaryProperty(UChar32(ch), UCHAR_CHANGES_WHEN_CASEFOLDED);
+    const bool folds =
+        ignoreCase && u_hasBinaryProperty(UChar32(ch), UCHAR_CHANGES_WHEN_CASEFOLDED);
     if (!decomposes && !folds) continue;
     std::u32string key = SearchKey(std::u32string_view(&ch, 1), ignoreCase);
     if (key.size() == 1 && key[0] == ch) continue;
@@ -134,4 +134,4 @@ bool MayStandInsideACharacter(char32_t ch, bool ignoreCase) {
   return TableFor(ignoreCase).inside.count(ch) != 0;
 }
 
-}  // namespace toolkit
+}  // namespace text

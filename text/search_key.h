@@ -5,7 +5,7 @@
 #include <utility>
 #include <vector>
 
-namespace toolkit {
+namespace text {
 
 // What a text is compared by when it is searched for: its characters
 // canonically decomposed (NFD), and when case is ignored also fully case
@@ -32,4 +32,4 @@ using KeyedCharacter = std::pair<char32_t, std::u32string>;
 const std::vector<KeyedCharacter>& CharactersKeyedFrom(char32_t first, bool ignoreCase);
 bool MayStandInsideACharacter(char32_t ch, bool ignoreCase);
 
-}  // namespace toolkit
+}  // namespace text

@@ -9,7 +9,7 @@
 #include "text/parallel_scan.h"
 #include "text/search_key.h"
 
-namespace toolkit {
+namespace text {
 namespace {
 
 using Bytes32 = unsigned char __attribute__((vector_size(32)));
@@ -79,9 +79,8 @@ std::string Utf8Of(char32_t ch) {
 bool MarksWithin(const std::u32string& characterKey, const std::u32string& key) {
   for (size_t i = 1; i < characterKey.size(); ++i) {
     const char32_t mark = characterKey[i];
-    if (IsCombiningMark(mark) &&
-        std::count(characterKey.begin(), characterKey.end(), mark) >
-            std::count(key.begin(), key.end(), mark))
+    if (IsCombiningMark(mark) && std::count(characterKey.begin(), characterKey.end(), mark) >
+                                     std::count(key.begin(), key.end(), mark))
       return false;
   }
   return true;
@@ -260,7 +259,8 @@ uint64_t TextPattern::sequenceAt(std::string_view bytes, uint64_t at, std::u32st
   const auto byte = static_cast<unsigned char>(bytes[at]);
   // ASCII before ASCII, most of any text, needs no tables.
   if (byte < 0x80 && (at + 1 == bytes.size() || static_cast<unsigned char>(bytes[at + 1]) < 0x80)) {
-    key.assign(1, ignoreCase_ && byte >= 'A' && byte <= 'Z' ? char32_t(byte | 0x20) : char32_t(byte));
+    key.assign(1,
+               ignoreCase_ && byte >= 'A' && byte <= 'Z' ? char32_t(byte | 0x20) : char32_t(byte));
     return at + 1;
   }
   size_t pos = at;
@@ -406,4 +406,4 @@ std::optional<TextMatch> FindInFile(const os::FileMap& file, const TextPattern& 
   return TextMatch{best.load(), pattern.lengthAt(text, best.load())};
 }
 
-}  // namespace toolkit
+}  // namespace text

@@ -8,7 +8,7 @@
 
 #include "os/file_map.h"
 
-namespace toolkit {
+namespace text {
 
 // How to look for a text: U ignores case, B goes backwards, G searches the
 // whole file, from its start (or from its end when going backwards) rather
@@ -111,4 +111,4 @@ class TextPattern {
 std::optional<TextMatch> FindInFile(const os::FileMap& file, const TextPattern& pattern,
                                     bool backwards, uint64_t from);
 
-}  // namespace toolkit
+}  // namespace text

@@ -6,7 +6,7 @@
 #include "os/drives.h"
 #include "os/mask.h"
 #include "os/paths.h"
-#include "screen/utf8.h"
+#include "screen/text_columns.h"
 #include "terminal/console.h"
 
 namespace toolkit {
@@ -48,10 +48,11 @@ constexpr int kWidthForSize = 30, kWidthForTime = 50;
 
 }  // namespace
 
-DirList::DirList(const Rect& interior, ComponentLook look) : list_(interior, std::move(look)) {
-  list_.keyMap().bind(kbSpace, kToggleMarkCommand);
+DirList::DirList(const screen::Rect& interior, ComponentLook look)
+    : list_(interior, std::move(look)) {
+  list_.keyMap().bind(terminal::kbSpace, kToggleMarkCommand);
   list_.setAlternateClick(kToggleMarkCommand);
-  list_.setHelp(ComponentKind::DirectoryList, kNoHelpIndex);
+  list_.setHelp(terminal::ComponentKind::DirectoryList, terminal::kNoHelpIndex);
   list_.setPainter(
       [this](size_t i, int x1, int x2, int y, bool focused) { paintRow(i, x1, x2, y, focused); });
   // A drive entry is found by its letter between "[-" and "-]" only by moving.
@@ -141,7 +142,7 @@ std::vector<size_t> DirList::markedEntries() const {
   return marked;
 }
 
-void DirList::moveTo(const Rect& interior) {
+void DirList::moveTo(const screen::Rect& interior) {
   list_.moveTo(interior);
   updateTitle();
 }
@@ -152,19 +153,20 @@ void DirList::redraw() {
 
 void DirList::updateTitle() {
   const size_t room = size_t(std::max(list_.interior().width() - 2, 0));
-  list_.setTitle(" " + FitColumns(os::JoinPath(directory_, mask_), room, CutAt::Start) + " ");
+  list_.setTitle(
+      " " + screen::FitColumns(os::JoinPath(directory_, mask_), room, screen::CutAt::Start) + " ");
 }
 
 void DirList::paintRow(size_t index, int x1, int x2, int y, bool focused) {
-  Console& console = TheConsole();
-  Screen& screen = console.screen();
+  terminal::Console& console = terminal::TheConsole();
+  screen::Screen& screen = console.screen();
   Entry& e = entries_[index];
-  const ColourSet& colours = list_.look().colours;
-  Role role = e.kind == Kind::File ? Role::ListItem : Role::DirectoryItem;
+  const screen::ColourSet& colours = list_.look().colours;
+  screen::Role role = e.kind == Kind::File ? screen::Role::ListItem : screen::Role::DirectoryItem;
   if (e.marked)
-    role = focused ? Role::SelectedMarkedItem : Role::MarkedItem;
+    role = focused ? screen::Role::SelectedMarkedItem : screen::Role::MarkedItem;
   else if (focused)
-    role = Role::SelectedItem;
+    role = screen::Role::SelectedItem;
   const uint8_t attr = console.attr(colours, role);
   screen.fill({x1, y, x2, y}, U' ', attr);
 
@@ -198,7 +200,7 @@ void DirList::enter(size_t index) {
   const std::string came = directory_;
   const bool backingUp = entries_[index].kind == Kind::Parent;
   if (!read(fullPath(index), mask_, filter_)) {
-    TheConsole().bell();
+    terminal::TheConsole().bell();
     return;
   }
   if (!backingUp) return;

@@ -11,7 +11,7 @@ namespace toolkit {
 
 // The list's own command for marking (bound to Space); it lies below the
 // programs' own command numbers.
-inline constexpr Command kToggleMarkCommand = Command(0x80);
+inline constexpr terminal::Command kToggleMarkCommand = terminal::Command(0x80);
 
 // A list of the entries of one directory in which files can be marked. It
 // shows "../" (except at the top of a drive), the subdirectories, the files
@@ -32,13 +32,17 @@ class DirList {
     bool marked = false;
   };
 
-  DirList(const Rect& interior, ComponentLook look);
+  DirList(const screen::Rect& interior, ComponentLook look);
 
   // Space marks; the owner binds its own keys here.
-  KeyMap& keyMap() { return list_.keyMap(); }
+  terminal::KeyMap& keyMap() { return list_.keyMap(); }
   // See RowList::bindArea.
-  void bindArea(const Rect& area, Command command) { list_.bindArea(area, command); }
-  void setHelpIndex(uint16_t index) { list_.setHelp(ComponentKind::DirectoryList, index); }
+  void bindArea(const screen::Rect& area, terminal::Command command) {
+    list_.bindArea(area, command);
+  }
+  void setHelpIndex(uint16_t index) {
+    list_.setHelp(terminal::ComponentKind::DirectoryList, index);
+  }
 
   // Lists a directory (absolute path) with a file mask and an attribute
   // filter (os::kAnyFile for every entry). Marks are lost. False, with errno
@@ -67,8 +71,8 @@ class DirList {
   // The marked entries, in list order.
   std::vector<size_t> markedEntries() const;
 
-  const Rect& interior() const { return list_.interior(); }
-  void moveTo(const Rect& interior);
+  const screen::Rect& interior() const { return list_.interior(); }
+  void moveTo(const screen::Rect& interior);
 
   bool isOnScreen() const { return list_.isOnScreen(); }
   void draw() { list_.draw(); }

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <vector>
 
-#include "screen/utf8.h"
+#include "screen/text_columns.h"
 #include "terminal/console.h"
 
 namespace toolkit {
@@ -14,8 +14,8 @@ namespace {
 constexpr int kRoomForName = 8;
 
 // Left and Right in the tree's key map, and how far each scrolls the names.
-constexpr Command kNamesLeft = Command(0x81);
-constexpr Command kNamesRight = Command(0x82);
+constexpr terminal::Command kNamesLeft = terminal::Command(0x81);
+constexpr terminal::Command kNamesRight = terminal::Command(0x82);
 constexpr int kNameShiftStep = 8;
 
 // How long the first screen waits for the whole tree: a small one is shown
@@ -25,14 +25,14 @@ constexpr std::string_view kReadingTitle = " Reading... ";
 
 }  // namespace
 
-DirTreeView::DirTreeView(const Rect& interior, ComponentLook look)
+DirTreeView::DirTreeView(const screen::Rect& interior, ComponentLook look)
     : list_(interior, std::move(look)) {
-  list_.setHelp(ComponentKind::DirectoryList, kNoHelpIndex);
+  list_.setHelp(terminal::ComponentKind::DirectoryList, terminal::kNoHelpIndex);
   list_.setPainter(
       [this](size_t i, int x1, int x2, int y, bool focused) { paintRow(i, x1, x2, y, focused); });
   list_.setNames([this](size_t i) { return nameOf(i); });
-  list_.keyMap().bind(kbLeft, kNamesLeft);
-  list_.keyMap().bind(kbRight, kNamesRight);
+  list_.keyMap().bind(terminal::kbLeft, kNamesLeft);
+  list_.keyMap().bind(terminal::kbRight, kNamesRight);
 }
 
 std::string_view DirTreeView::nameOf(size_t index) const {
@@ -119,15 +119,15 @@ std::string DirTreeView::focusedPath() const {
 }
 
 void DirTreeView::paintRow(size_t index, int x1, int x2, int y, bool focused) {
-  Console& console = TheConsole();
+  terminal::Console& console = terminal::TheConsole();
   const bool isCurrent = currentEntry_ == index;
-  Role role = focused ? Role::SelectedItem : Role::ListItem;
-  if (isCurrent) role = focused ? Role::SelectedMarkedItem : Role::MarkedItem;
+  screen::Role role = focused ? screen::Role::SelectedItem : screen::Role::ListItem;
+  if (isCurrent) role = focused ? screen::Role::SelectedMarkedItem : screen::Role::MarkedItem;
   const uint8_t attr = console.attr(list_.look().colours, role);
-  Screen& screen = console.screen();
+  screen::Screen& screen = console.screen();
   screen.fill({x1, y, x2, y}, U' ', attr);
   const auto shown = [&](std::string_view name) {
-    return nameShift_ == 0 ? std::string(name) : "…" + DropColumns(name, nameShift_);
+    return nameShift_ == 0 ? std::string(name) : "…" + screen::DropColumns(name, nameShift_);
   };
   if (index == 0) {
     screen.write(x1, y, shown(nameOf(0)), attr, x2);
@@ -160,7 +160,7 @@ void DirTreeView::shiftNames(int columns) {
   int furthest = 0;
   const size_t end = std::min(tree_.size(), list_.firstShown() + list_.rows());
   for (size_t i = list_.firstShown(); i < end; ++i)
-    furthest = std::max(furthest, ColumnsBeforeLast(nameOf(i)));
+    furthest = std::max(furthest, screen::ColumnsBeforeLast(nameOf(i)));
   nameShift_ = std::clamp(nameShift_ + columns, 0, furthest);
   if (isOnScreen()) list_.redraw();
 }

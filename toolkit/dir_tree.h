@@ -27,10 +27,12 @@ namespace toolkit {
 // (also on an empty tree), Esc as Cancel, the owner's keys as Command.
 class DirTreeView {
  public:
-  DirTreeView(const Rect& interior, ComponentLook look);
+  DirTreeView(const screen::Rect& interior, ComponentLook look);
 
-  KeyMap& keyMap() { return list_.keyMap(); }
-  void setHelpIndex(uint16_t index) { list_.setHelp(ComponentKind::DirectoryList, index); }
+  terminal::KeyMap& keyMap() { return list_.keyMap(); }
+  void setHelpIndex(uint16_t index) {
+    list_.setHelp(terminal::ComponentKind::DirectoryList, index);
+  }
 
   // The tree to show: everything below root on root's own mount, with the
   // highlight on `current` when the tree holds it (else on the root).

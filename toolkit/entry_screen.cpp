@@ -2,47 +2,48 @@
 
 #include <algorithm>
 
-#include "screen/utf8.h"
+#include "screen/text_columns.h"
 
 namespace toolkit {
 namespace {
 
-bool IsMove(Command command) {
-  return command == Command::Up || command == Command::Down;
+bool IsMove(terminal::Command command) {
+  return command == terminal::Command::Up || command == terminal::Command::Down;
 }
 
-bool EndsRun(Command command) {
-  return command == Command::Quit || command >= Command::FirstUser;
+bool EndsRun(terminal::Command command) {
+  return command == terminal::Command::Quit || command >= terminal::Command::FirstUser;
 }
 
 // The yes/no fields take t and f as T and F.
-Key YesNoKey(Key key) {
-  if (key.ch == U't' || key.ch == U'f') return Typed(key.ch - U'a' + U'A');
+terminal::Key YesNoKey(terminal::Key key) {
+  if (key.ch == U't' || key.ch == U'f') return terminal::Typed(key.ch - U'a' + U'A');
   return key;
 }
 
 }  // namespace
 
-KeyMap EntryScreenKeys() {
+terminal::KeyMap EntryScreenKeys() {
   return {
-      {kbUp, Command::Up},    {kbShiftTab, Command::Up}, {kbDown, Command::Down},
-      {kbTab, Command::Down}, {kbEnter, Command::Down},  {kbEsc, Command::Quit},
-      {kbF1, Command::Help},
+      {terminal::kbUp, terminal::Command::Up},      {terminal::kbShiftTab, terminal::Command::Up},
+      {terminal::kbDown, terminal::Command::Down},  {terminal::kbTab, terminal::Command::Down},
+      {terminal::kbEnter, terminal::Command::Down}, {terminal::kbEsc, terminal::Command::Quit},
+      {terminal::kbF1, terminal::Command::Help},
   };
 }
 
-EntryScreen::EntryScreen(const Rect& interior, WindowLook look, uint8_t textAttr,
-                         const KeyMap& keys)
+EntryScreen::EntryScreen(const screen::Rect& interior, WindowLook look, uint8_t textAttr,
+                         const terminal::KeyMap& keys)
     : window_(interior, std::move(look)), textAttr_(textAttr), keys_(keys) {}
 
 void EntryScreen::addText(int row, int column, std::string_view text, uint8_t attr) {
-  const Rect& in = interior();
+  const screen::Rect& in = interior();
   texts_.push_back({in.x1 + column - 1, in.y1 + row - 1, std::string(text), attr});
 }
 
 void EntryScreen::addFrame(int row1, int column1, int row2, int column2, const FrameChars& chars,
                            uint8_t attr) {
-  const Rect& in = interior();
+  const screen::Rect& in = interior();
   frames_.push_back({{in.x1 + column1 - 1, in.y1 + row1 - 1, in.x1 + column2 - 1, in.y1 + row2 - 1},
                      chars,
                      attr});
@@ -75,24 +76,24 @@ LineEditor EntryScreen::editorFor(const Field& field) const {
   FieldSpec spec = field.spec;
   // Room for a longer value than the field takes, so that leaving the field
   // never cuts what it was given.
-  spec.maxLength = std::max(spec.maxLength, Utf8Length(value));
+  spec.maxLength = std::max(spec.maxLength, os::Utf8Length(value));
   return LineEditor(std::move(spec), value);
 }
 
-void EntryScreen::draw(Screen& screen) {
+void EntryScreen::draw(screen::Screen& screen) {
   screen.fill(interior(), U' ', textAttr_);
   for (const Text& t : texts_) screen.write(t.x, t.y, t.text, t.attr, interior().x2);
   for (const Frame& f : frames_) DrawFrame(screen, f.rect, f.chars, f.attr);
   for (size_t i = 0; i < fields_.size(); ++i) {
     if (active_ && i == current_) continue;
     LineEditor shown = editorFor(fields_[i]);
-    shown.handleKey(kbHome);  // a field not being edited shows its text from the start
+    shown.handleKey(terminal::kbHome);  // a field not being edited shows its text from the start
     shown.draw(screen, false);
   }
   if (active_) active_->draw(screen, true);
 }
 
-void EntryScreen::beginField(Console& console) {
+void EntryScreen::beginField(terminal::Console& console) {
   if (preEdit_) preEdit_(current_);
   active_ = editorFor(fields_[current_]);
   active_->begin();
@@ -103,7 +104,7 @@ void EntryScreen::reportError(std::string_view message) const {
   if (error_) error_(message);
 }
 
-bool EntryScreen::commit(Command command) {
+bool EntryScreen::commit(terminal::Command command) {
   Field& field = fields_[current_];
   const std::string text = active_->text();
   if (field.required && text.empty() && IsMove(command)) {
@@ -114,7 +115,7 @@ bool EntryScreen::commit(Command command) {
     // Leaving the screen drops the text and keeps the value as it was; any
     // other key keeps the cursor in the field so that the text can be
     // mended.
-    if (command == Command::Quit) {
+    if (command == terminal::Command::Quit) {
       active_.reset();
       return true;
     }
@@ -126,16 +127,17 @@ bool EntryScreen::commit(Command command) {
   return true;
 }
 
-Command EntryScreen::run(Console& console) {
-  Screen& screen = console.screen();
-  const Cursor savedCursor = screen.cursor();
+terminal::Command EntryScreen::run(terminal::Console& console) {
+  screen::Screen& screen = console.screen();
+  const screen::Cursor savedCursor = screen.cursor();
   if (!window_.isOpen()) window_.open(screen);
   beginField(console);
   for (;;) {
-    Key key = console.readKey();
-    const Command command = keys_.lookup(key);
-    if (command == Command::Help) {
-      keys_.requestHelp(ComponentKind::EntryScreen, uint16_t(fields_[current_].spec.helpIndex));
+    terminal::Key key = console.readKey();
+    const terminal::Command command = keys_.lookup(key);
+    if (command == terminal::Command::Help) {
+      keys_.requestHelp(terminal::ComponentKind::EntryScreen,
+                        uint16_t(fields_[current_].spec.helpIndex));
     } else if (EndsRun(command)) {
       if (commit(command)) {
         draw(screen);
@@ -145,8 +147,8 @@ Command EntryScreen::run(Console& console) {
       }
     } else if (IsMove(command)) {
       const size_t count = fields_.size();
-      const size_t next =
-          command == Command::Down ? (current_ + 1) % count : (current_ + count - 1) % count;
+      const size_t next = command == terminal::Command::Down ? (current_ + 1) % count
+                                                             : (current_ + count - 1) % count;
       if (moveTo(next, command, console)) continue;
     } else if (key.isMouse()) {
       click(key.mouse, console);
@@ -159,25 +161,25 @@ Command EntryScreen::run(Console& console) {
   }
 }
 
-bool EntryScreen::moveTo(size_t field, Command move, Console& console) {
+bool EntryScreen::moveTo(size_t field, terminal::Command move, terminal::Console& console) {
   if (!commit(move)) return false;
   current_ = field;
   beginField(console);
   return true;
 }
 
-void EntryScreen::click(const MouseEvent& mouse, Console& console) {
+void EntryScreen::click(const terminal::MouseEvent& mouse, terminal::Console& console) {
   if (!mouse.isClick() || mouse.secondClick) return;
   for (size_t i = 0; i < fields_.size(); ++i) {
     if (!fields_[i].spec.covers(mouse.x, mouse.y)) continue;
     // Leaving the field by a click passes the checks of the move keys.
-    if (i != current_ && !moveTo(i, Command::Down, console)) return;
+    if (i != current_ && !moveTo(i, terminal::Command::Down, console)) return;
     active_->placeCaret(mouse.x, true);
     return;
   }
 }
 
-void EntryScreen::close(Screen& screen) {
+void EntryScreen::close(screen::Screen& screen) {
   active_.reset();
   window_.close(screen);
 }

@@ -22,7 +22,7 @@ namespace toolkit {
 // move keys do. A program adds its own keys as user
 // commands (UserCommand); they end the screen's run. Keys bound to nothing
 // go to the field being edited.
-KeyMap EntryScreenKeys();
+terminal::KeyMap EntryScreenKeys();
 
 // How a field reaches the value it edits. The field reads the value each
 // time it is drawn, so a change made to the value elsewhere shows at the
@@ -47,7 +47,8 @@ class EntryScreen {
   static constexpr std::string_view kFieldRequired = "Field is required";
   static constexpr std::string_view kTextRefused = "Text too long for this field";
 
-  EntryScreen(const Rect& interior, WindowLook look, uint8_t textAttr, const KeyMap& keys);
+  EntryScreen(const screen::Rect& interior, WindowLook look, uint8_t textAttr,
+              const terminal::KeyMap& keys);
 
   void addText(int row, int column, std::string_view text, uint8_t attr);
   // A frame whose corners stand at the two positions.
@@ -76,13 +77,13 @@ class EntryScreen {
   // until Command::Quit or a user command; returns it. The text being
   // edited goes to its value before the run returns. Run again to go on
   // where the user was. The screen needs at least one field.
-  Command run(Console& console);
+  terminal::Command run(terminal::Console& console);
   // Removes the window; what it covered comes back.
-  void close(Screen& screen);
+  void close(screen::Screen& screen);
 
-  void draw(Screen& screen);
+  void draw(screen::Screen& screen);
   size_t currentField() const { return current_; }
-  const Rect& interior() const { return window_.interior(); }
+  const screen::Rect& interior() const { return window_.interior(); }
 
  private:
   struct Text {
@@ -91,7 +92,7 @@ class EntryScreen {
     uint8_t attr;
   };
   struct Frame {
-    Rect rect;
+    screen::Rect rect;
     FrameChars chars;
     uint8_t attr;
   };
@@ -103,21 +104,21 @@ class EntryScreen {
   };
 
   LineEditor editorFor(const Field& field) const;
-  void beginField(Console& console);
+  void beginField(terminal::Console& console);
   // Puts the edited text into the field's value; false (after the error
   // hook) when the field may not be left that way.
-  bool commit(Command command);
+  bool commit(terminal::Command command);
   // Leaves the current field as the move key `move` does and begins the
   // edit of `field`; false when the current field may not be left.
-  bool moveTo(size_t field, Command move, Console& console);
+  bool moveTo(size_t field, terminal::Command move, terminal::Console& console);
   // A click on a field moves the editing there and puts the cursor where
   // the click was.
-  void click(const MouseEvent& mouse, Console& console);
+  void click(const terminal::MouseEvent& mouse, terminal::Console& console);
   void reportError(std::string_view message) const;
 
   Window window_;
   uint8_t textAttr_;
-  const KeyMap& keys_;
+  const terminal::KeyMap& keys_;
   std::vector<Text> texts_;
   std::vector<Frame> frames_;
   std::vector<Field> fields_;

@@ -10,7 +10,7 @@
 #include "os/mask.h"
 #include "os/paths.h"
 #include "os/runtime_error.h"
-#include "screen/utf8.h"
+#include "screen/text_columns.h"
 
 namespace toolkit {
 namespace {
@@ -22,16 +22,16 @@ char32_t HotLetter(std::string_view text) {
   const size_t amp = text.find('&');
   if (amp == std::string_view::npos || amp + 1 >= text.size()) return 0;
   size_t pos = amp + 1;
-  return DecodeUtf8(text, pos);
+  return os::DecodeUtf8(text, pos);
 }
 
-bool IsHotKey(const HotLabel& label, Key key) {
+bool IsHotKey(const HotLabel& label, terminal::Key key) {
   const char32_t letter = HotLetter(label.text);
-  return letter != 0 && key == AltKey(letter);
+  return letter != 0 && key == terminal::AltKey(letter);
 }
 
 // The lists have no frame of their own: they stand inside the dialog.
-ComponentLook ListLook(const ColourSet& colours) {
+ComponentLook ListLook(const screen::ColourSet& colours) {
   ComponentLook look;
   look.colours = colours;
   return look;
@@ -48,8 +48,9 @@ std::string StripTrailingSlash(std::string_view line) {
 
 }  // namespace
 
-FileDialog::FileDialog(Console& console, const Rect& interior, FileDialogLayout layout,
-                       const ColourSet& colours, const ColourSet& buttonColours)
+FileDialog::FileDialog(terminal::Console& console, const screen::Rect& interior,
+                       FileDialogLayout layout, const screen::ColourSet& colours,
+                       const screen::ColourSet& buttonColours)
     : console_(console),
       interior_(interior),
       layout_(std::move(layout)),
@@ -62,7 +63,8 @@ FileDialog::FileDialog(Console& console, const Rect& interior, FileDialogLayout 
             spec.y = interior.y1 + layout_.nameRow - 1;
             spec.width = layout_.nameWidth;
             spec.maxLength = layout_.nameMaxLength;
-            spec.colours = {attr(Role::Prompt), attr(Role::Field), attr(Role::SelectedField)};
+            spec.colours = {attr(screen::Role::Prompt), attr(screen::Role::Field),
+                            attr(screen::Role::SelectedField)};
             // A name typed into the field replaces the mask or name shown.
             spec.firstKeyReplaces = true;
             return spec;
@@ -71,10 +73,10 @@ FileDialog::FileDialog(Console& console, const Rect& interior, FileDialogLayout 
       files_{RowList(onScreen(layout_.files), ListLook(colours)), {}},
       directories_{RowList(onScreen(layout_.directories), ListLook(colours)), {}} {
   files_.rows.setPainter([this](size_t i, int x1, int x2, int y, bool current) {
-    paintLine(files_, Part::Files, Role::ListItem, i, x1, x2, y, current);
+    paintLine(files_, Part::Files, screen::Role::ListItem, i, x1, x2, y, current);
   });
   directories_.rows.setPainter([this](size_t i, int x1, int x2, int y, bool current) {
-    paintLine(directories_, Part::Directories, Role::DirectoryItem, i, x1, x2, y, current);
+    paintLine(directories_, Part::Directories, screen::Role::DirectoryItem, i, x1, x2, y, current);
   });
   for (ListPart* list : {&files_, &directories_})
     list->rows.setNames([list](size_t i) { return std::string_view(list->lines[i]); });
@@ -86,12 +88,13 @@ void FileDialog::setLines(ListPart& list, std::vector<std::string> lines) {
   list.rows.setFocused(0);
 }
 
-void FileDialog::paintLine(const ListPart& list, Part part, Role role, size_t index, int x1, int x2,
-                           int y, bool current) {
-  Screen& screen = console_.screen();
-  const uint8_t a = attr(current && focus_ == part ? Role::SelectedItem : role);
+void FileDialog::paintLine(const ListPart& list, Part part, screen::Role role, size_t index, int x1,
+                           int x2, int y, bool current) {
+  screen::Screen& screen = console_.screen();
+  const uint8_t a = attr(current && focus_ == part ? screen::Role::SelectedItem : role);
   screen.fill({x1, y, x2, y}, U' ', a);
-  screen.write(x1, y, FitColumns(list.lines[index], size_t(x2 - x1 + 1), CutAt::End), a, x2);
+  screen.write(
+      x1, y, screen::FitColumns(list.lines[index], size_t(x2 - x1 + 1), screen::CutAt::End), a, x2);
 }
 
 int FileDialog::start(std::string_view mask) {
@@ -192,14 +195,14 @@ bool FileDialog::press(Part button) {
   }
 }
 
-bool FileDialog::handlePartKey(Key key) {
+bool FileDialog::handlePartKey(terminal::Key key) {
   switch (focus_) {
     case Part::Name:
-      if (key == kbEnter) return acceptName();
+      if (key == terminal::kbEnter) return acceptName();
       if (name_.handleKey(key) == LineEditor::KeyUse::Refused) console_.bell();
       return false;
     case Part::Files:
-      if (key == kbEnter) {
+      if (key == terminal::kbEnter) {
         if (files_.lines.empty()) {
           console_.bell();
           return false;
@@ -210,7 +213,7 @@ bool FileDialog::handlePartKey(Key key) {
       if (files_.rows.steer(key) && !files_.lines.empty()) name_.setText(currentLine(files_));
       return false;
     case Part::Directories:
-      if (key == kbEnter && !directories_.lines.empty()) {
+      if (key == terminal::kbEnter && !directories_.lines.empty()) {
         const std::string line = StripTrailingSlash(currentLine(directories_));
         if (!enterDirectory(os::AbsolutePath(line, directory_))) console_.bell();
         name_.setText(mask_);
@@ -221,13 +224,13 @@ bool FileDialog::handlePartKey(Key key) {
     case Part::Ok:
     case Part::Cancel:
     case Part::Help:
-      if (key == kbEnter || key == kbSpace) return press(focus_);
+      if (key == terminal::kbEnter || key == terminal::kbSpace) return press(focus_);
       return false;
   }
   return false;
 }
 
-bool FileDialog::click(const MouseEvent& mouse) {
+bool FileDialog::click(const terminal::MouseEvent& mouse) {
   const int x = mouse.x, y = mouse.y;
   // The lists take the wheel and the second click of a double click too.
   for (const auto& [list, part] :
@@ -237,7 +240,7 @@ bool FileDialog::click(const MouseEvent& mouse) {
     if (!focused) focus(part);
     switch (list->rows.point(mouse, focused)) {
       case RowList::Pointing::Chosen:
-        return handlePartKey(kbEnter);
+        return handlePartKey(terminal::kbEnter);
       case RowList::Pointing::Moved:
         if (part == Part::Files && !files_.lines.empty()) name_.setText(currentLine(files_));
         break;
@@ -264,14 +267,14 @@ bool FileDialog::click(const MouseEvent& mouse) {
   return false;
 }
 
-bool FileDialog::handleKey(Key key) {
+bool FileDialog::handleKey(terminal::Key key) {
   if (key.isMouse()) return click(key.mouse);
-  if (key == kbEsc) return true;
-  if (key == kbTab || key == kbShiftTab) {
-    focusNext(key == kbTab ? 1 : -1);
+  if (key == terminal::kbEsc) return true;
+  if (key == terminal::kbTab || key == terminal::kbShiftTab) {
+    focusNext(key == terminal::kbTab ? 1 : -1);
     return false;
   }
-  if (key == kbF1) return press(Part::Help);
+  if (key == terminal::kbF1) return press(Part::Help);
   if (IsHotKey(layout_.nameLabel, key)) {
     focus(Part::Name);
     return false;
@@ -290,66 +293,66 @@ bool FileDialog::handleKey(Key key) {
   return handlePartKey(key);
 }
 
-Rect FileDialog::onScreen(const Rect& r) const {
+screen::Rect FileDialog::onScreen(const screen::Rect& r) const {
   return {interior_.x1 + r.x1 - 1, interior_.y1 + r.y1 - 1, interior_.x1 + r.x2 - 1,
           interior_.y1 + r.y2 - 1};
 }
 
-Rect FileDialog::labelArea(const HotLabel& label) const {
+screen::Rect FileDialog::labelArea(const HotLabel& label) const {
   const int x = interior_.x1 + label.column - 1, y = interior_.y1 + label.row - 1;
   const bool hasHotKey = label.text.find('&') != std::string::npos;  // the '&' is not shown
-  const int shown = int(Utf8Length(label.text)) - (hasHotKey ? 1 : 0);
+  const int shown = int(os::Utf8Length(label.text)) - (hasHotKey ? 1 : 0);
   return {x, y, x + shown - 1, y};
 }
 
-Rect FileDialog::buttonArea(const FileDialogLayout::Button& button) const {
+screen::Rect FileDialog::buttonArea(const FileDialogLayout::Button& button) const {
   const int x = interior_.x1 + button.label.column - 1, y = interior_.y1 + button.label.row - 1;
   return {x, y, x + button.width - 1, y};
 }
 
 void FileDialog::drawLabel(const HotLabel& label, bool focused) {
-  Screen& screen = console_.screen();
-  const uint8_t plain = attr(focused ? Role::SelectedPrompt : Role::Prompt);
-  const Rect area = labelArea(label);
+  screen::Screen& screen = console_.screen();
+  const uint8_t plain = attr(focused ? screen::Role::SelectedPrompt : screen::Role::Prompt);
+  const screen::Rect area = labelArea(label);
   int x = area.x1;
   const int y = area.y1;
   bool nextIsHot = false;
   for (size_t pos = 0; pos < label.text.size();) {
-    const char32_t ch = DecodeUtf8(label.text, pos);
+    const char32_t ch = os::DecodeUtf8(label.text, pos);
     if (ch == U'&' && !nextIsHot) {
       nextIsHot = true;
       continue;
     }
-    screen.put(x++, y, ch, nextIsHot ? attr(Role::Hotkey) : plain);
+    screen.put(x++, y, ch, nextIsHot ? attr(screen::Role::Hotkey) : plain);
     nextIsHot = false;
   }
 }
 
 void FileDialog::drawButton(const FileDialogLayout::Button& button, bool focused, bool isDefault) {
-  Screen& screen = console_.screen();
-  const uint8_t plain = buttonAttr(focused     ? Role::SelectedButton
-                                   : isDefault ? Role::DefaultButton
-                                               : Role::Button);
-  const Rect area = buttonArea(button);
+  screen::Screen& screen = console_.screen();
+  const uint8_t plain = buttonAttr(focused     ? screen::Role::SelectedButton
+                                   : isDefault ? screen::Role::DefaultButton
+                                               : screen::Role::Button);
+  const screen::Rect area = buttonArea(button);
   const int x = area.x1, y = area.y1;
   screen.fill(area, U' ', plain);
   std::string shown = button.label.text;
   const size_t amp = shown.find('&');
   if (amp != std::string::npos) shown.erase(amp, 1);
-  const int start = x + std::max(0, (button.width - int(Utf8Length(shown))) / 2);
+  const int start = x + std::max(0, (button.width - int(os::Utf8Length(shown))) / 2);
   screen.write(start, y, shown, plain, x + button.width - 1);
   if (amp != std::string::npos && !focused) {
-    const int hotX = start + int(Utf8Length(std::string_view(shown).substr(0, amp)));
-    screen.recolour({hotX, y, hotX, y}, buttonAttr(Role::Hotkey));
+    const int hotX = start + int(os::Utf8Length(std::string_view(shown).substr(0, amp)));
+    screen.recolour({hotX, y, hotX, y}, buttonAttr(screen::Role::Hotkey));
   }
   // The button's shadow: half blocks beside it and below it.
-  const uint8_t shadow = buttonAttr(Role::ButtonShadow);
+  const uint8_t shadow = buttonAttr(screen::Role::ButtonShadow);
   screen.put(x + button.width, y, U'▄', shadow);
   for (int i = 1; i <= button.width; ++i) screen.put(x + i, y + 1, U'▀', shadow);
 }
 
 void FileDialog::draw() {
-  Screen& screen = console_.screen();
+  screen::Screen& screen = console_.screen();
   drawLabel(layout_.nameLabel, focus_ == Part::Name);
   drawLabel(layout_.directoryLabel, false);
   drawLabel(layout_.filesLabel, focus_ == Part::Files);
@@ -357,11 +360,12 @@ void FileDialog::draw() {
 
   const int dirX = interior_.x1 + layout_.directoryColumn - 1;
   const int dirY = interior_.y1 + layout_.directoryRow - 1;
-  screen.fill({dirX, dirY, dirX + layout_.directoryWidth - 1, dirY}, U' ', attr(Role::Text));
+  screen.fill({dirX, dirY, dirX + layout_.directoryWidth - 1, dirY}, U' ',
+              attr(screen::Role::Text));
   screen.write(dirX, dirY,
-               FitColumns(os::WithTrailingSeparator(directory_), size_t(layout_.directoryWidth),
-                          CutAt::Start),
-               attr(Role::Text), dirX + layout_.directoryWidth - 1);
+               screen::FitColumns(os::WithTrailingSeparator(directory_),
+                                  size_t(layout_.directoryWidth), screen::CutAt::Start),
+               attr(screen::Role::Text), dirX + layout_.directoryWidth - 1);
 
   for (ListPart* list : {&files_, &directories_}) {
     if (list->rows.isOnScreen()) {
@@ -381,8 +385,8 @@ void FileDialog::draw() {
 }
 
 bool FileDialog::run() {
-  Screen& screen = console_.screen();
-  const Cursor saved = screen.cursor();
+  screen::Screen& screen = console_.screen();
+  const screen::Cursor saved = screen.cursor();
   chosen_.clear();
   focus(Part::Name);
   for (;;) {

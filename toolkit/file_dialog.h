@@ -30,9 +30,9 @@ struct FileDialogLayout {
   HotLabel directoryLabel;
   int directoryRow = 1, directoryColumn = 1, directoryWidth = 1;
   HotLabel filesLabel;
-  Rect files;
+  screen::Rect files;
   HotLabel directoriesLabel;
-  Rect directories;
+  screen::Rect directories;
   // A button's label is centred in its width; its hot key presses it.
   struct Button {
     HotLabel label;
@@ -59,8 +59,8 @@ struct FileDialogLayout {
 // Enter there. Names keep their spelling; hidden names are not listed.
 class FileDialog {
  public:
-  FileDialog(Console& console, const Rect& interior, FileDialogLayout layout,
-             const ColourSet& colours, const ColourSet& buttonColours);
+  FileDialog(terminal::Console& console, const screen::Rect& interior, FileDialogLayout layout,
+             const screen::ColourSet& colours, const screen::ColourSet& buttonColours);
   FileDialog(const FileDialog&) = delete;
   FileDialog& operator=(const FileDialog&) = delete;
 
@@ -92,36 +92,36 @@ class FileDialog {
   void focus(Part part);
   void focusNext(int step);
   // What a key does; true when the dialog ends.
-  bool handleKey(Key key);
-  bool handlePartKey(Key key);
+  bool handleKey(terminal::Key key);
+  bool handlePartKey(terminal::Key key);
   // A click presses a button, or moves to the part clicked (or to its
   // label); the wheel moves in a list. True when the dialog ends.
-  bool click(const MouseEvent& mouse);
+  bool click(const terminal::MouseEvent& mouse);
   bool acceptName();
   bool press(Part button);
   void setLines(ListPart& list, std::vector<std::string> lines);
   // Paints one line of a list; the current one stands out while the list
   // has the focus.
-  void paintLine(const ListPart& list, Part part, Role role, size_t index, int x1, int x2, int y,
-                 bool current);
+  void paintLine(const ListPart& list, Part part, screen::Role role, size_t index, int x1, int x2,
+                 int y, bool current);
   const std::string& currentLine(const ListPart& list) const {
     return list.lines[list.rows.focused()];
   }
   void draw();
   void drawLabel(const HotLabel& label, bool focused);
   void drawButton(const FileDialogLayout::Button& button, bool focused, bool isDefault);
-  Rect onScreen(const Rect& inInterior) const;
+  screen::Rect onScreen(const screen::Rect& inInterior) const;
   // The screen cells a label's shown text and a button take.
-  Rect labelArea(const HotLabel& label) const;
-  Rect buttonArea(const FileDialogLayout::Button& button) const;
+  screen::Rect labelArea(const HotLabel& label) const;
+  screen::Rect buttonArea(const FileDialogLayout::Button& button) const;
 
-  uint8_t attr(Role role) const { return console_.attr(colours_, role); }
-  uint8_t buttonAttr(Role role) const { return console_.attr(buttonColours_, role); }
+  uint8_t attr(screen::Role role) const { return console_.attr(colours_, role); }
+  uint8_t buttonAttr(screen::Role role) const { return console_.attr(buttonColours_, role); }
 
-  Console& console_;
-  Rect interior_;
+  terminal::Console& console_;
+  screen::Rect interior_;
   FileDialogLayout layout_;
-  ColourSet colours_, buttonColours_;
+  screen::ColourSet colours_, buttonColours_;
   LineEditor name_;
   ListPart files_, directories_;
   std::string directory_;

@@ -4,16 +4,16 @@
 
 namespace toolkit {
 
-HelpWindow::HelpWindow(int row, int x1, int x2, ColourPair textColour)
+HelpWindow::HelpWindow(int row, int x1, int x2, screen::ColourPair textColour)
     : row_(row), x1_(x1), x2_(x2), colour_(textColour), window_({}, {}) {}
 
-Rect HelpWindow::area() const {
-  const Screen& screen = console_->screen();
+screen::Rect HelpWindow::area() const {
+  const screen::Screen& screen = console_->screen();
   const int row = row_ == kLastRow ? screen.height() : row_;
   return {x1_, row, x2_ == kRightEdge ? screen.width() : x2_, row};
 }
 
-void HelpWindow::draw(Console& console) {
+void HelpWindow::draw(terminal::Console& console) {
   if (isOnScreen()) return;
   console_ = &console;
   window_ = Window(area(), {});
@@ -34,7 +34,7 @@ void HelpWindow::show(std::string_view text) {
 
 void HelpWindow::paint() {
   const uint8_t attr = console_->pick(colour_);
-  const Rect r = area();
+  const screen::Rect r = area();
   console_->screen().fill(r, U' ', attr);
   console_->screen().write(r.x1, r.y1, text_, attr, r.x2);
 }

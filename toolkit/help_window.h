@@ -18,11 +18,11 @@ class HelpWindow {
   // Row kLastRow is the screen's last row and column kRightEdge its last
   // column, whatever the screen's size is when the window is drawn.
   static constexpr int kLastRow = 0, kRightEdge = 0;
-  HelpWindow(int row, int x1, int x2, ColourPair textColour);
+  HelpWindow(int row, int x1, int x2, screen::ColourPair textColour);
   bool isOnScreen() const { return console_ != nullptr; }
 
   // Puts the window on the screen with its current text.
-  void draw(Console& console = TheConsole());
+  void draw(terminal::Console& console = terminal::TheConsole());
   // Takes it off again; what it covered shows.
   void erase();
   // Shows text from the window's first column, padded with blanks to its
@@ -32,13 +32,13 @@ class HelpWindow {
  private:
   void paint();
   // Where the window is on the console it is drawn on.
-  Rect area() const;
+  screen::Rect area() const;
 
   int row_, x1_, x2_;
-  ColourPair colour_;
+  screen::ColourPair colour_;
   std::string text_;
   Window window_;
-  Console* console_ = nullptr;  // while on the screen
+  terminal::Console* console_ = nullptr;  // while on the screen
 };
 
 }  // namespace toolkit

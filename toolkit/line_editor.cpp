@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "os/glyphs.h"
-#include "screen/utf8.h"
+#include "screen/text_columns.h"
 
 namespace toolkit {
 namespace {
@@ -21,9 +21,9 @@ std::u32string ToCharacters(std::string_view utf8) {
   std::u32string out;
   for (size_t pos = 0; pos < utf8.size();) {
     const size_t start = pos;
-    const char32_t ch = DecodeUtf8(utf8, pos);
+    const char32_t ch = os::DecodeUtf8(utf8, pos);
     const auto byte = static_cast<unsigned char>(utf8[start]);
-    out += IsStrayByte(ch, pos - start) ? char32_t(kStrayByteBase + byte) : ch;
+    out += os::IsStrayByte(ch, pos - start) ? char32_t(kStrayByteBase + byte) : ch;
   }
   return out;
 }
@@ -34,7 +34,7 @@ std::string ToUtf8(std::u32string_view chars) {
     if (StandsForStrayByte(ch)) {
       out += static_cast<char>(ch - kStrayByteBase);
     } else {
-      AppendUtf8(out, ch);
+      os::AppendUtf8(out, ch);
     }
   }
   return out;
@@ -43,7 +43,7 @@ std::string ToUtf8(std::u32string_view chars) {
 // The columns a character of the text takes: a stray byte shows as one
 // character, a combining mark joins the character before it.
 int Columns(char32_t ch) {
-  return StandsForStrayByte(ch) ? 1 : CharWidth(ch);
+  return StandsForStrayByte(ch) ? 1 : os::CharWidth(ch);
 }
 
 bool IsPrintable(char32_t ch) {
@@ -53,7 +53,7 @@ bool IsPrintable(char32_t ch) {
 }  // namespace
 
 bool FieldSpec::covers(int cellX, int cellY) const {
-  return cellY == y && cellX >= x && cellX < x + TextColumns(prompt) + std::max(width, 1);
+  return cellY == y && cellX >= x && cellX < x + screen::TextColumns(prompt) + std::max(width, 1);
 }
 
 bool Picture::accepts(char32_t ch) const {
@@ -136,7 +136,7 @@ void LineEditor::placeCaret(int x, bool editing) {
 }
 
 int LineEditor::fieldX() const {
-  return spec_.x + TextColumns(spec_.prompt);
+  return spec_.x + screen::TextColumns(spec_.prompt);
 }
 
 LineEditor::KeyUse LineEditor::type(char32_t ch) {
@@ -158,31 +158,31 @@ LineEditor::KeyUse LineEditor::type(char32_t ch) {
   return KeyUse::Used;
 }
 
-LineEditor::KeyUse LineEditor::handleKey(Key key) {
+LineEditor::KeyUse LineEditor::handleKey(terminal::Key key) {
   KeyUse use = KeyUse::Used;
   if (key.typesCharacter()) {
     use = type(key.ch);
-  } else if (key == kbLeft) {
+  } else if (key == terminal::kbLeft) {
     // From the end of a full field the cursor shows on the last character,
     // so one step left goes to the character before it.
     if (caret_ > shownCaret()) caret_ = shownCaret();
     caret_ = previousCharacter(caret_);
-  } else if (key == kbRight) {
+  } else if (key == terminal::kbRight) {
     caret_ = nextCharacter(caret_);
-  } else if (key == kbHome) {
+  } else if (key == terminal::kbHome) {
     caret_ = 0;
-  } else if (key == kbEnd) {
+  } else if (key == terminal::kbEnd) {
     caret_ = text_.size();
-  } else if (key == kbBack) {
+  } else if (key == terminal::kbBack) {
     // A character goes with the marks that join it.
     const size_t from = previousCharacter(caret_);
     text_.erase(from, caret_ - from);
     caret_ = from;
-  } else if (key == kbDel) {
+  } else if (key == terminal::kbDel) {
     text_.erase(caret_, nextCharacter(caret_) - caret_);
-  } else if (key == kbIns) {
+  } else if (key == terminal::kbIns) {
     insert_ = !insert_;
-  } else if (key == kbCtrlY) {
+  } else if (key == terminal::kbCtrlY) {
     text_.clear();
     caret_ = 0;
   } else {
@@ -193,7 +193,7 @@ LineEditor::KeyUse LineEditor::handleKey(Key key) {
   return use;
 }
 
-void LineEditor::draw(Screen& screen, bool editing) const {
+void LineEditor::draw(screen::Screen& screen, bool editing) const {
   screen.write(spec_.x, spec_.y, spec_.prompt, spec_.colours.prompt);
   const int x = fieldX();
   const uint8_t attr = editing ? spec_.colours.editing : spec_.colours.field;
@@ -209,10 +209,11 @@ void LineEditor::draw(Screen& screen, bool editing) const {
     }
     if (column + columns > spec_.width) break;  // a wide character that does not fit shows as blank
     if (StandsForStrayByte(ch))
-      ch = spec_.strayBytesAsPc ? os::FromPcCharacter(static_cast<unsigned char>(ch - kStrayByteBase))
-                                : kReplacementChar;
+      ch = spec_.strayBytesAsPc
+               ? os::FromPcCharacter(static_cast<unsigned char>(ch - kStrayByteBase))
+               : os::kReplacementChar;
     screen.put(x + column++, spec_.y, ch, attr);
-    if (columns == 2) screen.put(x + column++, spec_.y, kWideTail, attr);
+    if (columns == 2) screen.put(x + column++, spec_.y, screen::kWideTail, attr);
   }
   for (; column < spec_.width; ++column) screen.put(x + column, spec_.y, U' ', attr);
   if (editing) {
@@ -221,30 +222,30 @@ void LineEditor::draw(Screen& screen, bool editing) const {
   }
 }
 
-EditResult LineEditor::run(Console& console) {
-  Screen& screen = console.screen();
-  const Cursor savedCursor = screen.cursor();
+EditResult LineEditor::run(terminal::Console& console) {
+  screen::Screen& screen = console.screen();
+  const screen::Cursor savedCursor = screen.cursor();
   const std::u32string startText = text_;
   begin();
-  EditResult result{EditEnd::Enter, kbNone};
+  EditResult result{EditEnd::Enter, terminal::kbNone};
   for (;;) {
     draw(screen, true);
-    const Key key = console.readKey();
+    const terminal::Key key = console.readKey();
     if (std::find(commandKeys_.begin(), commandKeys_.end(), key) != commandKeys_.end()) {
       result = {EditEnd::Command, key};
       break;
     }
-    if (key == kbEnter) {
+    if (key == terminal::kbEnter) {
       result = {EditEnd::Enter, key};
       break;
     }
-    if (key == kbEsc) {
+    if (key == terminal::kbEsc) {
       text_ = startText;
       caretToEnd();
       result = {EditEnd::Esc, key};
       break;
     }
-    if (key == kbF1) {
+    if (key == terminal::kbF1) {
       if (help_) help_(spec_.helpIndex);
       continue;
     }

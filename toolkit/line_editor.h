@@ -59,7 +59,7 @@ struct FieldSpec {
 
   // Places the prompt at a row and column counted from 1 inside a box's
   // interior.
-  void placeInside(const Rect& interior, int row, int column) {
+  void placeInside(const screen::Rect& interior, int row, int column) {
     x = interior.x1 + column - 1;
     y = interior.y1 + row - 1;
   }
@@ -71,7 +71,7 @@ enum class EditEnd { Enter, Esc, Command };
 
 struct EditResult {
   EditEnd end;
-  Key key;  // the key that ended the edit
+  terminal::Key key;  // the key that ended the edit
 };
 
 // A one-line text field with a prompt. A character takes its columns on the
@@ -95,13 +95,13 @@ class LineEditor {
   // Keys that end an edit with EditEnd::Command. They are looked at before
   // anything else, so even Enter or Esc can be made commands (an entry
   // screen that keeps a field's text on Esc does that).
-  void setCommandKeys(std::vector<Key> keys) { commandKeys_ = std::move(keys); }
+  void setCommandKeys(std::vector<terminal::Key> keys) { commandKeys_ = std::move(keys); }
   void setHelpHook(std::function<void(int helpIndex)> hook) { help_ = std::move(hook); }
 
   // Edits on the console until Enter, Esc or a command key. Esc puts back the
   // text the edit started with; the other ends keep what was typed. The
   // cursor is shown in the field while editing and left as it was after.
-  EditResult run(Console& console);
+  EditResult run(terminal::Console& console);
 
   // For editors that are one part of a larger screen: begin() starts an edit
   // (the cursor goes to the end of the text, the first-key rule is armed),
@@ -110,8 +110,8 @@ class LineEditor {
   // not being edited shows its text from the start.
   enum class KeyUse { Used, Refused, NotForField };
   void begin();
-  KeyUse handleKey(Key key);
-  void draw(Screen& screen, bool editing) const;
+  KeyUse handleKey(terminal::Key key);
+  void draw(screen::Screen& screen, bool editing) const;
 
   // For a click on column x: the cursor goes to the character shown there,
   // or after the text when the click is beyond it, and the first key no
@@ -140,7 +140,7 @@ class LineEditor {
   size_t offset_ = 0;  // index of the first character shown
   bool insert_ = true;
   bool replacePending_ = false;
-  std::vector<Key> commandKeys_;
+  std::vector<terminal::Key> commandKeys_;
   std::function<void(int)> help_;
 };
 

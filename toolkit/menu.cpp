@@ -7,13 +7,16 @@
 namespace toolkit {
 
 Menu::Menu(std::unique_ptr<MenuPane> top)
-    : top_(std::move(top)), errors_(top_->errors()), keys_(StandardKeys()), open_{top_.get()} {}
+    : top_(std::move(top)),
+      errors_(top_->errors()),
+      keys_(terminal::StandardKeys()),
+      open_{top_.get()} {}
 
 void Menu::setErrorHook(std::function<void(std::string_view message)> hook) {
   errors_->hook = std::move(hook);
 }
 
-void Menu::draw(Console& console) {
+void Menu::draw(terminal::Console& console) {
   if (isOnScreen()) return;
   console_ = &console;
   for (MenuPane* pane : open_) pane->open(console);
@@ -38,16 +41,16 @@ void Menu::notifyCurrentItem(bool always) {
   if (currentItemHook_) currentItemHook_(item);
 }
 
-MenuReport Menu::process(Console& console) {
+MenuReport Menu::process(terminal::Console& console) {
   draw(console);
   MenuReport report;
   for (;;) {
-    const Key key = console.readKey();
-    Command command = keys_.lookup(key);
+    const terminal::Key key = console.readKey();
+    terminal::Command command = keys_.lookup(key);
     bool done = false;
     if (key.isMouse()) {
       done = click(key.mouse, report);
-    } else if (command != Command::None) {
+    } else if (command != terminal::Command::None) {
       done = handle(command, report);
     } else if (key.typesCharacter()) {
       if (const auto i = focused().findSelectLetter(key.ch)) {
@@ -60,23 +63,23 @@ MenuReport Menu::process(Console& console) {
   }
 }
 
-bool Menu::handle(Command command, MenuReport& report) {
+bool Menu::handle(terminal::Command command, MenuReport& report) {
   MenuPane& pane = focused();
   MenuPane* parent = parentOfFocused();
   const bool vertical = pane.orientation() == MenuPane::Orientation::Vertical;
   const bool underBar = parent && parent->orientation() == MenuPane::Orientation::Horizontal;
   switch (command) {
-    case Command::Up:
-    case Command::Down:
+    case terminal::Command::Up:
+    case terminal::Command::Down:
       if (vertical) {
-        move(pane, command == Command::Up ? -1 : 1);
-      } else if (command == Command::Down) {
+        move(pane, command == terminal::Command::Up ? -1 : 1);
+      } else if (command == terminal::Command::Down) {
         openSubMenu();
       }
       return false;
-    case Command::Left:
-    case Command::Right: {
-      const int step = command == Command::Left ? -1 : 1;
+    case terminal::Command::Left:
+    case terminal::Command::Right: {
+      const int step = command == terminal::Command::Left ? -1 : 1;
       if (!vertical) {
         move(pane, step);
       } else if (underBar) {
@@ -84,36 +87,36 @@ bool Menu::handle(Command command, MenuReport& report) {
         closeSubMenu();
         move(*parent, step);
         openSubMenu();
-      } else if (command == Command::Right) {
+      } else if (command == terminal::Command::Right) {
         openSubMenu();
       } else if (parent) {
         closeSubMenu();
       }
       return false;
     }
-    case Command::Home:
-    case Command::PageUp:
+    case terminal::Command::Home:
+    case terminal::Command::PageUp:
       pane.setCurrent(0);
       return false;
-    case Command::End:
-    case Command::PageDown:
+    case terminal::Command::End:
+    case terminal::Command::PageDown:
       if (pane.itemCount() > 0) pane.setCurrent(pane.itemCount() - 1);
       return false;
-    case Command::Select:
+    case terminal::Command::Select:
       return choose(report);
-    case Command::Cancel:
+    case terminal::Command::Cancel:
       if (parent) {
         closeSubMenu();
         return false;
       }
       report = {MenuReport::Kind::Quit};
       return true;
-    case Command::Quit:
+    case terminal::Command::Quit:
       report = {MenuReport::Kind::Quit};
       return true;
-    case Command::Help: {
+    case terminal::Command::Help: {
       const MenuItem* item = currentItem();
-      keys_.requestHelp(ComponentKind::Menu, item ? item->key : kNoHelpIndex);
+      keys_.requestHelp(terminal::ComponentKind::Menu, item ? item->key : terminal::kNoHelpIndex);
       return false;
     }
     default:
@@ -133,12 +136,12 @@ bool Menu::choose(MenuReport& report) {
   return true;
 }
 
-bool Menu::click(const MouseEvent& mouse, MenuReport& report) {
+bool Menu::click(const terminal::MouseEvent& mouse, MenuReport& report) {
   // The wheel moves the highlight of an open sub-menu (or of a vertical
   // top menu), wherever the pointer is, as Up and Down do.
   if (mouse.isWheel()) {
     if (focused().orientation() == MenuPane::Orientation::Vertical)
-      move(focused(), mouse.action == MouseEvent::Action::WheelUp ? -1 : 1);
+      move(focused(), mouse.action == terminal::MouseEvent::Action::WheelUp ? -1 : 1);
     return false;
   }
   if (!mouse.isClick() || mouse.secondClick) return false;

@@ -21,7 +21,7 @@ struct MenuReport {
   };
   Kind kind = Kind::Quit;
   uint16_t key = 0;
-  toolkit::Command command = toolkit::Command::None;
+  terminal::Command command = terminal::Command::None;
 };
 
 // A menu at work: a top pane (a bar, or a vertical list) with the sub-menus
@@ -48,17 +48,17 @@ class Menu {
   // 0, or the code of the first error in building the menu.
   uint16_t errorStatus() const { return errors_->status; }
 
-  KeyMap& keyMap() { return keys_; }
+  terminal::KeyMap& keyMap() { return keys_; }
   void setCurrentItemHook(CurrentItemHook hook) { currentItemHook_ = std::move(hook); }
 
   bool isOnScreen() const { return console_ != nullptr; }
   // Draws the top pane and the sub-menus that were open.
-  void draw(Console& console = TheConsole());
+  void draw(terminal::Console& console = terminal::TheConsole());
   // Removes the menu from the screen; what it covered shows again.
   void erase();
 
   // Draws the menu if needed, then handles keys until a report.
-  MenuReport process(Console& console = TheConsole());
+  MenuReport process(terminal::Console& console = terminal::TheConsole());
 
   // The highlighted entry of the innermost open pane.
   const MenuItem* currentItem() const;
@@ -66,9 +66,9 @@ class Menu {
  private:
   MenuPane& focused() const { return *open_.back(); }
   MenuPane* parentOfFocused() const { return open_.size() > 1 ? open_[open_.size() - 2] : nullptr; }
-  bool handle(Command command, MenuReport& report);
+  bool handle(terminal::Command command, MenuReport& report);
   bool choose(MenuReport& report);
-  bool click(const MouseEvent& mouse, MenuReport& report);
+  bool click(const terminal::MouseEvent& mouse, MenuReport& report);
   void move(MenuPane& pane, int step);
   void openSubMenu();
   void closeSubMenu();
@@ -76,10 +76,10 @@ class Menu {
 
   std::unique_ptr<MenuPane> top_;
   std::shared_ptr<MenuErrors> errors_;
-  KeyMap keys_;
+  terminal::KeyMap keys_;
   CurrentItemHook currentItemHook_;
-  std::vector<MenuPane*> open_;  // the top pane, then each open sub-menu
-  Console* console_ = nullptr;   // while on the screen
+  std::vector<MenuPane*> open_;           // the top pane, then each open sub-menu
+  terminal::Console* console_ = nullptr;  // while on the screen
   const MenuItem* notified_ = nullptr;
 };
 

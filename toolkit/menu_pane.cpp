@@ -4,7 +4,7 @@
 #include <new>
 
 #include "os/glyphs.h"
-#include "screen/utf8.h"
+#include "screen/text_columns.h"
 #include "terminal/console.h"
 
 namespace toolkit {
@@ -21,7 +21,7 @@ char32_t FoldCase(char32_t ch) {
 char32_t CharacterAt(std::string_view text, int n) {
   size_t pos = 0;
   for (int i = 1; pos < text.size(); ++i) {
-    const char32_t ch = DecodeUtf8(text, pos);
+    const char32_t ch = os::DecodeUtf8(text, pos);
     if (i == n) return ch;
   }
   return 0;
@@ -53,7 +53,7 @@ bool MenuPane::addItem(MenuItem item) {
   return true;
 }
 
-MenuList& MenuPane::addSubMenu(const Rect& interior, MenuLook look) {
+MenuList& MenuPane::addSubMenu(const screen::Rect& interior, MenuLook look) {
   auto list = std::make_unique<MenuList>(interior, std::move(look), errors_);
   MenuList& result = *list;
   if (entries_.empty()) {
@@ -102,12 +102,12 @@ bool MenuPane::covers(int x, int y) const {
   return (look_.frame ? FrameAround(area()) : area()).contains(x, y);
 }
 
-void MenuPane::open(Console& console) {
+void MenuPane::open(terminal::Console& console) {
   if (isOpen()) return;
   console_ = &console;
   window_.emplace(area(), WindowLookOf(console, look_));
   window_->open(console.screen());
-  console.screen().fill(area(), U' ', attr(console, Role::Text));
+  console.screen().fill(area(), U' ', attr(console, screen::Role::Text));
   drawDecorations(console);
   for (size_t i = 0; i < entries_.size(); ++i) drawItem(i);
 }
@@ -120,20 +120,22 @@ void MenuPane::close() {
 }
 
 void MenuPane::drawItem(size_t i) {
-  Console& console = *console_;
-  Screen& screen = console.screen();
+  terminal::Console& console = *console_;
+  screen::Screen& screen = console.screen();
   const MenuItem& item = entries_[i].item;
   const bool highlighted = i == current_;
-  const uint8_t textAttr = attr(console, highlighted ? Role::Highlight : Role::Text);
-  const Rect bar = highlightArea(item);
+  const uint8_t textAttr =
+      attr(console, highlighted ? screen::Role::Highlight : screen::Role::Text);
+  const screen::Rect bar = highlightArea(item);
   screen.fill(bar, U' ', textAttr);
   const int x = textColumn(item);
   screen.write(x, bar.y1, item.text, textAttr, area().x2);
   if (const char32_t letter = CharacterAt(item.text, item.selectLetter); letter != 0) {
     const int lx = x + item.selectLetter - 1;
     if (lx <= area().x2)
-      screen.put(lx, bar.y1, letter,
-                 attr(console, highlighted ? Role::HighlightLetter : Role::SelectLetter));
+      screen.put(
+          lx, bar.y1, letter,
+          attr(console, highlighted ? screen::Role::HighlightLetter : screen::Role::SelectLetter));
   }
 }
 
@@ -143,22 +145,22 @@ MenuBar::MenuBar(int row, int x1, int x2, MenuLook look, std::shared_ptr<MenuErr
       x1_(x1),
       x2_(x2) {}
 
-Rect MenuBar::area() const {
+screen::Rect MenuBar::area() const {
   const int x2 = x2_ != kRightEdge ? x2_ : console() ? console()->screen().width() : x1_;
   return {x1_, row_, x2, row_};
 }
 
 bool MenuBar::fits(const MenuItem& item) const {
-  const int length = TextColumns(item.text);
+  const int length = screen::TextColumns(item.text);
   return item.position >= 1 && (x2_ == kRightEdge || textColumn(item) + length - 1 <= x2_);
 }
 
-Rect MenuBar::highlightArea(const MenuItem& item) const {
+screen::Rect MenuBar::highlightArea(const MenuItem& item) const {
   const int x = textColumn(item);
-  return {x, row_, x + TextColumns(item.text) - 1, row_};
+  return {x, row_, x + screen::TextColumns(item.text) - 1, row_};
 }
 
-MenuList::MenuList(const Rect& interior, MenuLook look, std::shared_ptr<MenuErrors> errors)
+MenuList::MenuList(const screen::Rect& interior, MenuLook look, std::shared_ptr<MenuErrors> errors)
     : MenuPane(Orientation::Vertical, std::move(look), std::move(errors)), interior_(interior) {}
 
 bool MenuList::fits(const MenuItem& item) const {
@@ -167,12 +169,12 @@ bool MenuList::fits(const MenuItem& item) const {
   return item.position >= 1 && item.position <= interior_.height() && !onSeparator;
 }
 
-Rect MenuList::highlightArea(const MenuItem& item) const {
+screen::Rect MenuList::highlightArea(const MenuItem& item) const {
   const int y = interior_.y1 + item.position - 1;
   return {interior_.x1, y, interior_.x2, y};
 }
 
-bool MenuList::addSeparator(int row, std::optional<ColourPair> colour) {
+bool MenuList::addSeparator(int row, std::optional<screen::ColourPair> colour) {
   if (row < 1 || row > interior_.height() || positionTaken(row)) {
     reportError(kMenuBadPosition, kBadPosition);
     return false;
@@ -181,10 +183,10 @@ bool MenuList::addSeparator(int row, std::optional<ColourPair> colour) {
   return true;
 }
 
-void MenuList::drawDecorations(Console& console) {
-  Screen& screen = console.screen();
+void MenuList::drawDecorations(terminal::Console& console) {
+  screen::Screen& screen = console.screen();
   for (const Separator& s : separators_) {
-    const uint8_t a = s.colour ? console.pick(*s.colour) : attr(console, Role::Separator);
+    const uint8_t a = s.colour ? console.pick(*s.colour) : attr(console, screen::Role::Separator);
     const int y = interior_.y1 + s.row - 1;
     const int left = look().frame ? interior_.x1 - 1 : interior_.x1;
     const int right = look().frame ? interior_.x2 + 1 : interior_.x2;

@@ -65,7 +65,7 @@ class MenuPane {
   // Gives the entry added last a sub-menu with that interior and look; its
   // entries are added to the list returned. Without an entry to attach to,
   // the list is made but never shown.
-  MenuList& addSubMenu(const Rect& interior, MenuLook look);
+  MenuList& addSubMenu(const screen::Rect& interior, MenuLook look);
 
   size_t itemCount() const { return entries_.size(); }
   const MenuItem& item(size_t i) const { return entries_[i].item; }
@@ -84,28 +84,28 @@ class MenuPane {
   bool isOpen() const { return console_ != nullptr; }
   // Draws the pane on the console's screen, saving what it covers; close
   // puts that back.
-  void open(Console& console);
+  void open(terminal::Console& console);
   void close();
 
  protected:
   MenuPane(Orientation orientation, MenuLook look, std::shared_ptr<MenuErrors> errors);
 
   // The screen rectangle of the pane's entries.
-  virtual Rect area() const = 0;
+  virtual screen::Rect area() const = 0;
   virtual bool fits(const MenuItem& item) const = 0;
   // The cell where entry i's text starts, and the cells its highlight covers.
   virtual int textColumn(const MenuItem& item) const = 0;
-  virtual Rect highlightArea(const MenuItem& item) const = 0;
-  virtual void drawDecorations(Console&) {}
+  virtual screen::Rect highlightArea(const MenuItem& item) const = 0;
+  virtual void drawDecorations(terminal::Console&) {}
 
   const MenuLook& look() const { return look_; }
-  uint8_t attr(const Console& console, Role role) const {
+  uint8_t attr(const terminal::Console& console, screen::Role role) const {
     return console.attr(look_.colours, role);
   }
   void reportError(uint16_t code, std::string_view message) { errors_->report(code, message); }
   bool positionTaken(int position) const;
   // The console the pane is open on, nullptr while closed.
-  const Console* console() const { return console_; }
+  const terminal::Console* console() const { return console_; }
 
  private:
   struct Entry {
@@ -115,7 +115,7 @@ class MenuPane {
   void drawItem(size_t i);
 
   // The console the pane is open on, nullptr while closed.
-  Console* console_ = nullptr;
+  terminal::Console* console_ = nullptr;
 
   Orientation orientation_;
   MenuLook look_;
@@ -136,10 +136,10 @@ class MenuBar : public MenuPane {
           std::shared_ptr<MenuErrors> errors = std::make_shared<MenuErrors>());
 
  private:
-  Rect area() const override;
+  screen::Rect area() const override;
   bool fits(const MenuItem& item) const override;
   int textColumn(const MenuItem& item) const override { return x1_ + item.position - 1; }
-  Rect highlightArea(const MenuItem& item) const override;
+  screen::Rect highlightArea(const MenuItem& item) const override;
 
   int row_, x1_, x2_;
 };
@@ -150,27 +150,27 @@ class MenuBar : public MenuPane {
 // edge; the highlight covers the whole interior row.
 class MenuList : public MenuPane {
  public:
-  MenuList(const Rect& interior, MenuLook look,
+  MenuList(const screen::Rect& interior, MenuLook look,
            std::shared_ptr<MenuErrors> errors = std::make_shared<MenuErrors>());
 
-  const Rect& interior() const { return interior_; }
+  const screen::Rect& interior() const { return interior_; }
   // A separator row ├───┤ joined to the frame's sides, in the set's
   // separator colour or the one given.
-  bool addSeparator(int row, std::optional<ColourPair> colour = std::nullopt);
+  bool addSeparator(int row, std::optional<screen::ColourPair> colour = std::nullopt);
 
  private:
   struct Separator {
     int row;
-    std::optional<ColourPair> colour;
+    std::optional<screen::ColourPair> colour;
   };
 
-  Rect area() const override { return interior_; }
+  screen::Rect area() const override { return interior_; }
   bool fits(const MenuItem& item) const override;
   int textColumn(const MenuItem&) const override { return interior_.x1 + 1; }
-  Rect highlightArea(const MenuItem& item) const override;
-  void drawDecorations(Console& console) override;
+  screen::Rect highlightArea(const MenuItem& item) const override;
+  void drawDecorations(terminal::Console& console) override;
 
-  Rect interior_;
+  screen::Rect interior_;
   std::vector<Separator> separators_;
 };
 

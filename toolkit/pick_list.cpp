@@ -7,7 +7,7 @@
 
 namespace toolkit {
 
-PickList::PickList(const Rect& interior, int itemWidth, ComponentLook look,
+PickList::PickList(const screen::Rect& interior, int itemWidth, ComponentLook look,
                    std::vector<std::string> items)
     : itemWidth_(itemWidth),
       items_(std::move(items)),
@@ -21,12 +21,12 @@ PickList::PickList(const Rect& interior, int itemWidth, ComponentLook look,
 
 PickList::~PickList() = default;
 
-KeyMap& PickList::keyMap() {
+terminal::KeyMap& PickList::keyMap() {
   return rows_->keyMap();
 }
 
 void PickList::setHelpIndex(uint16_t index) {
-  rows_->setHelp(ComponentKind::PickList, index);
+  rows_->setHelp(terminal::ComponentKind::PickList, index);
 }
 
 size_t PickList::focused() const {
@@ -61,9 +61,9 @@ PickReport PickList::process() {
 }
 
 void PickList::paint(size_t index, int x1, int x2, int y, bool focused) const {
-  Console& console = TheConsole();
-  const uint8_t attr =
-      console.attr(rows_->look().colours, focused ? Role::SelectedItem : Role::ListItem);
+  terminal::Console& console = terminal::TheConsole();
+  const uint8_t attr = console.attr(rows_->look().colours,
+                                    focused ? screen::Role::SelectedItem : screen::Role::ListItem);
   const int right = std::min(x2, x1 + itemWidth_ - 1);
   console.screen().fill({x1, y, right, y}, U' ', attr);
   console.screen().write(x1, y, items_[index], attr, right);

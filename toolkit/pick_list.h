@@ -20,7 +20,7 @@ struct PickReport {
   };
   Kind kind = Kind::Cancel;
   size_t index = 0;
-  toolkit::Command command = toolkit::Command::None;
+  terminal::Command command = terminal::Command::None;
 };
 
 class RowList;
@@ -32,10 +32,11 @@ class RowList;
 // each row in Role::ListItem.
 class PickList {
  public:
-  PickList(const Rect& interior, int itemWidth, ComponentLook look, std::vector<std::string> items);
+  PickList(const screen::Rect& interior, int itemWidth, ComponentLook look,
+           std::vector<std::string> items);
   ~PickList();
 
-  KeyMap& keyMap();
+  terminal::KeyMap& keyMap();
   // The index passed to the help hook on a help request.
   void setHelpIndex(uint16_t index);
 

@@ -6,8 +6,8 @@
 
 namespace toolkit {
 
-RowList::RowList(const Rect& interior, ComponentLook look)
-    : interior_(interior), look_(std::move(look)), keys_(StandardKeys()) {}
+RowList::RowList(const screen::Rect& interior, ComponentLook look)
+    : interior_(interior), look_(std::move(look)), keys_(terminal::StandardKeys()) {}
 
 void RowList::setCount(size_t count) {
   count_ = count;
@@ -56,7 +56,7 @@ void RowList::setTitle(std::string title) {
   draw();
 }
 
-void RowList::moveTo(const Rect& interior) {
+void RowList::moveTo(const screen::Rect& interior) {
   const bool shown = isOnScreen();
   erase();
   interior_ = interior;
@@ -67,13 +67,13 @@ void RowList::moveTo(const Rect& interior) {
 void RowList::draw() {
   if (isOnScreen()) return;
   window_.emplace(interior_, WindowLookOf(look_));
-  window_->open(TheConsole().screen());
+  window_->open(terminal::TheConsole().screen());
   redraw();
 }
 
 void RowList::redraw() {
-  Console& console = TheConsole();
-  const uint8_t blank = console.attr(look_.colours, Role::ListItem);
+  terminal::Console& console = terminal::TheConsole();
+  const uint8_t blank = console.attr(look_.colours, screen::Role::ListItem);
   for (size_t row = 0; row < rows(); ++row) {
     const int y = interior_.y1 + int(row);
     console.screen().fill({interior_.x1, y, interior_.x2, y}, U' ', blank);
@@ -84,16 +84,16 @@ void RowList::redraw() {
 
 void RowList::erase() {
   if (!isOnScreen()) return;
-  window_->close(TheConsole().screen());
+  window_->close(terminal::TheConsole().screen());
   window_.reset();
 }
 
-std::optional<PickReport> RowList::pointed(Key key) {
-  const MouseEvent& mouse = key.mouse;
+std::optional<PickReport> RowList::pointed(terminal::Key key) {
+  const terminal::MouseEvent& mouse = key.mouse;
   if (!interior_.contains(mouse.x, mouse.y)) {
     for (const auto& [area, command] : areas_) {
       if (!area.contains(mouse.x, mouse.y)) continue;
-      TheConsole().putBack(key);
+      terminal::TheConsole().putBack(key);
       return PickReport{PickReport::Kind::Command, focused_, command};
     }
     return std::nullopt;
@@ -102,7 +102,7 @@ std::optional<PickReport> RowList::pointed(Key key) {
     case Pointing::Chosen:
       return PickReport{PickReport::Kind::Select, focused_};
     case Pointing::Alternate:
-      if (alternateClick_ == Command::None) break;
+      if (alternateClick_ == terminal::Command::None) break;
       return PickReport{PickReport::Kind::Command, focused_, alternateClick_};
     case Pointing::Missed:
     case Pointing::Moved:
@@ -111,25 +111,25 @@ std::optional<PickReport> RowList::pointed(Key key) {
   return std::nullopt;
 }
 
-bool RowList::move(Command command, size_t steps) {
+bool RowList::move(terminal::Command command, size_t steps) {
   const size_t page = std::max<size_t>(rows(), 1);
   switch (command) {
-    case Command::Up:
+    case terminal::Command::Up:
       if (focused_ > 0) setFocused(focused_ > steps ? focused_ - steps : 0);
       return true;
-    case Command::Down:
+    case terminal::Command::Down:
       setFocused(focused_ + steps);
       return true;
-    case Command::PageUp:
+    case terminal::Command::PageUp:
       setFocused(focused_ > page ? focused_ - page : 0);
       return true;
-    case Command::PageDown:
+    case terminal::Command::PageDown:
       setFocused(focused_ + page);
       return true;
-    case Command::Home:
+    case terminal::Command::Home:
       setFocused(0);
       return true;
-    case Command::End:
+    case terminal::Command::End:
       setFocused(count_);
       return true;
     default:
@@ -137,11 +137,11 @@ bool RowList::move(Command command, size_t steps) {
   }
 }
 
-bool RowList::steer(Key key) {
-  const Command command = keys_.lookup(key);
-  if (command == Command::None && names_ && key.typesCharacter()) {
-    Console& console = TheConsole();
-    const KeyStamp& stamp = console.lastKey();
+bool RowList::steer(terminal::Key key) {
+  const terminal::Command command = keys_.lookup(key);
+  if (command == terminal::Command::None && names_ && key.typesCharacter()) {
+    terminal::Console& console = terminal::TheConsole();
+    const terminal::KeyStamp& stamp = console.lastKey();
     if (key.ch != U' ' || typeAhead_.goesOn(stamp)) {
       if (const std::optional<size_t> found =
               typeAhead_.type(key.ch, stamp, focused_, count_, names_))
@@ -154,19 +154,22 @@ bool RowList::steer(Key key) {
   return move(command);
 }
 
-RowList::Pointing RowList::point(const MouseEvent& mouse, bool focusShown) {
+RowList::Pointing RowList::point(const terminal::MouseEvent& mouse, bool focusShown) {
   if (!interior_.contains(mouse.x, mouse.y)) return Pointing::Missed;
   if (mouse.isWheel()) {
-    move(mouse.action == MouseEvent::Action::WheelUp ? Command::Up : Command::Down, kWheelStep);
+    move(mouse.action == terminal::MouseEvent::Action::WheelUp ? terminal::Command::Up
+                                                               : terminal::Command::Down,
+         kWheelStep);
     return Pointing::Moved;
   }
-  if (mouse.action != MouseEvent::Action::Click || mouse.button == MouseEvent::Button::Middle)
+  if (mouse.action != terminal::MouseEvent::Action::Click ||
+      mouse.button == terminal::MouseEvent::Button::Middle)
     return Pointing::Missed;
   const size_t entry = first_ + size_t(mouse.y - interior_.y1);
   if (entry >= count_) return Pointing::Missed;
   // A second click whose first one went elsewhere, or chose, is nobody's.
   if (mouse.secondClick && clickedEntry_ != entry) return Pointing::Missed;
-  if (mouse.button == MouseEvent::Button::Right || mouse.ctrl) {
+  if (mouse.button == terminal::MouseEvent::Button::Right || mouse.ctrl) {
     setFocused(entry);
     clickedEntry_ = entry;
     return Pointing::Alternate;
@@ -180,15 +183,16 @@ RowList::Pointing RowList::point(const MouseEvent& mouse, bool focusShown) {
   return Pointing::Moved;
 }
 
-void RowList::bindArea(const Rect& area, Command command) {
+void RowList::bindArea(const screen::Rect& area, terminal::Command command) {
   areas_.emplace_back(area, command);
 }
 
 PickReport RowList::process() {
   draw();
   for (;;) {
-    const Key key = idleWork_ ? TheConsole().pollKey(kIdleTickMs) : TheConsole().readKey();
-    if (key == kbNone) {
+    const terminal::Key key =
+        idleWork_ ? terminal::TheConsole().pollKey(kIdleTickMs) : terminal::TheConsole().readKey();
+    if (key == terminal::kbNone) {
       if (idleWork_ && !idleWork_()) idleWork_ = nullptr;
       continue;
     }
@@ -197,18 +201,18 @@ PickReport RowList::process() {
       continue;
     }
     if (steer(key)) continue;
-    const Command command = keys_.lookup(key);
+    const terminal::Command command = keys_.lookup(key);
     switch (command) {
-      case Command::None:
-      case Command::Left:
-      case Command::Right:
+      case terminal::Command::None:
+      case terminal::Command::Left:
+      case terminal::Command::Right:
         break;
-      case Command::Select:
+      case terminal::Command::Select:
         return {PickReport::Kind::Select, focused_};
-      case Command::Cancel:
-      case Command::Quit:
+      case terminal::Command::Cancel:
+      case terminal::Command::Quit:
         return {PickReport::Kind::Cancel, focused_};
-      case Command::Help:
+      case terminal::Command::Help:
         keys_.requestHelp(helpKind_, helpIndex_);
         break;
       default:

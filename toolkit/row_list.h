@@ -45,10 +45,12 @@ class RowList {
   // `focused` tells whether it is the highlighted entry.
   using RowPainter = std::function<void(size_t index, int x1, int x2, int y, bool focused)>;
 
-  RowList(const Rect& interior, ComponentLook look);
+  RowList(const screen::Rect& interior, ComponentLook look);
 
-  KeyMap& keyMap() { return keys_; }
-  void setHelp(ComponentKind kind, uint16_t index) { helpKind_ = kind, helpIndex_ = index; }
+  terminal::KeyMap& keyMap() { return keys_; }
+  void setHelp(terminal::ComponentKind kind, uint16_t index) {
+    helpKind_ = kind, helpIndex_ = index;
+  }
   void setPainter(RowPainter painter) { painter_ = std::move(painter); }
   // The names type-ahead looks at; without them typed characters do nothing.
   void setNames(TypeAhead::NameOf names) { names_ = std::move(names); }
@@ -56,7 +58,7 @@ class RowList {
   void setFocusHook(std::function<void(size_t)> hook) { focusHook_ = std::move(hook); }
   const ComponentLook& look() const { return look_; }
 
-  const Rect& interior() const { return interior_; }
+  const screen::Rect& interior() const { return interior_; }
   size_t rows() const { return size_t(std::max(interior_.height(), 0)); }
 
   size_t count() const { return count_; }
@@ -76,7 +78,7 @@ class RowList {
   // A new title on the frame, drawn at once when the list is on the screen.
   void setTitle(std::string title);
   // Moves or resizes the window; the focused entry stays visible.
-  void moveTo(const Rect& interior);
+  void moveTo(const screen::Rect& interior);
 
   bool isOnScreen() const { return window_.has_value(); }
   void draw();
@@ -87,25 +89,25 @@ class RowList {
 
   // Moves the focus for a movement command (Up and Down by `steps`
   // entries); false for any other command.
-  bool move(Command command, size_t steps = 1);
+  bool move(terminal::Command command, size_t steps = 1);
   // Handles a key the list acts on by itself: a movement key, or a typed
   // character for type-ahead (a character that finds no name sounds the
   // bell). False for any other key. `key` must be the one the console read
   // last, since type-ahead goes by when it came.
-  bool steer(Key key);
+  bool steer(terminal::Key key);
   // A mouse event on the interior. `focusShown` says whether the owner
   // shows the focused entry: while it does not, a click on that entry only
   // moves there, as a click on any other does.
-  Pointing point(const MouseEvent& mouse, bool focusShown = true);
+  Pointing point(const terminal::MouseEvent& mouse, bool focusShown = true);
   // The command a right click or Ctrl-click on an entry reports once the
   // focus is there, as if the key bound to it had been pressed; none: the
   // click only moves the focus.
-  void setAlternateClick(Command command) { alternateClick_ = command; }
+  void setAlternateClick(terminal::Command command) { alternateClick_ = command; }
   // A click or wheel step in `area` (off the list) ends process() with
   // `command`, and the event is put back for the next read, so that the
   // part of the owner's screen there takes it. The owner must give the
   // pointer to that part, or the event comes back here.
-  void bindArea(const Rect& area, Command command);
+  void bindArea(const screen::Rect& area, terminal::Command command);
 
   // Work to do while no key comes, such as showing entries that arrive:
   // process() calls it about every kIdleTickMs between keys for as long as
@@ -120,25 +122,25 @@ class RowList {
  private:
   void scrollToFocus();
   // What process() makes of a mouse event: a report, or none to go on.
-  std::optional<PickReport> pointed(Key key);
+  std::optional<PickReport> pointed(terminal::Key key);
   // Scrolls to the focus, paints a list on the screen and calls the hook.
   void focusChanged();
 
-  Rect interior_;
+  screen::Rect interior_;
   ComponentLook look_;
-  KeyMap keys_;
+  terminal::KeyMap keys_;
   RowPainter painter_;
   TypeAhead::NameOf names_;
   std::function<void(size_t)> focusHook_;
   std::function<bool()> idleWork_;
   TypeAhead typeAhead_;
-  Command alternateClick_ = Command::None;
-  std::vector<std::pair<Rect, Command>> areas_;
+  terminal::Command alternateClick_ = terminal::Command::None;
+  std::vector<std::pair<screen::Rect, terminal::Command>> areas_;
   // The entry the last click focused, while nothing else moved the focus:
   // the second click of a double click chooses it.
   std::optional<size_t> clickedEntry_;
-  ComponentKind helpKind_ = ComponentKind::PickList;
-  uint16_t helpIndex_ = kNoHelpIndex;
+  terminal::ComponentKind helpKind_ = terminal::ComponentKind::PickList;
+  uint16_t helpIndex_ = terminal::kNoHelpIndex;
   size_t count_ = 0, focused_ = 0, first_ = 0;
   std::optional<Window> window_;
 };

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <charconv>
 
-#include "screen/utf8.h"
+#include "screen/text_columns.h"
 #include "text/block_file.h"
 #include "text/line_layout.h"
 
@@ -16,7 +16,7 @@ constexpr int kBusyPollMs = 50;
 // Keeps the first `count` characters of a UTF-8 text.
 void KeepCharacters(std::string& text, size_t count) {
   size_t pos = 0;
-  for (size_t n = 0; n < count && pos < text.size(); ++n) DecodeUtf8(text, pos);
+  for (size_t n = 0; n < count && pos < text.size(); ++n) os::DecodeUtf8(text, pos);
   text.resize(pos);
 }
 
@@ -45,19 +45,20 @@ uint64_t ParseLineNumber(std::string_view answer) {
 
 }  // namespace
 
-std::unique_ptr<TextBrowser> TextBrowser::Create(Console& console, const Rect& interior,
-                                                 WindowLook look, BrowserColours colours,
-                                                 size_t bufferBytes, BrowserHooks hooks) {
+std::unique_ptr<TextBrowser> TextBrowser::Create(terminal::Console& console,
+                                                 const screen::Rect& interior, WindowLook look,
+                                                 BrowserColours colours, size_t bufferBytes,
+                                                 BrowserHooks hooks) {
   if (PagesFor(bufferBytes) < kMinimumPages || interior.empty()) return nullptr;
-  const Rect needed = look.frame ? FrameAround(interior) : interior;
-  const Rect screen = console.screen().bounds();
+  const screen::Rect needed = look.frame ? FrameAround(interior) : interior;
+  const screen::Rect screen = console.screen().bounds();
   if (!screen.contains(needed.x1, needed.y1) || !screen.contains(needed.x2, needed.y2))
     return nullptr;
   return std::unique_ptr<TextBrowser>(
       new TextBrowser(console, interior, std::move(look), colours, bufferBytes, std::move(hooks)));
 }
 
-TextBrowser::TextBrowser(Console& console, const Rect& interior, WindowLook look,
+TextBrowser::TextBrowser(terminal::Console& console, const screen::Rect& interior, WindowLook look,
                          BrowserColours colours, size_t bufferBytes, BrowserHooks hooks)
     : console_(console),
       interior_(interior),
@@ -68,7 +69,7 @@ TextBrowser::TextBrowser(Console& console, const Rect& interior, WindowLook look
       hooks_(std::move(hooks)),
       savedCursor_(console.screen().cursor()),
       readLimit_(std::min<uint64_t>(bufferBytes, os::FileMap::kReadLimit)),
-      lines_(std::make_unique<FileLines>(file_)) {
+      lines_(std::make_unique<text::FileLines>(file_)) {
   window_.open(console_.screen());
   console_.screen().fill(interior_, U' ', colours_.text);
 }
@@ -80,7 +81,7 @@ TextBrowser::~TextBrowser() {
 void TextBrowser::close() {
   if (!window_.isOpen()) return;
   window_.close(console_.screen());
-  Screen& screen = console_.screen();
+  screen::Screen& screen = console_.screen();
   screen.setCursor(savedCursor_.x, savedCursor_.y);
   screen.showCursor(savedCursor_.visible);
 }
@@ -103,10 +104,10 @@ int TextBrowser::open(const std::string& path) {
   if (const int error = file.open(path, readLimit_)) return error;
   lines_.reset();  // it reads the old mapping
   file_ = std::move(file);
-  lines_ = std::make_unique<FileLines>(file_);
+  lines_ = std::make_unique<text::FileLines>(file_);
   name_ = path;
   gone_ = false;
-  top_ = cursor_ = LinePos{};
+  top_ = cursor_ = text::LinePos{};
   column_ = leftColumn_ = 0;
   blockBegin_.reset();
   blockEnd_.reset();
@@ -120,9 +121,9 @@ BrowserCommand TextBrowser::run() {
   for (;;) {
     followScreenSize();
     draw();
-    const Key key =
+    const terminal::Key key =
         lines_->counted() ? console_.readKeyUnlessResized() : console_.pollKey(kBusyPollMs);
-    if (key == kbNone) continue;
+    if (key == terminal::kbNone) continue;
     if (key.isMouse()) {
       followChanges();
       point(key.mouse);
@@ -140,7 +141,7 @@ BrowserCommand TextBrowser::run() {
 }
 
 void TextBrowser::followScreenSize() {
-  Screen& screen = console_.screen();
+  screen::Screen& screen = console_.screen();
   if (!hooks_.place || (screen.width() == placedWidth_ && screen.height() == placedHeight_)) return;
   placedWidth_ = screen.width(), placedHeight_ = screen.height();
   interior_ = hooks_.place(screen);
@@ -168,7 +169,7 @@ void TextBrowser::followChanges() {
   if (fresh.open(name_, readLimit_) != 0) return;  // what is shown stays
   lines_.reset();
   file_ = std::move(fresh);
-  lines_ = std::make_unique<FileLines>(file_);
+  lines_ = std::make_unique<text::FileLines>(file_);
   // Marks on text that is gone go with it; the found text may be another.
   const uint64_t size = file_.size();
   auto keepIfThere = [&](std::optional<uint64_t>& mark) {
@@ -201,7 +202,7 @@ void TextBrowser::perform(BrowserCommand command) {
   }
   switch (command) {
     case C::Help:
-      if (hooks_.help) hooks_.help(ComponentKind::Viewer, hooks_.helpIndex);
+      if (hooks_.help) hooks_.help(terminal::ComponentKind::Viewer, hooks_.helpIndex);
       break;
     case C::Up:
       moveUp(1);
@@ -228,7 +229,7 @@ void TextBrowser::perform(BrowserCommand command) {
       moveDown(rows());
       break;
     case C::FileStart:
-      top_ = cursor_ = LinePos{};
+      top_ = cursor_ = text::LinePos{};
       column_ = 0;
       break;
     case C::FileEnd:
@@ -330,8 +331,8 @@ void TextBrowser::moveLeft() {
 
 void TextBrowser::moveRight() {
   // Past the character under the cursor; beyond the text, a column at a time.
-  LineLayout layout = lines_->layoutNear(cursor_, column_);
-  ShownChar ch;
+  text::LineLayout layout = lines_->layoutNear(cursor_, column_);
+  text::ShownChar ch;
   while (layout.next(ch)) {
     if (ch.column + uint64_t(ch.width) > column_) {
       column_ = ch.column + uint64_t(ch.width);
@@ -351,16 +352,16 @@ void TextBrowser::scrollText(bool towardsStart) {
     if (const auto previous = previousLine(cursor_)) cursor_ = *previous;
 }
 
-void TextBrowser::point(const MouseEvent& mouse) {
+void TextBrowser::point(const terminal::MouseEvent& mouse) {
   if (!interior_.contains(mouse.x, mouse.y)) return;
   if (mouse.isWheel()) {
     for (int step = 0; step < kWheelLines; ++step)
-      scrollText(mouse.action == MouseEvent::Action::WheelUp);
+      scrollText(mouse.action == terminal::MouseEvent::Action::WheelUp);
     return;
   }
   if (!mouse.isClick() || mouse.secondClick) return;
   // The line shown on the row clicked; below the end of the file, its last.
-  LinePos line = top_;
+  text::LinePos line = top_;
   for (int y = interior_.y1; y < mouse.y; ++y) {
     const auto next = nextLine(line);
     if (!next) break;
@@ -408,7 +409,7 @@ void TextBrowser::showColumns(uint64_t begin, uint64_t end) {
 void TextBrowser::fillWindow() {
   // Near the end of the file the window shows as many lines as it can.
   int shown = 1;
-  for (LinePos line = top_; shown < rows(); ++shown) {
+  for (text::LinePos line = top_; shown < rows(); ++shown) {
     const auto next = nextLine(line);
     if (!next) break;
     line = *next;
@@ -442,7 +443,7 @@ void TextBrowser::find() {
       !ask(BrowserQuestion::SearchOptions, "Options: ", 5, options))
     return;
   searchText_ = text;
-  searchOptions_ = ParseSearchOptions(options);
+  searchOptions_ = text::ParseSearchOptions(options);
   search(searchOptions_.global);
 }
 
@@ -454,8 +455,8 @@ void TextBrowser::search(bool fromWholeFile) {
   } else if (!backwards && found_ && found_->begin == from) {
     ++from;  // past the text found last, which the cursor is on
   }
-  const TextPattern pattern(searchText_, searchOptions_.ignoreCase);
-  const auto hit = working([&] { return FindInFile(file_, pattern, backwards, from); });
+  const text::TextPattern pattern(searchText_, searchOptions_.ignoreCase);
+  const auto hit = working([&] { return text::FindInFile(file_, pattern, backwards, from); });
   if (!hit) {
     reportError("Search string not found");
     return;
@@ -488,7 +489,7 @@ void TextBrowser::writeBlock() {
   std::string name;
   if (!hooks_.fileName || !hooks_.fileName("", name) || name.empty()) return;
   const std::string failure = working([&] {
-    return WriteBlockToFile(name, text().substr(block->begin, block->end - block->begin));
+    return text::WriteBlockToFile(name, text().substr(block->begin, block->end - block->begin));
   });
   file_.release(block->begin, block->end - block->begin);
   if (!failure.empty()) reportError(failure);
@@ -530,10 +531,10 @@ uint8_t TextBrowser::attributeAt(uint64_t offset, const std::optional<Range>& bl
 }
 
 void TextBrowser::draw() {
-  Screen& screen = console_.screen();
+  screen::Screen& screen = console_.screen();
   screen.fill(interior_, U' ', colours_.text);
   const std::optional<Range> block = shownBlock();
-  std::optional<LinePos> line = top_;
+  std::optional<text::LinePos> line = top_;
   for (int y = interior_.y1; y <= interior_.y2 && line; ++y, line = nextLine(*line))
     drawLine(y, *line, block);
   screen.setCursor(interior_.x1 + int(column_ - leftColumn_),
@@ -542,12 +543,12 @@ void TextBrowser::draw() {
   showStatus();
 }
 
-void TextBrowser::drawLine(int y, const LinePos& line, const std::optional<Range>& block) {
-  Screen& screen = console_.screen();
+void TextBrowser::drawLine(int y, const text::LinePos& line, const std::optional<Range>& block) {
+  screen::Screen& screen = console_.screen();
   const uint64_t right = leftColumn_ + uint64_t(columns());
   auto xOf = [&](uint64_t column) { return interior_.x1 + int(column - leftColumn_); };
-  LineLayout layout = lines_->layoutNear(line, leftColumn_);
-  ShownChar ch;
+  text::LineLayout layout = lines_->layoutNear(line, leftColumn_);
+  text::ShownChar ch;
   bool cut = false;  // the line goes on past the window's right edge
   while (layout.next(ch)) {
     if (ch.width == 0) {  // a combining mark joins the character before it
@@ -568,7 +569,7 @@ void TextBrowser::drawLine(int y, const LinePos& line, const std::optional<Range
       char32_t shown = ch.ch;
       if (ch.width == 2 && ch.ch != U' ') {
         const bool whole = ch.column >= leftColumn_ && ch.column + 1 < right;
-        shown = !whole ? U' ' : k == 0 ? ch.ch : kWideTail;
+        shown = !whole ? U' ' : k == 0 ? ch.ch : screen::kWideTail;
       }
       screen.put(xOf(column), y, shown, attr);
     }

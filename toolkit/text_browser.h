@@ -51,11 +51,11 @@ struct BrowserHooks {
   std::function<void(const BrowserStatus& status)> status;
   // Prints a block; returns the failure's message, or an empty text.
   std::function<std::string(std::string_view block)> print;
-  KeyMap::HelpHook help;
-  uint16_t helpIndex = kNoHelpIndex;
+  terminal::KeyMap::HelpHook help;
+  uint16_t helpIndex = terminal::kNoHelpIndex;
   // Where the window's interior goes on a screen of a new size, once the
   // terminal was resized; without it the window stays where it is.
-  std::function<Rect(const Screen& screen)> place;
+  std::function<screen::Rect(const screen::Screen& screen)> place;
 };
 
 // A read-only window over a text file of any size. The file is mapped,
@@ -92,9 +92,10 @@ class TextBrowser {
   // Opens the browser's window with its interior at `interior`; nullptr
   // when the buffer holds fewer than two pages or the window does not fit
   // the screen.
-  static std::unique_ptr<TextBrowser> Create(Console& console, const Rect& interior,
-                                             WindowLook look, BrowserColours colours,
-                                             size_t bufferBytes, BrowserHooks hooks);
+  static std::unique_ptr<TextBrowser> Create(terminal::Console& console,
+                                             const screen::Rect& interior, WindowLook look,
+                                             BrowserColours colours, size_t bufferBytes,
+                                             BrowserHooks hooks);
   ~TextBrowser();
   TextBrowser(const TextBrowser&) = delete;
   TextBrowser& operator=(const TextBrowser&) = delete;
@@ -120,15 +121,17 @@ class TextBrowser {
     bool contains(uint64_t offset) const { return offset >= begin && offset < end; }
   };
 
-  TextBrowser(Console& console, const Rect& interior, WindowLook look, BrowserColours colours,
-              size_t bufferBytes, BrowserHooks hooks);
+  TextBrowser(terminal::Console& console, const screen::Rect& interior, WindowLook look,
+              BrowserColours colours, size_t bufferBytes, BrowserHooks hooks);
 
   std::string_view text() const { return file_.bytes(); }
   int rows() const { return interior_.height(); }
   int columns() const { return interior_.width(); }
 
-  std::optional<LinePos> nextLine(const LinePos& line) { return lines_->next(line); }
-  std::optional<LinePos> previousLine(const LinePos& line) { return lines_->previous(line); }
+  std::optional<text::LinePos> nextLine(const text::LinePos& line) { return lines_->next(line); }
+  std::optional<text::LinePos> previousLine(const text::LinePos& line) {
+    return lines_->previous(line);
+  }
   uint64_t cursorOffset();
   std::optional<Range> shownBlock() const;
 
@@ -142,7 +145,7 @@ class TextBrowser {
   void scrollText(bool towardsStart);
   // A click puts the cursor on the character clicked; a wheel step scrolls
   // the text kWheelLines lines, as the scroll keys do.
-  void point(const MouseEvent& mouse);
+  void point(const terminal::MouseEvent& mouse);
   void goToFileEnd();
   void jumpTo(uint64_t offset);
   void keepCursorInView();
@@ -168,28 +171,28 @@ class TextBrowser {
   auto working(Work work);
 
   void draw();
-  void drawLine(int y, const LinePos& line, const std::optional<Range>& block);
+  void drawLine(int y, const text::LinePos& line, const std::optional<Range>& block);
   uint8_t attributeAt(uint64_t offset, const std::optional<Range>& block) const;
   bool isMarked(uint64_t offset, const std::optional<Range>& block) const;
   void showStatus();
   std::string notice() const;
 
-  Console& console_;
-  Rect interior_;
+  terminal::Console& console_;
+  screen::Rect interior_;
   int placedWidth_, placedHeight_;  // the screen's size when the window was placed
   Window window_;
   BrowserColours colours_;
   BrowserHooks hooks_;
   BrowserKeys keys_ = DefaultBrowserKeys();
-  Cursor savedCursor_;
+  screen::Cursor savedCursor_;
 
   uint64_t readLimit_;  // the most of a file of size 0 that is read
   os::FileMap file_;
-  bool gone_ = false;  // the path names no file any more
-  std::unique_ptr<FileLines> lines_;  // file_'s lines; made after it, dropped before it
+  bool gone_ = false;                       // the path names no file any more
+  std::unique_ptr<text::FileLines> lines_;  // file_'s lines; made after it, dropped before it
   std::string name_;
 
-  LinePos top_, cursor_;
+  text::LinePos top_, cursor_;
   uint64_t column_ = 0;      // the cursor's column, from 0
   uint64_t leftColumn_ = 0;  // the first column shown
   std::optional<uint64_t> blockBegin_, blockEnd_;
@@ -198,7 +201,7 @@ class TextBrowser {
   std::array<std::optional<uint64_t>, kMarkerCount> markers_;
 
   std::string searchText_;
-  SearchOptions searchOptions_;
+  text::SearchOptions searchOptions_;
   bool busy_ = false;
   BrowserCommand current_ = BrowserCommand::None;
 };

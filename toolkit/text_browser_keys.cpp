@@ -7,7 +7,7 @@ namespace {
 
 // The letter or digit a key stands for as the second key of a sequence:
 // control keys give their letter, typed letters their capital.
-char SequenceLetter(Key key) {
+char SequenceLetter(terminal::Key key) {
   if (key.typesCharacter() && key.ch < 0x80) {
     const char c = char(key.ch);
     return c >= 'a' && c <= 'z' ? char(c - 'a' + 'A') : c;
@@ -29,30 +29,30 @@ void BrowserKeys::set(Binding binding) {
   }
 }
 
-void BrowserKeys::bind(Key key, BrowserCommand command) {
+void BrowserKeys::bind(terminal::Key key, BrowserCommand command) {
   set({key, 0, command});
 }
 
-void BrowserKeys::bind(Key prefix, char second, BrowserCommand command) {
-  set({prefix, SequenceLetter(Typed(char32_t(second))), command});
+void BrowserKeys::bind(terminal::Key prefix, char second, BrowserCommand command) {
+  set({prefix, SequenceLetter(terminal::Typed(char32_t(second))), command});
 }
 
 void BrowserKeys::unbind(BrowserCommand command) {
   std::erase_if(bindings_, [&](const Binding& b) { return b.command == command; });
 }
 
-bool BrowserKeys::isPrefix(Key key) const {
+bool BrowserKeys::isPrefix(terminal::Key key) const {
   return std::any_of(bindings_.begin(), bindings_.end(),
                      [&](const Binding& b) { return b.key == key && b.second != 0; });
 }
 
-BrowserCommand BrowserKeys::lookup(Key key) const {
+BrowserCommand BrowserKeys::lookup(terminal::Key key) const {
   for (const Binding& b : bindings_)
     if (b.key == key && b.second == 0) return b.command;
   return BrowserCommand::None;
 }
 
-BrowserCommand BrowserKeys::lookup(Key prefix, Key second) const {
+BrowserCommand BrowserKeys::lookup(terminal::Key prefix, terminal::Key second) const {
   const char letter = SequenceLetter(second);
   if (letter == 0) return BrowserCommand::None;
   for (const Binding& b : bindings_)
@@ -64,41 +64,42 @@ BrowserKeys DefaultBrowserKeys() {
   using C = BrowserCommand;
   BrowserKeys keys;
   const struct {
-    Key key;
+    terminal::Key key;
     C command;
   } singles[] = {
-      {kbEsc, C::Quit},
-      {kbF1, C::Help},
-      {kbUp, C::Up},
-      {kbDown, C::Down},
-      {kbLeft, C::Left},
-      {kbRight, C::Right},
-      {kbHome, C::LineStart},
-      {kbEnd, C::LineEnd},
-      {kbPgUp, C::PageUp},
-      {kbPgDn, C::PageDown},
-      {kbCtrlPgUp, C::FileStart},
-      {kbCtrlPgDn, C::FileEnd},
-      {kbCtrlHome, C::WindowTop},
-      {kbCtrlEnd, C::WindowBottom},
-      {kbF7, C::BlockBegin},
-      {kbF8, C::BlockEnd},
+      {terminal::kbEsc, C::Quit},
+      {terminal::kbF1, C::Help},
+      {terminal::kbUp, C::Up},
+      {terminal::kbDown, C::Down},
+      {terminal::kbLeft, C::Left},
+      {terminal::kbRight, C::Right},
+      {terminal::kbHome, C::LineStart},
+      {terminal::kbEnd, C::LineEnd},
+      {terminal::kbPgUp, C::PageUp},
+      {terminal::kbPgDn, C::PageDown},
+      {terminal::kbCtrlPgUp, C::FileStart},
+      {terminal::kbCtrlPgDn, C::FileEnd},
+      {terminal::kbCtrlHome, C::WindowTop},
+      {terminal::kbCtrlEnd, C::WindowBottom},
+      {terminal::kbF7, C::BlockBegin},
+      {terminal::kbF8, C::BlockEnd},
       // The word-processor cursor diamond and its neighbours.
-      {Ctrl('E'), C::Up},
-      {Ctrl('X'), C::Down},
-      {Ctrl('S'), C::Left},
-      {Ctrl('D'), C::Right},
-      {Ctrl('R'), C::PageUp},
-      {Ctrl('C'), C::PageDown},
-      {Ctrl('W'), C::ScrollUp},
-      {Ctrl('Z'), C::ScrollDown},
-      {Ctrl('L'), C::FindNext},
+      {terminal::Ctrl('E'), C::Up},
+      {terminal::Ctrl('X'), C::Down},
+      {terminal::Ctrl('S'), C::Left},
+      {terminal::Ctrl('D'), C::Right},
+      {terminal::Ctrl('R'), C::PageUp},
+      {terminal::Ctrl('C'), C::PageDown},
+      {terminal::Ctrl('W'), C::ScrollUp},
+      {terminal::Ctrl('Z'), C::ScrollDown},
+      {terminal::Ctrl('L'), C::FindNext},
   };
   for (const auto& s : singles) keys.bind(s.key, s.command);
 
-  const Key ctrlK = Ctrl('K'), ctrlQ = Ctrl('Q'), ctrlJ = Ctrl('J');
+  const terminal::Key ctrlK = terminal::Ctrl('K'), ctrlQ = terminal::Ctrl('Q'),
+                      ctrlJ = terminal::Ctrl('J');
   const struct {
-    Key prefix;
+    terminal::Key prefix;
     char second;
     C command;
   } sequences[] = {

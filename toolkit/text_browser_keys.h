@@ -56,18 +56,18 @@ constexpr BrowserCommand GoToMarker(int n) {
 // so Ctrl-K Ctrl-B, Ctrl-K B and Ctrl-K b are the same.
 class BrowserKeys {
  public:
-  void bind(Key key, BrowserCommand command);
-  void bind(Key prefix, char second, BrowserCommand command);
+  void bind(terminal::Key key, BrowserCommand command);
+  void bind(terminal::Key prefix, char second, BrowserCommand command);
   // Removes every key and sequence bound to the command.
   void unbind(BrowserCommand command);
 
-  bool isPrefix(Key key) const;
-  BrowserCommand lookup(Key key) const;
-  BrowserCommand lookup(Key prefix, Key second) const;
+  bool isPrefix(terminal::Key key) const;
+  BrowserCommand lookup(terminal::Key key) const;
+  BrowserCommand lookup(terminal::Key prefix, terminal::Key second) const;
 
  private:
   struct Binding {
-    Key key;
+    terminal::Key key;
     char second;  // 0 for a single key
     BrowserCommand command;
   };

@@ -25,7 +25,7 @@ class TypeAhead {
   using NameOf = std::function<std::string_view(size_t)>;
 
   // Whether a character typed at `key` goes on the text typed so far.
-  bool goesOn(const KeyStamp& key) const {
+  bool goesOn(const terminal::KeyStamp& key) const {
     return !text_.empty() && key.number == last_.number + 1 &&
            key.ms - last_.ms <= kTypeAheadPauseMs;
   }
@@ -34,12 +34,12 @@ class TypeAhead {
   // entry, a new one looks from the entry after it; the search goes round
   // to the first entry. None when no name starts with the text; the
   // character is then not taken into it.
-  std::optional<size_t> type(char32_t ch, const KeyStamp& key, size_t focused, size_t count,
-                             const NameOf& nameOf);
+  std::optional<size_t> type(char32_t ch, const terminal::KeyStamp& key, size_t focused,
+                             size_t count, const NameOf& nameOf);
 
  private:
   std::string text_;  // UTF-8
-  KeyStamp last_;
+  terminal::KeyStamp last_;
 };
 
 }  // namespace toolkit

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "os/glyphs.h"
-#include "screen/utf8.h"
+#include "screen/text_columns.h"
 
 namespace toolkit {
 
@@ -18,14 +18,14 @@ const FrameChars kSingleSideDoubleTopFrame =
 const FrameChars kSingleFrame = PcFrame({0xDA, 0xC0, 0xBF, 0xD9, 0xC4, 0xC4, 0xB3, 0xB3});
 const FrameChars kDoubleFrame = PcFrame({0xC9, 0xC8, 0xBB, 0xBC, 0xCD, 0xCD, 0xBA, 0xBA});
 
-Rect CoveredArea(const Rect& interior, const WindowLook& look) {
+screen::Rect CoveredArea(const screen::Rect& interior, const WindowLook& look) {
   if (!look.frame) return interior;
-  Rect r = FrameAround(interior);
+  screen::Rect r = FrameAround(interior);
   if (look.shadowAttr) r.x2 += 2, r.y2 += 1;
   return r;
 }
 
-void DrawFrame(Screen& screen, const Rect& f, const FrameChars& c, uint8_t attr) {
+void DrawFrame(screen::Screen& screen, const screen::Rect& f, const FrameChars& c, uint8_t attr) {
   for (int x = f.x1 + 1; x < f.x2; ++x) {
     screen.put(x, f.y1, c.top, attr);
     screen.put(x, f.y2, c.bottom, attr);
@@ -40,14 +40,15 @@ void DrawFrame(Screen& screen, const Rect& f, const FrameChars& c, uint8_t attr)
   screen.put(f.x2, f.y2, c.lowerRight, attr);
 }
 
-void DrawTitle(Screen& screen, const Rect& interior, const std::string& title, uint8_t attr) {
+void DrawTitle(screen::Screen& screen, const screen::Rect& interior, const std::string& title,
+               uint8_t attr) {
   if (title.empty()) return;
-  const int length = TextColumns(title);
+  const int length = screen::TextColumns(title);
   const int start = interior.x1 + std::max(0, (interior.width() - length) / 2);
   screen.write(start, interior.y1 - 1, title, attr, interior.x2);
 }
 
-void ApplyShadow(Screen& screen, const Rect& f, uint8_t attr) {
+void ApplyShadow(screen::Screen& screen, const screen::Rect& f, uint8_t attr) {
   // The bottom help line takes no shadow: on a screen of 24 rows it is
   // where the shadow of a box that ends on row 23 would fall.
   const int lowest = screen.height() - 1;
@@ -55,29 +56,29 @@ void ApplyShadow(Screen& screen, const Rect& f, uint8_t attr) {
   if (f.y2 + 1 <= lowest) screen.recolour({f.x1 + 2, f.y2 + 1, f.x2 + 2, f.y2 + 1}, attr);
 }
 
-void Window::open(Screen& screen) {
+void Window::open(screen::Screen& screen) {
   covered_ = CoveredArea(interior_, look_);
   saved_ = screen.save(covered_);
   open_ = true;
   drawBorder(screen);
 }
 
-void Window::drawBorder(Screen& screen) const {
+void Window::drawBorder(screen::Screen& screen) const {
   if (!look_.frame) return;
-  const Rect frame = FrameAround(interior_);
+  const screen::Rect frame = FrameAround(interior_);
   DrawFrame(screen, frame, *look_.frame, look_.frameAttr);
   DrawTitle(screen, interior_, look_.title, look_.titleAttr);
   if (look_.shadowAttr) ApplyShadow(screen, frame, *look_.shadowAttr);
 }
 
-void Window::close(Screen& screen) {
+void Window::close(screen::Screen& screen) {
   if (!open_) return;
   screen.restore(saved_);
   saved_ = {};
   open_ = false;
 }
 
-void Window::moveTo(Screen& screen, const Rect& interior) {
+void Window::moveTo(screen::Screen& screen, const screen::Rect& interior) {
   const bool wasOpen = open_;
   close(screen);
   interior_ = interior;

@@ -34,44 +34,47 @@ struct WindowLook {
 };
 
 // The frame rectangle around an interior.
-inline Rect FrameAround(const Rect& interior) {
+inline screen::Rect FrameAround(const screen::Rect& interior) {
   return {interior.x1 - 1, interior.y1 - 1, interior.x2 + 1, interior.y2 + 1};
 }
 
 // Everything a window at `interior` with `look` covers: interior, frame and
 // drop shadow (two columns right of the frame, one row below it).
-Rect CoveredArea(const Rect& interior, const WindowLook& look);
+screen::Rect CoveredArea(const screen::Rect& interior, const WindowLook& look);
 
-void DrawFrame(Screen& screen, const Rect& frame, const FrameChars& chars, uint8_t attr);
+void DrawFrame(screen::Screen& screen, const screen::Rect& frame, const FrameChars& chars,
+               uint8_t attr);
 // Writes a title centred over the interior on the top frame line, cut before
 // the upper-right corner.
-void DrawTitle(Screen& screen, const Rect& interior, const std::string& title, uint8_t attr);
+void DrawTitle(screen::Screen& screen, const screen::Rect& interior, const std::string& title,
+               uint8_t attr);
 // Recolours the cells under the shadow of a frame; their characters stay.
-void ApplyShadow(Screen& screen, const Rect& frame, uint8_t attr);
+void ApplyShadow(screen::Screen& screen, const screen::Rect& frame, uint8_t attr);
 
 // A window that saves what it covers when opened and puts it back when
 // closed: the frame, title and shadow are drawn from the look.
 class Window {
  public:
-  Window(const Rect& interior, WindowLook look) : interior_(interior), look_(std::move(look)) {}
+  Window(const screen::Rect& interior, WindowLook look)
+      : interior_(interior), look_(std::move(look)) {}
 
-  const Rect& interior() const { return interior_; }
+  const screen::Rect& interior() const { return interior_; }
   const WindowLook& look() const { return look_; }
   bool isOpen() const { return open_; }
 
   // Saves the covered cells and draws the frame, title and shadow.
-  void open(Screen& screen);
+  void open(screen::Screen& screen);
   // Draws the frame, title and shadow again (after the interior was redrawn).
-  void drawBorder(Screen& screen) const;
-  void close(Screen& screen);
+  void drawBorder(screen::Screen& screen) const;
+  void close(screen::Screen& screen);
   // Moves or resizes a window: it is closed and opened again at the new place.
-  void moveTo(Screen& screen, const Rect& interior);
+  void moveTo(screen::Screen& screen, const screen::Rect& interior);
 
  private:
-  Rect interior_;
+  screen::Rect interior_;
   WindowLook look_;
-  Rect covered_;
-  SavedCells saved_;
+  screen::Rect covered_;
+  screen::SavedCells saved_;
   bool open_ = false;
 };
 

@@ -94,15 +94,15 @@ bool ReportLimit(const std::string& what, double ours, const char* unit, double 
 // The directory list of the selection screen on a screen of its own: read,
 // sorted and drawn with the details of the rows shown, then presented.
 double ListOnScreen(const std::string& dir, size_t& entries) {
-  toolkit::HeadlessBackend term;
-  toolkit::ConsoleScope scope(term);
+  terminal::HeadlessBackend term;
+  terminal::ConsoleScope scope(term);
   toolkit::ComponentLook look;
   look.frame = toolkit::kSingleFrame;
   return bench::Measure([&] {
     toolkit::DirList list({2, 4, 38, 22}, look);
     list.read(dir, "*.*", os::kAnyFile);
     list.draw();
-    toolkit::TheConsole().refresh();
+    terminal::TheConsole().refresh();
     entries = list.count();
   });
 }
@@ -111,15 +111,15 @@ double ListOnScreen(const std::string& dir, size_t& entries) {
 // screen waiting for F3 to its waiting for the key after F2.
 double MarkAllAndAdd(const std::string& dir, size_t& added) {
   if (::chdir(dir.c_str()) != 0) return -1;
-  toolkit::HeadlessBackend term;
-  toolkit::ConsoleScope scope(term);
+  terminal::HeadlessBackend term;
+  terminal::ConsoleScope scope(term);
   return bench::MedianOfRuns([&] {
     bench::Clock::time_point start;
     double ms = 0;
     term.then([&] { start = bench::Clock::now(); });
-    term.keys({toolkit::kbF3, toolkit::kbF2});
+    term.keys({terminal::kbF3, terminal::kbF2});
     term.then([&] { ms = bench::MillisecondsSince(start); });
-    term.keys({toolkit::kbEsc});
+    term.keys({terminal::kbEsc});
     shell::SelectFiles("*.*");
     added = shell::State().SelectedFiles.size();
     return ms;
@@ -130,9 +130,9 @@ double MarkAllAndAdd(const std::string& dir, size_t& added) {
 // marked and added.
 int SelectEverything(const std::string& dir) {
   if (::chdir(dir.c_str()) != 0) return 2;
-  toolkit::HeadlessBackend term;
-  toolkit::ConsoleScope scope(term);
-  term.keys({toolkit::kbF3, toolkit::kbF2, toolkit::kbEsc});
+  terminal::HeadlessBackend term;
+  terminal::ConsoleScope scope(term);
+  term.keys({terminal::kbF3, terminal::kbF2, terminal::kbEsc});
   shell::SelectFiles("*.*");
   return shell::State().SelectedFiles.size() == size_t(kManyFiles) ? 0 : 3;
 }

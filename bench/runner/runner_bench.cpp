@@ -55,8 +55,8 @@ std::string LastLine(const std::string& path) {
 // cat in the run window of an archive run (columns 3..78, rows 6..10 of an
 // 80 x 25 screen), on the headless terminal, which counts the updates.
 WindowedResult Windowed(const std::string& path) {
-  toolkit::HeadlessBackend term(80, 25);
-  toolkit::ConsoleScope scope(term);
+  terminal::HeadlessBackend term(80, 25);
+  terminal::ConsoleScope scope(term);
   const os::Environment environment = os::Environment::OfThisProcess();
   const auto start = Clock::now();
   const std::string command = "cat " + os::ShellQuote(path);
@@ -66,7 +66,7 @@ WindowedResult Windowed(const std::string& path) {
   const std::string last = LastLine(path);
   const std::string end = last.substr(last.find_last_of(" \t") + 1);
   for (int y = 6; y <= 10; ++y)
-    if (toolkit::TheConsole().screen().rowText(y, 3, 78).find(end) != std::string::npos)
+    if (terminal::TheConsole().screen().rowText(y, 3, 78).find(end) != std::string::npos)
       r.lastLineShown = true;
   return r;
 }

@@ -10,15 +10,15 @@
 namespace {
 
 // The real terminal in all but its delay.
-class NoDelayTerminal : public toolkit::Backend {
+class NoDelayTerminal : public terminal::Backend {
  public:
-  explicit NoDelayTerminal(toolkit::Backend& terminal) : terminal_(terminal) {}
+  explicit NoDelayTerminal(terminal::Backend& terminal) : terminal_(terminal) {}
 
   int width() const override { return terminal_.width(); }
   int height() const override { return terminal_.height(); }
   bool monochrome() const override { return terminal_.monochrome(); }
-  void present(const toolkit::Screen& screen) override { terminal_.present(screen); }
-  toolkit::Key waitKey(int timeoutMs) override { return terminal_.waitKey(timeoutMs); }
+  void present(const screen::Screen& screen) override { terminal_.present(screen); }
+  terminal::Key waitKey(int timeoutMs) override { return terminal_.waitKey(timeoutMs); }
   int inputFd() const override { return terminal_.inputFd(); }
   void bell() override { terminal_.bell(); }
   void delay(int) override {}
@@ -26,15 +26,15 @@ class NoDelayTerminal : public toolkit::Backend {
   void resume() override { terminal_.resume(); }
 
  private:
-  toolkit::Backend& terminal_;
+  terminal::Backend& terminal_;
 };
 
 }  // namespace
 
 int main() {
-  std::optional<toolkit::NcursesBackend> terminal;
+  std::optional<terminal::NcursesBackend> terminal;
   std::optional<NoDelayTerminal> withoutDelay;
-  return shell::StartShell([&]() -> toolkit::Backend& {
+  return shell::StartShell([&]() -> terminal::Backend& {
     terminal.emplace();
     return withoutDelay.emplace(*terminal);
   });

@@ -50,20 +50,20 @@ class Session {
     hooks.status = [this](const toolkit::BrowserStatus& s) { status_ = s; };
     hooks.error = [this](std::string_view message) { error_ = message; };
     browser_ = toolkit::TextBrowser::Create(
-        toolkit::TheConsole(), {2, 3, 79, 23},
+        terminal::TheConsole(), {2, 3, 79, 23},
         {toolkit::kSingleSideDoubleTopFrame, 0x13, 0x3F, std::nullopt, ""},
         {0x1E, 0x3E, 0x70, 0x70}, size_t(64) << 20, hooks);
   }
 
-  toolkit::HeadlessBackend& term() { return term_; }
+  terminal::HeadlessBackend& term() { return term_; }
   toolkit::TextBrowser& browser() { return *browser_; }
   const toolkit::BrowserStatus& status() const { return status_; }
   const std::string& error() const { return error_; }
 
  private:
   std::deque<std::string> answers_;
-  toolkit::HeadlessBackend term_;
-  toolkit::ConsoleScope scope_;
+  terminal::HeadlessBackend term_;
+  terminal::ConsoleScope scope_;
   std::unique_ptr<toolkit::TextBrowser> browser_;
   toolkit::BrowserStatus status_;
   std::string error_;
@@ -80,7 +80,7 @@ Timing FirstPage(const std::string& path) {
   Timing t;
   const auto start = Clock::now();
   s.term().then([&] { t.ms = MsSince(start); });
-  s.term().keys({toolkit::kbEsc});
+  s.term().keys({terminal::kbEsc});
   if (s.browser().open(path) != 0) return {};
   s.browser().run();
   t.line = s.status().line;
@@ -93,12 +93,12 @@ Timing LastLine(const std::string& path) {
   Session s({});
   Timing t;
   const auto start = Clock::now();
-  s.term().keys({toolkit::kbCtrlPgDn});
+  s.term().keys({terminal::kbCtrlPgDn});
   s.term().then([&] {
     t.ms = MsSince(start);
     t.line = s.status().line;
   });
-  s.term().keys({toolkit::kbEsc});
+  s.term().keys({terminal::kbEsc});
   if (s.browser().open(path) != 0) return {};
   s.browser().run();
   return t;
@@ -110,14 +110,14 @@ Timing Search(const std::string& path, const std::string& text, const std::strin
   Session s({text, options});
   Timing t;
   Clock::time_point start;
-  s.term().keys({toolkit::kbCtrlPgDn});
+  s.term().keys({terminal::kbCtrlPgDn});
   s.term().then([&] { start = Clock::now(); });
-  s.term().keys({toolkit::Ctrl('Q'), toolkit::Ctrl('F')});
+  s.term().keys({terminal::Ctrl('Q'), terminal::Ctrl('F')});
   s.term().then([&] {
     t.ms = MsSince(start);
     t.line = s.error().empty() ? s.status().line : 0;
   });
-  s.term().keys({toolkit::kbEsc});
+  s.term().keys({terminal::kbEsc});
   if (s.browser().open(path) != 0) return {};
   s.browser().run();
   return t;
@@ -129,7 +129,7 @@ enum class StepKind { Key, Jump, Search };
 struct Step {
   StepKind kind;
   const char* name;
-  std::vector<toolkit::Key> keys;
+  std::vector<terminal::Key> keys;
   std::vector<std::string> answers;  // to the questions the keys ask
   const char* shows = nullptr;       // a text the window then shows whole
 };
@@ -143,37 +143,44 @@ std::vector<Step> LongLineSteps() {
   const char* word = bench::kRareWord;
   const char* accented = bench::kRareAccentedWord;
   return {
-      {K::Key, "End, the first key", {kbEnd}, {}},
-      {K::Key, "Home", {kbHome}, {}},
-      {K::Key, "End", {kbEnd}, {}},
-      {K::Key, "Left", {kbLeft}, {}},
-      {K::Key, "Right", {kbRight}, {}},
-      {K::Key, "F8 at the end", {kbF8}, {}},
-      {K::Key, "Ctrl-K 1 at the end", {Ctrl('K'), Typed('1')}, {}},
-      {K::Key, "Home", {kbHome}, {}},
-      {K::Key, "F7", {kbF7}, {}},
-      {K::Key, "Right at the start", {kbRight}, {}},
-      {K::Key, "Ctrl-PgDn", {kbCtrlPgDn}, {}},
-      {K::Key, "Ctrl-PgUp", {kbCtrlPgUp}, {}},
-      {K::Key, "PgDn", {kbPgDn}, {}},
-      {K::Key, "Down", {kbDown}, {}},
-      {K::Key, "Up", {kbUp}, {}},
-      {K::Key, "PgUp", {kbPgUp}, {}},
-      {K::Key, "Ctrl-End", {kbCtrlEnd}, {}},
-      {K::Jump, "Ctrl-Q 1 (the marker at the end)", {Ctrl('Q'), Typed('1')}, {}},
-      {K::Key, "Ctrl-W at the end", {Ctrl('W')}, {}},
-      {K::Jump, "Ctrl-Q B (block begin)", {Ctrl('Q'), Typed('B')}, {}},
-      {K::Jump, "Ctrl-Q K (block end)", {Ctrl('Q'), Typed('K')}, {}},
-      {K::Jump, "Ctrl-J L 1", {Ctrl('J'), Ctrl('L')}, {"1"}},
-      {K::Search, "search G", {Ctrl('Q'), Ctrl('F')}, {word, "g"}, word},
-      {K::Search, "repeat, not found", {Ctrl('L')}, {}},
-      {K::Search, "search BGU", {Ctrl('Q'), Ctrl('F')}, {"QUETZALCOATL", "bgu"}, word},
+      {K::Key, "End, the first key", {terminal::kbEnd}, {}},
+      {K::Key, "Home", {terminal::kbHome}, {}},
+      {K::Key, "End", {terminal::kbEnd}, {}},
+      {K::Key, "Left", {terminal::kbLeft}, {}},
+      {K::Key, "Right", {terminal::kbRight}, {}},
+      {K::Key, "F8 at the end", {terminal::kbF8}, {}},
+      {K::Key, "Ctrl-K 1 at the end", {terminal::Ctrl('K'), terminal::Typed('1')}, {}},
+      {K::Key, "Home", {terminal::kbHome}, {}},
+      {K::Key, "F7", {terminal::kbF7}, {}},
+      {K::Key, "Right at the start", {terminal::kbRight}, {}},
+      {K::Key, "Ctrl-PgDn", {terminal::kbCtrlPgDn}, {}},
+      {K::Key, "Ctrl-PgUp", {terminal::kbCtrlPgUp}, {}},
+      {K::Key, "PgDn", {terminal::kbPgDn}, {}},
+      {K::Key, "Down", {terminal::kbDown}, {}},
+      {K::Key, "Up", {terminal::kbUp}, {}},
+      {K::Key, "PgUp", {terminal::kbPgUp}, {}},
+      {K::Key, "Ctrl-End", {terminal::kbCtrlEnd}, {}},
+      {K::Jump,
+       "Ctrl-Q 1 (the marker at the end)",
+       {terminal::Ctrl('Q'), terminal::Typed('1')},
+       {}},
+      {K::Key, "Ctrl-W at the end", {terminal::Ctrl('W')}, {}},
+      {K::Jump, "Ctrl-Q B (block begin)", {terminal::Ctrl('Q'), terminal::Typed('B')}, {}},
+      {K::Jump, "Ctrl-Q K (block end)", {terminal::Ctrl('Q'), terminal::Typed('K')}, {}},
+      {K::Jump, "Ctrl-J L 1", {terminal::Ctrl('J'), terminal::Ctrl('L')}, {"1"}},
+      {K::Search, "search G", {terminal::Ctrl('Q'), terminal::Ctrl('F')}, {word, "g"}, word},
+      {K::Search, "repeat, not found", {terminal::Ctrl('L')}, {}},
+      {K::Search,
+       "search BGU",
+       {terminal::Ctrl('Q'), terminal::Ctrl('F')},
+       {"QUETZALCOATL", "bgu"},
+       word},
       {K::Search,
        "search GU beyond A to Z",
-       {Ctrl('Q'), Ctrl('F')},
+       {terminal::Ctrl('Q'), terminal::Ctrl('F')},
        {"ærøskøbing", "gu"},
        accented},
-      {K::Key, "Right after the hit", {kbRight}, {}},
+      {K::Key, "Right after the hit", {terminal::kbRight}, {}},
   };
 }
 
@@ -184,7 +191,7 @@ struct LongLineTimings {
 
 bool WindowShows(const char* text) {
   for (int y = 3; y <= 23; ++y)
-    if (toolkit::TheConsole().screen().rowText(y, 2, 79).find(text) != std::string::npos)
+    if (terminal::TheConsole().screen().rowText(y, 2, 79).find(text) != std::string::npos)
       return true;
   return false;
 }
@@ -202,13 +209,13 @@ LongLineTimings LongLine(const std::string& path) {
   Clock::time_point start;
   for (size_t i = 0; i < steps.size(); ++i) {
     s.term().then([&] { start = Clock::now(); });
-    for (const toolkit::Key key : steps[i].keys) s.term().keys({key});
+    for (const terminal::Key key : steps[i].keys) s.term().keys({key});
     s.term().then([&, i] {
       t.ms[i] = MsSince(start);
       if (steps[i].shows) t.hitsShownWhole = t.hitsShownWhole && WindowShows(steps[i].shows);
     });
   }
-  s.term().keys({toolkit::kbEsc});
+  s.term().keys({terminal::kbEsc});
   if (s.browser().open(path) != 0) return {};
   s.browser().run();
   return t;

@@ -12,18 +12,18 @@
 namespace dialogs {
 namespace {
 
-using toolkit::kbEnter;
-using toolkit::kbEsc;
-using toolkit::TheConsole;
+using terminal::kbEnter;
+using terminal::kbEsc;
+using terminal::TheConsole;
 
 class BoxesTest : public ::testing::Test {
  protected:
-  toolkit::Screen& screen() { return TheConsole().screen(); }
+  screen::Screen& screen() { return TheConsole().screen(); }
   // Row y between columns x1 and x2 as text.
   std::string row(int y, int x1, int x2) { return screen().rowText(y, x1, x2); }
 
-  toolkit::HeadlessBackend term{80, 25};
-  toolkit::ConsoleScope scope{term};
+  terminal::HeadlessBackend term{80, 25};
+  terminal::ConsoleScope scope{term};
 };
 
 TEST_F(BoxesTest, MessageBoxOfEighteenCharacters) {
@@ -50,7 +50,7 @@ TEST_F(BoxesTest, MessageBoxOfEighteenCharacters) {
 
 TEST_F(BoxesTest, OnlyEnterClosesAMessageBox) {
   int waits = 0;
-  for (toolkit::Key k : {kbEsc, toolkit::Typed('y'), toolkit::kbSpace, toolkit::kbF1}) {
+  for (terminal::Key k : {kbEsc, terminal::Typed('y'), terminal::kbSpace, terminal::kbF1}) {
     term.then([&] {
       ++waits;
       EXPECT_EQ(row(13, 34, 45), "Press Enter.");
@@ -92,10 +92,10 @@ TEST_F(BoxesTest, LongerMessageIsShortenedInTheMiddleAndStillOpens) {
 TEST_F(BoxesTest, NoticeThenMessageThenHideLeavesTheScreenAsBefore) {
   screen().fill(screen().bounds(), U'▒', 0x07);
   WriteTopLine("\x01 Change Directory: Enter to Select\x01");
-  const toolkit::Screen before = screen();
+  const screen::Screen before = screen();
   ShowNotice("Processing file. Please wait...", "WORKING");
   EXPECT_EQ(row(11, 25, 55).find("PROCESSING FILE"), 0u);
-  const toolkit::Screen withNotice = screen();
+  const screen::Screen withNotice = screen();
   term.keys({kbEnter});
   MessageBox("Error Can't Open File...", " FILE ERROR ");
   EXPECT_EQ(screen().cells(), withNotice.cells()) << "the notice is back as it was";
@@ -118,11 +118,11 @@ TEST_F(BoxesTest, NoticeHasNoPressEnterAndStaysOpen) {
 
 TEST_F(BoxesTest, StyleZeroBoxClearsTheScreenAndMakesItTheTextWindow) {
   screen().fill(screen().bounds(), U'x', 0x1E);
-  const toolkit::Screen before = screen();
+  const screen::Screen before = screen();
   OpenBox(1, 1, 80, 25, PlainColours(), "", BoxStyle::Plain);
-  EXPECT_EQ(screen().at(1, 1), (toolkit::Cell{U' ', 0x0F}));
-  EXPECT_EQ(screen().at(80, 25), (toolkit::Cell{U' ', 0x0F}));
-  EXPECT_EQ(TheConsole().textWindow(), (toolkit::Rect{1, 1, 80, 25}));
+  EXPECT_EQ(screen().at(1, 1), (screen::Cell{U' ', 0x0F}));
+  EXPECT_EQ(screen().at(80, 25), (screen::Cell{U' ', 0x0F}));
+  EXPECT_EQ(TheConsole().textWindow(), (screen::Rect{1, 1, 80, 25}));
   CloseBox();
   EXPECT_EQ(screen().cells(), before.cells());
 }
@@ -142,8 +142,8 @@ TEST_F(BoxesTest, TitleIsCentredOverTheInteriorAndCutBeforeTheCorner) {
 TEST(BoxesDeathTest, ABoxThatCannotBeMadeEndsTheProgramWithItsMessage) {
   EXPECT_EXIT(
       {
-        toolkit::HeadlessBackend term;
-        toolkit::ConsoleScope scope(term);
+        terminal::HeadlessBackend term;
+        terminal::ConsoleScope scope(term);
         OpenBox(1, 1, 80, 25, GreyColours(), "", BoxStyle::Framed);
       },
       ::testing::ExitedWithCode(0), "");
@@ -158,21 +158,21 @@ TEST_F(BoxesTest, HelpLinesSwitchColoursAtTheMarks) {
   EXPECT_EQ(screen().at(7, 25).attr, 0x3F);
   EXPECT_EQ(screen().at(33, 25).attr, 0x36);
   EXPECT_EQ(screen().at(34, 25).attr, 0x3F);
-  EXPECT_EQ(screen().at(35, 25), (toolkit::Cell{U' ', 0x30}));
+  EXPECT_EQ(screen().at(35, 25), (screen::Cell{U' ', 0x30}));
   ClearTopLine();
-  for (int x = 1; x <= 80; ++x) ASSERT_EQ(screen().at(x, 1), (toolkit::Cell{U' ', 0x30}));
+  for (int x = 1; x <= 80; ++x) ASSERT_EQ(screen().at(x, 1), (screen::Cell{U' ', 0x30}));
 }
 
 TEST_F(BoxesTest, BackdropFillsTheTextWindowWithTheShade) {
   TheConsole().setTextAttr(0x07);
   PaintBackdrop();
-  EXPECT_EQ(screen().at(1, 1), (toolkit::Cell{U'▒', 0x07}));
-  EXPECT_EQ(screen().at(80, 25), (toolkit::Cell{U'▒', 0x07}));
+  EXPECT_EQ(screen().at(1, 1), (screen::Cell{U'▒', 0x07}));
+  EXPECT_EQ(screen().at(80, 25), (screen::Cell{U'▒', 0x07}));
 }
 
 TEST(MonochromeBoxes, UseTheMonochromeValuesOfTheSet) {
-  toolkit::HeadlessBackend term(80, 25, /*monochrome=*/true);
-  toolkit::ConsoleScope scope(term);
+  terminal::HeadlessBackend term(80, 25, /*monochrome=*/true);
+  terminal::ConsoleScope scope(term);
   OpenBox(20, 6, 60, 8, BlueColours(), "T", BoxStyle::Framed);
   EXPECT_EQ(TheConsole().screen().at(20, 6).attr, 0x0F);
   EXPECT_EQ(TheConsole().screen().at(19, 6).attr, 0x07);

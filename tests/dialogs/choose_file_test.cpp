@@ -13,17 +13,17 @@
 namespace dialogs {
 namespace {
 
-using toolkit::kbEnter;
-using toolkit::kbEsc;
-using toolkit::kbTab;
-using toolkit::TheConsole;
+using terminal::kbEnter;
+using terminal::kbEsc;
+using terminal::kbTab;
+using terminal::TheConsole;
 using Lines = std::vector<std::string>;
 
 class ChooseFileTest : public ::testing::Test {
  protected:
   void TearDown() override { EXPECT_TRUE(term.scriptDone()); }
 
-  toolkit::Screen& screen() { return TheConsole().screen(); }
+  screen::Screen& screen() { return TheConsole().screen(); }
   std::string row(int y, int x1, int x2) { return screen().rowText(y, x1, x2); }
   // The file list: screen rows 11 to 19, columns 18 to 32.
   Lines files() {
@@ -38,13 +38,13 @@ class ChooseFileTest : public ::testing::Test {
   }
 
   test_support::ScratchDir scratch;
-  toolkit::HeadlessBackend term{80, 25};
-  toolkit::ConsoleScope scope{term};
+  terminal::HeadlessBackend term{80, 25};
+  terminal::ConsoleScope scope{term};
 };
 
 TEST_F(ChooseFileTest, DialogBoxAndItsParts) {
   screen().fill(screen().bounds(), U'▒', 0x17);
-  const std::vector<toolkit::Cell> before = screen().cells();
+  const std::vector<screen::Cell> before = screen().cells();
   term.then([&] {
     // Interior 17..63 x 5..19: the frame one cell outside, the title centred.
     EXPECT_EQ(screen().at(16, 4).ch, U'╒');
@@ -117,11 +117,11 @@ TEST_F(ChooseFileTest, WalksIntoASubdirectoryAndUpAgain) {
   scratch.file("top.txt");
   scratch.file("docs/readme.txt");
   // Directories: "../" then "docs/"; into docs, up again, into docs, pick.
-  term.keys({toolkit::AltKey('d'), toolkit::kbDown, kbEnter});
+  term.keys({terminal::AltKey('d'), terminal::kbDown, kbEnter});
   term.then([&] { EXPECT_EQ(files(), Lines{"readme.txt"}); });
   term.keys({kbEnter});
   term.then([&] { EXPECT_EQ(files(), Lines{"top.txt"}); });
-  term.keys({toolkit::kbDown, kbEnter, toolkit::AltKey('f'), kbEnter});
+  term.keys({terminal::kbDown, kbEnter, terminal::AltKey('f'), kbEnter});
   std::string name;
   EXPECT_TRUE(ChooseFile(".*", "", " Select File to View ", name));
   EXPECT_EQ(name, scratch / "docs/readme.txt");

@@ -20,12 +20,12 @@
 namespace dialogs {
 namespace {
 
-using toolkit::kbEnter;
-using toolkit::TheConsole;
+using terminal::kbEnter;
+using terminal::TheConsole;
 
 const RunSubject kZip{"zip", "/usr/bin/zip", "/srv/Docs/a.txt"};
 const RunSubject kCommand{"command"};
-constexpr toolkit::Rect kRunWindow{3, 6, 78, 10};
+constexpr screen::Rect kRunWindow{3, 6, 78, 10};
 
 TEST(OutcomeTextTest, NamesTheToolTheFileAndHowTheRunEnded) {
   using End = os::RunOutcome::End;
@@ -71,12 +71,12 @@ class CommandHelpersTest : public ::testing::Test {
     screen().write(1, 1, "the program's screen", 0x1E);
   }
 
-  toolkit::Screen& screen() { return TheConsole().screen(); }
+  screen::Screen& screen() { return TheConsole().screen(); }
   std::string row(int y, int x1 = 1, int x2 = 0) { return screen().rowText(y, x1, x2); }
 
   test_support::ScratchDir dir;
-  toolkit::HeadlessBackend term{80, 25};
-  toolkit::ConsoleScope scope{term};
+  terminal::HeadlessBackend term{80, 25};
+  terminal::ConsoleScope scope{term};
 };
 
 TEST_F(CommandHelpersTest, RunCommandInWindowDrawsBrightWhiteOnBlack) {
@@ -151,7 +151,7 @@ TEST_F(CommandHelpersTest, RunDosCommandAndWaitShowsTheOutputOnAClearedScreenThe
   EXPECT_EQ(screen().cells(), before);
   EXPECT_EQ(screen().cursor().x, 5);
   EXPECT_EQ(screen().cursor().y, 7);
-  EXPECT_EQ(TheConsole().textWindow(), (toolkit::Rect{2, 6, 78, 8}));
+  EXPECT_EQ(TheConsole().textWindow(), (screen::Rect{2, 6, 78, 8}));
   EXPECT_EQ(TheConsole().textAttr(), 0x4E);
 }
 

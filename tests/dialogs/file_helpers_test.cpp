@@ -23,9 +23,9 @@
 namespace dialogs {
 namespace {
 
-using toolkit::kbEnter;
-using toolkit::TheConsole;
-using toolkit::Typed;
+using terminal::kbEnter;
+using terminal::TheConsole;
+using terminal::Typed;
 
 std::string Contents(const std::string& name) {
   std::ifstream in(name, std::ios::binary);
@@ -59,7 +59,7 @@ std::vector<std::string> Listing() {
 
 // Whether any row of the screen holds the text.
 bool Shows(std::string_view text) {
-  const toolkit::Screen& screen = TheConsole().screen();
+  const screen::Screen& screen = TheConsole().screen();
   for (int y = 1; y <= screen.height(); ++y)
     if (screen.rowText(y).find(text) != std::string::npos) return true;
   return false;
@@ -87,8 +87,8 @@ class FileHelpersTest : public ::testing::Test {
   }
 
   test_support::ScratchDir dir;
-  toolkit::HeadlessBackend term{80, 25};
-  toolkit::ConsoleScope scope{term};
+  terminal::HeadlessBackend term{80, 25};
+  terminal::ConsoleScope scope{term};
   int messages = 0;
 };
 
@@ -184,8 +184,8 @@ int CopyUnderFileSizeLimit(bool destinationExists) {
   const rlimit limit{30000, 30000};
   setrlimit(RLIMIT_FSIZE, &limit);
   os::IgnoreWriteFailureSignals();
-  toolkit::HeadlessBackend term{80, 25};
-  toolkit::ConsoleScope scope{term};
+  terminal::HeadlessBackend term{80, 25};
+  terminal::ConsoleScope scope{term};
   bool shown = false;
   if (destinationExists) term.keys({Typed('y'), kbEnter});
   term.then([&] { shown = Shows("ERROR COPYING FILE...") && Shows(" FILE ERROR "); });

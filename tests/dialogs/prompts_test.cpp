@@ -13,17 +13,17 @@
 namespace dialogs {
 namespace {
 
-using toolkit::kbBack;
-using toolkit::kbCtrlY;
-using toolkit::kbEnter;
-using toolkit::kbEsc;
-using toolkit::TheConsole;
+using terminal::kbBack;
+using terminal::kbCtrlY;
+using terminal::kbEnter;
+using terminal::kbEsc;
+using terminal::TheConsole;
 
 class PromptsTest : public ::testing::Test {
  protected:
   // Every key and check of the script was used: no check was skipped.
   void TearDown() override { EXPECT_TRUE(term.scriptDone()); }
-  toolkit::Screen& screen() { return TheConsole().screen(); }
+  screen::Screen& screen() { return TheConsole().screen(); }
   std::string row(int y, int x1, int x2) { return screen().rowText(y, x1, x2); }
   // The corners of the frame around an interior, as they stand on screen.
   void expectFrame(int x1, int y1, int x2, int y2) {
@@ -33,8 +33,8 @@ class PromptsTest : public ::testing::Test {
     EXPECT_EQ(screen().at(x2 + 1, y2 + 1).ch, U'╛');
   }
 
-  toolkit::HeadlessBackend term{80, 25};
-  toolkit::ConsoleScope scope{term};
+  terminal::HeadlessBackend term{80, 25};
+  terminal::ConsoleScope scope{term};
 };
 
 TEST_F(PromptsTest, AskExtensionBoxPromptAndField) {
@@ -57,7 +57,7 @@ TEST_F(PromptsTest, AskExtensionAnswers) {
   struct Case {
     const char* name;
     std::string start;
-    std::vector<toolkit::Key> keys;  // Enter follows
+    std::vector<terminal::Key> keys;  // Enter follows
     std::string expected;
   };
   const std::vector<Case> cases = {
@@ -66,13 +66,13 @@ TEST_F(PromptsTest, AskExtensionAnswers) {
       {"an empty default means every file", "", {}, ".*"},
       {"typed in place of the default",
        "ZIP",
-       {kbBack, kbBack, kbBack, toolkit::Typed('a'), toolkit::Typed('r'), toolkit::Typed('j')},
+       {kbBack, kbBack, kbBack, terminal::Typed('a'), terminal::Typed('r'), terminal::Typed('j')},
        ".arj"},
-      {"no fourth character", "ZIP", {toolkit::Typed('X')}, ".ZIP"},
+      {"no fourth character", "ZIP", {terminal::Typed('X')}, ".ZIP"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    for (toolkit::Key k : c.keys) term.keys({k});
+    for (terminal::Key k : c.keys) term.keys({k});
     term.keys({kbEnter});
     EXPECT_EQ(AskExtension(c.start), c.expected);
     EXPECT_TRUE(term.scriptDone());
@@ -159,14 +159,14 @@ TEST_F(PromptsTest, AskYesNoBoxGeometry) {
 TEST_F(PromptsTest, AskYesNoAnswers) {
   struct Case {
     const char* name;
-    std::vector<toolkit::Key> keys;
+    std::vector<terminal::Key> keys;
     char expected;
   };
-  const toolkit::Key x = toolkit::Typed('x'), y = toolkit::Typed('y'), n = toolkit::Typed('n');
+  const terminal::Key x = terminal::Typed('x'), y = terminal::Typed('y'), n = terminal::Typed('n');
   const std::vector<Case> cases = {
       {"y and Enter", {y, kbEnter}, 'Y'},
       {"n and Enter", {n, kbEnter}, 'N'},
-      {"capital Y", {toolkit::Typed('Y'), kbEnter}, 'Y'},
+      {"capital Y", {terminal::Typed('Y'), kbEnter}, 'Y'},
       {"the last letter typed counts", {y, n, kbEnter}, 'N'},
       {"Esc is no", {kbEsc}, 'N'},
       {"Esc after y is still no", {y, kbEsc}, 'N'},
@@ -175,7 +175,7 @@ TEST_F(PromptsTest, AskYesNoAnswers) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    for (toolkit::Key k : c.keys) term.keys({k});
+    for (terminal::Key k : c.keys) term.keys({k});
     EXPECT_EQ(AskYesNo("File Exists, Overwrite?"), c.expected);
     EXPECT_TRUE(term.scriptDone());
     EXPECT_EQ(OpenBoxCount(), 0);
@@ -216,8 +216,8 @@ TEST_F(PromptsTest, AskDriveEscGivesTheCurrentDrive) {
 }
 
 TEST(PromptsMonochromeTest, UseTheMonochromeValuesOfTheGreySet) {
-  toolkit::HeadlessBackend mono{80, 25, true};
-  toolkit::ConsoleScope scope{mono};
+  terminal::HeadlessBackend mono{80, 25, true};
+  terminal::ConsoleScope scope{mono};
   // " Sure? <Y/N>:" is 13 long: x1 = 40 - 10 = 30, the answer cell at 44.
   mono.then([&] {
     EXPECT_EQ(TheConsole().screen().at(31, 11).attr, 0x07);
@@ -231,7 +231,7 @@ TEST(PromptsMonochromeTest, UseTheMonochromeValuesOfTheGreySet) {
 
 TEST_F(PromptsTest, NoticeThenPromptLeavesTheScreenAsBefore) {
   screen().fill(screen().bounds(), U'▒', 0x17);
-  const std::vector<toolkit::Cell> before = screen().cells();
+  const std::vector<screen::Cell> before = screen().cells();
   ShowNotice("Deleting files", " Notice ");
   term.type("n");
   term.keys({kbEnter});

@@ -16,7 +16,7 @@ namespace {
 using dialogs::BoxStyle;
 
 void ShowStep(const std::string& step) {
-  toolkit::Screen& screen = toolkit::TheConsole().screen();
+  screen::Screen& screen = terminal::TheConsole().screen();
   const std::string text = "step: " + step;
   const int row = screen.height();
   screen.fill({1, row, 40, row}, U' ', 0x0F);
@@ -26,9 +26,9 @@ void ShowStep(const std::string& step) {
 }  // namespace
 
 int main() {
-  toolkit::NcursesBackend backend(80, 25);
-  toolkit::ConsoleScope scope(backend);
-  toolkit::Console& console = toolkit::TheConsole();
+  terminal::NcursesBackend backend(80, 25);
+  terminal::ConsoleScope scope(backend);
+  terminal::Console& console = terminal::TheConsole();
 
   console.screen().fill({1, 1, 80, 24}, dialogs::kBackdropChar, 0x07);
   dialogs::OpenBox(5, 3, 70, 20, dialogs::BlueColours(), "OUTER", BoxStyle::Framed);

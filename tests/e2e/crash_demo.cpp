@@ -10,13 +10,13 @@
 #include "terminal/ncurses_backend.h"
 
 int main() {
-  toolkit::NcursesBackend backend;
-  toolkit::ConsoleScope scope(backend);
-  toolkit::Console& console = toolkit::TheConsole();
+  terminal::NcursesBackend backend;
+  terminal::ConsoleScope scope(backend);
+  terminal::Console& console = terminal::TheConsole();
   console.screen().fill({1, 1, 80, 25}, U' ', 0x1E);
   console.screen().write(1, 25, "crash demo ready", 0x1E);
   console.screen().showCursor(false);
-  const toolkit::Key key = console.readKey();
+  const terminal::Key key = console.readKey();
   if (key.ch == U'a') std::abort();
   // Not a null pointer, which a sanitizer would report before any fault.
   void* page = ::mmap(nullptr, 4096, PROT_NONE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);

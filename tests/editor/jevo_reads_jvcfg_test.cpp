@@ -8,10 +8,10 @@
 namespace editor_test {
 namespace {
 
-using toolkit::kbEnter;
-using toolkit::kbEsc;
-using toolkit::kbF2;
-using toolkit::kbF9;
+using terminal::kbEnter;
+using terminal::kbEsc;
+using terminal::kbF2;
+using terminal::kbF9;
 
 config::ToolConfig ReadConfig(const std::string& path) {
   const Bytes bytes = ReadFile(path);
@@ -79,19 +79,20 @@ TEST_F(JevoReadsJvcfgTest, StartJvRunsTheArchiverTheEditorConfigured) {
   const std::string zip = dir() + "/tools/zip";
   makeZipDefaults("#!/bin/sh\nprintf '%s\\n' \"$@\" >> \"$0.args\"\n", "-j");
   WriteFile("only.txt", Bytes{'x'});
-  toolkit::HeadlessBackend shellTerminal;
+  terminal::HeadlessBackend shellTerminal;
   // "Select Files" there, mark every file with F3, add them with F2; then
   // "Start JV" with the archive name T.
-  shellTerminal.keys({toolkit::Typed(U'j'), toolkit::Typed(U's'), toolkit::kbF3, kbF2, kbEsc,
-                      toolkit::Typed(U'j')});
+  shellTerminal.keys({terminal::Typed(U'j'), terminal::Typed(U's'), terminal::kbF3, kbF2, kbEsc,
+                      terminal::Typed(U'j')});
   shellTerminal.type("T");
   shellTerminal.keys({kbEnter});
   // Keys typed while the archiver runs would go to it: leave only once the
   // menu is back.
-  shellTerminal.then(
-      [] { EXPECT_NE(toolkit::TheConsole().screen().rowText(1).find("JEvo"), std::string::npos); });
+  shellTerminal.then([] {
+    EXPECT_NE(terminal::TheConsole().screen().rowText(1).find("JEvo"), std::string::npos);
+  });
   shellTerminal.keys({kbEsc, kbEsc});
-  EXPECT_EQ(shell::StartShell([&]() -> toolkit::Backend& { return shellTerminal; }), 0);
+  EXPECT_EQ(shell::StartShell([&]() -> terminal::Backend& { return shellTerminal; }), 0);
   EXPECT_TRUE(shellTerminal.scriptDone());
 
   // One run per file of the start directory, each: options, target + name, file.

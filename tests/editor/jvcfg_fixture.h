@@ -34,18 +34,18 @@ inline constexpr Place kPathField{24, 5, 45}, kNameField{24, 7, 8}, kOptionsFiel
 
 // What a field shows on the screen.
 inline std::string Shown(const Place& p) {
-  return toolkit::TheConsole().screen().rowText(p.y, p.x, p.x + p.width - 1);
+  return terminal::TheConsole().screen().rowText(p.y, p.x, p.x + p.width - 1);
 }
 
 // The headless terminal, keeping what the screen showed during each delay
 // (the welcome box shows only then).
-class Terminal : public toolkit::HeadlessBackend {
+class Terminal : public terminal::HeadlessBackend {
  public:
   void delay(int ms) override {
     delayed.push_back(presented());
     HeadlessBackend::delay(ms);
   }
-  std::vector<toolkit::Screen> delayed;
+  std::vector<screen::Screen> delayed;
 };
 
 // Select letters of the menu entries the tests use.
@@ -61,7 +61,7 @@ class JvcfgTest : public config_test::InTempDir {
 
   int run() { return editor::RunJvcfg(); }
 
-  static toolkit::Screen& screen() { return toolkit::TheConsole().screen(); }
+  static screen::Screen& screen() { return terminal::TheConsole().screen(); }
   static std::string row(int y, int x1 = 1, int x2 = 0) { return screen().rowText(y, x1, x2); }
   static uint8_t attrAt(int x, int y) { return screen().at(x, y).attr; }
   // Whether the message box on the screen shows that message and title.
@@ -78,25 +78,25 @@ class JvcfgTest : public config_test::InTempDir {
     return false;
   }
 
-  void keys(std::initializer_list<toolkit::Key> k) { term_.keys(k); }
+  void keys(std::initializer_list<terminal::Key> k) { term_.keys(k); }
   void type(std::string_view text) { term_.type(text); }
-  void key(char32_t letter) { term_.keys({toolkit::Typed(letter)}); }
+  void key(char32_t letter) { term_.keys({terminal::Typed(letter)}); }
   void then(std::function<void()> check) { term_.then(std::move(check)); }
   // From the path field of a tool entry screen to the options field and to
   // the configuration name field: the empty program name on the way is
   // reported as not found.
-  void toOptionsField() { keys({toolkit::kbDown, toolkit::kbDown, toolkit::kbEnter}); }
+  void toOptionsField() { keys({terminal::kbDown, terminal::kbDown, terminal::kbEnter}); }
   void toConfigNameField() {
     toOptionsField();
-    keys({toolkit::kbDown, toolkit::kbDown});
+    keys({terminal::kbDown, terminal::kbDown});
   }
   // Leaves the menu at the end of a script.
-  void quit() { term_.keys({toolkit::kbEsc, toolkit::kbEsc}); }
+  void quit() { term_.keys({terminal::kbEsc, terminal::kbEsc}); }
 
   std::string programDir() const { return dir() + "/"; }
 
   Terminal term_;
-  toolkit::ConsoleScope scope_;
+  terminal::ConsoleScope scope_;
 };
 
 }  // namespace editor_test

@@ -14,15 +14,15 @@
 namespace editor_test {
 namespace {
 
-using toolkit::kbDown;
-using toolkit::kbEnter;
-using toolkit::kbEsc;
+using terminal::kbDown;
+using terminal::kbEnter;
+using terminal::kbEsc;
 
 TEST_F(JvcfgTest, FirstStartShowsWelcomeThenMenuAndMakesDefaultsFileOfTheStartDirectory) {
   then([&] {
     ASSERT_EQ(term_.delayed.size(), 1u);
     EXPECT_EQ(term_.elapsedMs(), 950);
-    const toolkit::Screen& welcome = term_.delayed[0];
+    const screen::Screen& welcome = term_.delayed[0];
     EXPECT_NE(welcome.rowText(11).find(" J*E*V*O  CONFIGURATION"), std::string::npos);
     EXPECT_NE(welcome.rowText(9).find("═ WELCOME ═"), std::string::npos);
     EXPECT_EQ(welcome.rowText(5, 1, 3), "▒▒▒");
@@ -84,8 +84,8 @@ TEST_F(JvcfgTest, LoadsTheSixDefaultsThatExistButNotPkLite) {
 class JvcfgMonochromeTest : public JvcfgTest {
  protected:
   JvcfgMonochromeTest() : mono_(80, 25, true), monoScope_(mono_) {}
-  toolkit::HeadlessBackend mono_;
-  toolkit::ConsoleScope monoScope_;
+  terminal::HeadlessBackend mono_;
+  terminal::ConsoleScope monoScope_;
 };
 
 TEST_F(JvcfgMonochromeTest, MenuFrameTitleItemsAndSeparatorsStandAtTheirRows) {
@@ -181,16 +181,16 @@ TEST_F(JvcfgTest, SubMenusOpenAtTheirInteriorsAndEscClosesOnlyThem) {
 // "Help On.." on row 18 opens its sub-menu beside the menu, whose first
 // entry "JEVO" stands on row 9; "Exit Config" is on row 22.
 TEST_F(JvcfgTest, ClicksChooseInTheMenuAndItsSubMenus) {
-  keys({toolkit::Click(12, 18), toolkit::Click(46, 9)});
+  keys({terminal::Click(12, 18), terminal::Click(46, 9)});
   then([&] { EXPECT_TRUE(shows("Help On JEVO Program")); });
-  keys({toolkit::Click(30, 24)});  // a click is a key to the help screen
+  keys({terminal::Click(30, 24)});  // a click is a key to the help screen
   then([&] {
     EXPECT_FALSE(shows("Help On JEVO Program"));
     EXPECT_EQ(row(9, 45, 48), "JEVO");
   });
-  keys({toolkit::Click(70, 24)});  // outside: the sub-menu closes
+  keys({terminal::Click(70, 24)});  // outside: the sub-menu closes
   then([&] { EXPECT_EQ(row(9, 45, 45), "▒"); });
-  keys({toolkit::Click(12, 22)});
+  keys({terminal::Click(12, 22)});
   EXPECT_EQ(run(), 0);
 }
 
@@ -229,8 +229,8 @@ TEST(ConfigMenuKeys, EveryEntryHasAnActionAndHelpOnEntriesTheirScreens) {
       {"SCAN", "SCAN Program"}, {"CLEAN", "CLEAN Program"},
       {"PkLite", "PKLITE"},
   };
-  toolkit::HeadlessBackend term;
-  toolkit::ConsoleScope scope(term);
+  terminal::HeadlessBackend term;
+  terminal::ConsoleScope scope(term);
   const std::unique_ptr<toolkit::Menu> menu = editor::BuildConfigMenu();
   ASSERT_EQ(menu->errorStatus(), toolkit::kMenuOk);
   std::set<uint16_t> keys;

@@ -5,12 +5,12 @@
 namespace editor_test {
 namespace {
 
-using toolkit::kbCtrlY;
-using toolkit::kbDown;
-using toolkit::kbEnter;
-using toolkit::kbEsc;
-using toolkit::kbF2;
-using toolkit::kbF9;
+using terminal::kbCtrlY;
+using terminal::kbDown;
+using terminal::kbEnter;
+using terminal::kbEsc;
+using terminal::kbF2;
+using terminal::kbF9;
 
 class ProgramOptionsScreenTest : public JvcfgTest {};
 

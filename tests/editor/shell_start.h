@@ -17,12 +17,13 @@ namespace editor_test {
 inline int StartShellAndLeave() {
   config::Defaults().clear();
   for (auto& entry : config::LoadedConfigs()) entry.clear();
-  toolkit::HeadlessBackend terminal;
-  terminal.then(
-      [] { EXPECT_NE(toolkit::TheConsole().screen().rowText(1).find("JEvo"), std::string::npos); });
-  terminal.keys({toolkit::kbEsc});
+  terminal::HeadlessBackend terminal;
+  terminal.then([] {
+    EXPECT_NE(terminal::TheConsole().screen().rowText(1).find("JEvo"), std::string::npos);
+  });
+  terminal.keys({terminal::kbEsc});
   testing::internal::CaptureStdout();
-  const int code = shell::StartShell([&]() -> toolkit::Backend& { return terminal; });
+  const int code = shell::StartShell([&]() -> terminal::Backend& { return terminal; });
   EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
   EXPECT_TRUE(terminal.scriptDone());
   return code;

@@ -11,14 +11,14 @@ namespace editor_test {
 namespace {
 
 using config::ToolConfig;
-using toolkit::kbCtrlY;
-using toolkit::kbDown;
-using toolkit::kbEnter;
-using toolkit::kbEsc;
-using toolkit::kbF1;
-using toolkit::kbF2;
-using toolkit::kbF9;
-using toolkit::kbUp;
+using terminal::kbCtrlY;
+using terminal::kbDown;
+using terminal::kbEnter;
+using terminal::kbEsc;
+using terminal::kbF1;
+using terminal::kbF2;
+using terminal::kbF9;
+using terminal::kbUp;
 
 ToolConfig ReadConfig(const std::string& path) {
   const Bytes bytes = ReadFile(path);
@@ -179,21 +179,25 @@ TEST_F(ToolConfigScreenTest, OverwriteAnsweredYesReplacesTheFile) {
 // A description written on DOS shows its bytes as PC characters, and an
 // edit of another character writes them back as they were.
 TEST_F(ToolConfigScreenTest, OldPcBytesOfARecordShowAsPcCharactersAndAreWrittenBack) {
-  writeConfig("ZIP", "\x82\xe9" "A");
+  writeConfig("ZIP",
+              "\x82\xe9"
+              "A");
   key(kEditJv);
   keys({kbCtrlY});
   type("ZIP.ZFG");
   keys({kbEnter});
   then([&] { EXPECT_EQ(Shown(kDescriptionField), "éΘA" + std::string(26, ' ')); });
   toConfigNameField();
-  keys({kbDown, toolkit::kbEnd});
+  keys({kbDown, terminal::kbEnd});
   type("!");
   keys({kbF2});
   type("y");
   keys({kbEnter, kbEsc});
   quit();
   run();
-  EXPECT_EQ(ReadConfig(programDir() + "ZIP.ZFG").description(), "\x82\xe9" "A!");
+  EXPECT_EQ(ReadConfig(programDir() + "ZIP.ZFG").description(),
+            "\x82\xe9"
+            "A!");
 }
 
 // The name is looked for where a run would find it: in the typed path, or,
@@ -452,13 +456,14 @@ TEST_F(ToolConfigScreenTest, F2AndF9RefuseTheOverLongNameOfARecordAlike) {
   const std::string longName(ToolConfig::kConfigFileNameCapacity, 'n');
   ASSERT_TRUE(c.setConfigFileName(longName));
   WriteFile(programDir() + "LONG.ZFG", BytesOf(c));
-  for (const toolkit::Key save : {kbF2, kbF9}) {
+  for (const terminal::Key save : {kbF2, kbF9}) {
     SCOPED_TRACE(save == kbF2 ? "F2" : "F9");
     key(kEditJv);
     keys({kbCtrlY});
     type("LONG.ZFG");
     keys({kbEnter, save});
-    then([&] { EXPECT_TRUE(messageBox("PATH TOO LONG FOR ITS FIELD, NOT CHANGED...", " ERROR ")); });
+    then(
+        [&] { EXPECT_TRUE(messageBox("PATH TOO LONG FOR ITS FIELD, NOT CHANGED...", " ERROR ")); });
     keys({kbEnter, kbEsc});
     quit();
     EXPECT_EQ(run(), 0);

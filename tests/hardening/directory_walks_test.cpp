@@ -20,9 +20,9 @@
 namespace hardening {
 namespace {
 
-using toolkit::kbDown;
-using toolkit::kbEnter;
-using toolkit::kbEsc;
+using terminal::kbDown;
+using terminal::kbEnter;
+using terminal::kbEsc;
 
 class DirectoryWalks : public shell_test::ScreenTest {
  protected:
@@ -101,7 +101,7 @@ TEST_F(DirectoryWalks, ADirectoryRemovedWhileListed) {
   ASSERT_EQ(::chdir(at("gone").c_str()), 0);
 
   term.then([&] { std::filesystem::remove_all(at("gone")); });
-  term.keys({toolkit::kbF3, toolkit::kbAltC});
+  term.keys({terminal::kbF3, terminal::kbAltC});
   term.type(at("dest"));
   term.keys({kbEnter});
   ExpectMessage("ERROR COPYING FILE...", " FILE ERROR ");
@@ -116,7 +116,7 @@ TEST_F(DirectoryWalks, ADirectoryRemovedWhileListed) {
   MakeFile("gone/three");
   ASSERT_EQ(::chdir(at("gone").c_str()), 0);
   term.then([&] { std::filesystem::remove_all(at("gone")); });
-  term.keys({toolkit::kbF3, toolkit::kbF2, kbEnter});
+  term.keys({terminal::kbF3, terminal::kbF2, kbEnter});
   term.then([&] { EXPECT_NE(row(3).find(root() + "/*.*"), std::string::npos) << row(3); });
   term.keys({kbEsc});
   shell::SelectFiles("*.*");

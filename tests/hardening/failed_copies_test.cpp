@@ -68,12 +68,12 @@ TEST_F(FailedCopy, ThatCannotWriteOrReadShowsItsErrorAndLeavesNothing) {
 class FailedMove : public FailedCopy {
  protected:
   static void MoveAllInto(ChildScreen& screen, const std::string& destination) {
-    screen.term.keys({toolkit::kbF3, toolkit::kbAltM});
+    screen.term.keys({terminal::kbF3, terminal::kbAltM});
     screen.term.type(destination);
-    screen.term.keys({toolkit::kbEnter});
+    screen.term.keys({terminal::kbEnter});
   }
   static void Leave(ChildScreen& screen) {
-    screen.term.keys({toolkit::kbEsc});
+    screen.term.keys({terminal::kbEsc});
     shell::ResetState();
     shell::DirectoryUtilities("*.*");
     screen.finish();
@@ -159,8 +159,8 @@ class KilledCopy : public FailedCopy {
     struct sigaction stop {};
     stop.sa_handler = StopHere;
     ::sigaction(SIGXFSZ, &stop, nullptr);
-    toolkit::HeadlessBackend term{80, 25};
-    toolkit::ConsoleScope scope{term};
+    terminal::HeadlessBackend term{80, 25};
+    terminal::ConsoleScope scope{term};
     LimitFileSize(30000);
     dialogs::CopyOneFile("big", "dest/big");
     std::_Exit(0);

@@ -102,27 +102,27 @@ class ChildScreen {
                      title.c_str(), everything().c_str());
       }
     });
-    term.keys({toolkit::kbEnter});
+    term.keys({terminal::kbEnter});
   }
   [[noreturn]] void finish() {
     std::fflush(stderr);
     std::_Exit(seen_ == expected_ && term.scriptDone() ? 0 : 1);
   }
 
-  toolkit::HeadlessBackend term{80, 25};
+  terminal::HeadlessBackend term{80, 25};
 
  private:
   static bool shows(const std::string& text) {
     return everything().find(text) != std::string::npos;
   }
   static std::string everything() {
-    const toolkit::Screen& screen = toolkit::TheConsole().screen();
+    const screen::Screen& screen = terminal::TheConsole().screen();
     std::string text;
     for (int y = 1; y <= screen.height(); ++y) text += screen.rowText(y) + "\n";
     return text;
   }
 
-  toolkit::ConsoleScope scope_{term};
+  terminal::ConsoleScope scope_{term};
   int expected_ = 0, seen_ = 0;
 };
 

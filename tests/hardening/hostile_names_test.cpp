@@ -15,7 +15,7 @@
 #include <vector>
 
 #include "os/files.h"
-#include "screen/utf8.h"
+#include "screen/text_columns.h"
 #include "shell/change_directory.h"
 #include "shell/directory_utilities.h"
 #include "shell/file_viewer.h"
@@ -29,8 +29,8 @@ namespace {
 namespace fs = std::filesystem;
 using shell_test::ReadText;
 using shell_test::WriteText;
-using toolkit::kbEnter;
-using toolkit::kbEsc;
+using terminal::kbEnter;
+using terminal::kbEsc;
 
 using Names = std::set<std::string>;
 
@@ -132,7 +132,7 @@ class HostileNames : public shell_test::RunTest {
 // F3 marks every file, F2 adds them, F9 archives them under a name typed
 // with the interpreter's characters too.
 TEST_F(HostileNames, SelectedAndArchivedEachReachesTheToolAsOneArgument) {
-  term.keys({toolkit::kbF3, toolkit::kbF2, toolkit::kbF9});
+  term.keys({terminal::kbF3, terminal::kbF2, terminal::kbF9});
   term.type("a;`x`$y");
   term.keys({kbEnter});
   LeaveAfterTheRuns();
@@ -171,9 +171,9 @@ TEST_F(HostileNames, CopiedMovedAndDeletedByTheFileUtilities) {
   fs::create_directory(copies);
   fs::create_directory(moved);
 
-  term.keys({toolkit::kbF3, toolkit::kbAltC});
+  term.keys({terminal::kbF3, terminal::kbAltC});
   term.type(copies);
-  term.keys({kbEnter, toolkit::kbF3, toolkit::kbAltM});
+  term.keys({kbEnter, terminal::kbF3, terminal::kbAltM});
   term.type(moved);
   term.keys({kbEnter, kbEsc});
   shell::DirectoryUtilities("*.*");
@@ -187,7 +187,7 @@ TEST_F(HostileNames, CopiedMovedAndDeletedByTheFileUtilities) {
   }
 
   ASSERT_EQ(::chdir(moved.c_str()), 0);
-  term.keys({toolkit::kbF3, toolkit::kbAltD});
+  term.keys({terminal::kbF3, terminal::kbAltD});
   term.type("Y");
   term.keys({kbEnter, kbEsc});
   shell::DirectoryUtilities("*.*");
@@ -201,15 +201,15 @@ TEST_F(HostileNames, ListedEachNameKeepsToItsRow) {
   term.then([&] {
     for (int y = 1; y <= 25; ++y)
       for (int x = 1; x <= 80; ++x)
-        if (const char32_t ch = screen().at(x, y).ch; ch != toolkit::kWideTail) {
-          EXPECT_FALSE(toolkit::IsControl(ch)) << "row " << y << ": " << row(y);
+        if (const char32_t ch = screen().at(x, y).ch; ch != screen::kWideTail) {
+          EXPECT_FALSE(os::IsControl(ch)) << "row " << y << ": " << row(y);
         }
     for (int y = 4; y <= 22; ++y) {
       EXPECT_EQ(screen().at(1, y).ch, U'│') << "row " << y << ": " << row(y);
       EXPECT_EQ(screen().at(39, y).ch, U'│') << "row " << y << ": " << row(y);
     }
   });
-  term.keys({toolkit::kbF3, toolkit::kbF2, kbEsc});
+  term.keys({terminal::kbF3, terminal::kbF2, kbEsc});
   shell::SelectFiles("*.*");
 }
 
@@ -255,7 +255,7 @@ TEST_F(HostileNames, AVeryLongPathIsKeptWhole) {
   WriteText(deep + "/file", "deep\n");
   ASSERT_EQ(::chdir(deep.c_str()), 0);
 
-  term.keys({toolkit::kbF3, toolkit::kbF2, toolkit::kbF9});
+  term.keys({terminal::kbF3, terminal::kbF2, terminal::kbF9});
   term.type("arc");
   term.keys({kbEnter});
   LeaveAfterTheRuns();
@@ -266,7 +266,7 @@ TEST_F(HostileNames, AVeryLongPathIsKeptWhole) {
 
   const std::string out = path("out");
   fs::create_directory(out);
-  term.keys({toolkit::kbF3, toolkit::kbAltC});
+  term.keys({terminal::kbF3, terminal::kbAltC});
   term.type(out);
   term.keys({kbEnter, kbEsc});
   shell::DirectoryUtilities("*.*");

@@ -9,15 +9,15 @@
 #include "dialogs/boxes.h"
 #include "help/help_topics.h"
 #include "help/host_tool_help.h"
-#include "screen/utf8.h"
+#include "screen/text_columns.h"
 #include "terminal/console.h"
 #include "terminal/headless_backend.h"
 
 namespace help {
 namespace {
 
-using toolkit::ComponentKind;
-using toolkit::TheConsole;
+using terminal::ComponentKind;
+using terminal::TheConsole;
 
 // The topic table: numbers, title, top row and number of lines.
 struct Expected {
@@ -79,7 +79,7 @@ TEST(HelpTopics, LinesFitTheBoxAndEachNumberIsListedOnce) {
   for (const HelpTopic& t : HelpTopics()) {
     numbers.insert(t.numbers.begin(), t.numbers.end());
     for (std::string_view line : t.lines)
-      EXPECT_LE(toolkit::Utf8Length(line), 75u) << t.title << ": " << line;
+      EXPECT_LE(os::Utf8Length(line), 75u) << t.title << ": " << line;
   }
   for (uint16_t n : numbers) EXPECT_EQ(numbers.count(n), 1u) << n;
   EXPECT_EQ(FindHelpTopic(103), nullptr);
@@ -88,7 +88,7 @@ TEST(HelpTopics, LinesFitTheBoxAndEachNumberIsListedOnce) {
 class HelpScreenTest : public ::testing::Test {
  protected:
   HelpScreenTest() { screen().fill(screen().bounds(), U'.', 0x07); }
-  toolkit::Screen& screen() { return TheConsole().screen(); }
+  screen::Screen& screen() { return TheConsole().screen(); }
   std::string row(int y, int x1 = 1, int x2 = 80) { return screen().rowText(y, x1, x2); }
   // The text on the top frame line between its corners, without the frame.
   std::string title(int frameRow) {
@@ -102,12 +102,12 @@ class HelpScreenTest : public ::testing::Test {
   // The title of the help box, whose frame is on row 1 or row 2.
   std::string boxTitle() { return title(screen().at(2, 1).ch == U'╒' ? 1 : 2); }
 
-  toolkit::HeadlessBackend term{80, 25};
-  toolkit::ConsoleScope scope{term};
+  terminal::HeadlessBackend term{80, 25};
+  terminal::ConsoleScope scope{term};
 };
 
 TEST_F(HelpScreenTest, MainMenuScreenFillsRowsThreeToSevenInsideAFrameOnTwoAndEight) {
-  const toolkit::Screen before = screen();
+  const screen::Screen before = screen();
   term.then([&] {
     EXPECT_EQ(row(1), std::string(80, '.'));
     EXPECT_EQ(row(2, 2, 2), "╒");
@@ -127,7 +127,7 @@ TEST_F(HelpScreenTest, MainMenuScreenFillsRowsThreeToSevenInsideAFrameOnTwoAndEi
     EXPECT_EQ(row(9, 2, 2), ".");
     EXPECT_EQ(screen().at(4, 9).attr, 0x08);  // the box's shadow
   });
-  term.keys({toolkit::Typed('q')});
+  term.keys({terminal::Typed('q')});
   ShowHelp(2);
   EXPECT_TRUE(term.scriptDone());
   EXPECT_EQ(screen().cells(), before.cells());
@@ -149,18 +149,17 @@ TEST_F(HelpScreenTest, BoxHeightFollowsTheNumberOfLines) {
       EXPECT_EQ(row(c.frameBottom, 2, 2), "╘") << c.topic;
       EXPECT_EQ(row(c.frameBottom - 1, 33, 47), "Press Any Key..") << c.topic;
       const HelpTopic& t = *FindHelpTopic(c.topic);
-      EXPECT_EQ(row(c.frameTop + 1, 4, 3 + int(toolkit::Utf8Length(t.lines[0]))), t.lines[0])
-          << c.topic;
+      EXPECT_EQ(row(c.frameTop + 1, 4, 3 + int(os::Utf8Length(t.lines[0]))), t.lines[0]) << c.topic;
     });
-    term.keys({toolkit::kbEnter});
+    term.keys({terminal::kbEnter});
     ShowHelp(c.topic);
   }
 }
 
 TEST_F(HelpScreenTest, ATopicThatNoScreenListsShowsTheMenusGeneralScreen) {
-  for (uint16_t topic : {uint16_t(103), toolkit::kNoHelpIndex}) {
+  for (uint16_t topic : {uint16_t(103), terminal::kNoHelpIndex}) {
     term.then([&] { EXPECT_EQ(boxTitle(), "Help On MAIN MENU Help") << topic; });
-    term.keys({toolkit::kbEsc});
+    term.keys({terminal::kbEsc});
     ShowHelp(topic);
   }
   EXPECT_TRUE(term.scriptDone());
@@ -175,14 +174,14 @@ TEST_F(HelpScreenTest, RequestsFromListsPromptsAndTheViewerShowTheirIndexsScreen
         std::tuple{ComponentKind::Viewer, 1001, "Help On VIEW TEXT FILE"},
         std::tuple{ComponentKind::EntryScreen, 5, "Help On Create NEW SETUP"}}) {
     term.then([&, expected = expected] { EXPECT_EQ(boxTitle(), expected); });
-    term.keys({toolkit::kbEnter});
+    term.keys({terminal::kbEnter});
     HelpRequestHandler(kind, uint16_t(index));
   }
   EXPECT_TRUE(term.scriptDone());
 }
 
 TEST_F(HelpScreenTest, AnEntryScreensOtherFieldsAskForNothing) {
-  const toolkit::Screen before = screen();
+  const screen::Screen before = screen();
   for (uint16_t index : {0, 7, 8, 3003})
     HelpRequestHandler(ComponentKind::EntryScreen, index);  // no key is waited for
   EXPECT_EQ(screen().cells(), before.cells());
@@ -203,44 +202,44 @@ TEST_F(HelpScreenTest, TheOptionsFieldOpensSelectProgramAndShowsTheChosenProgram
     EXPECT_NE(row(25).find("Esc: MAIN MENU Help"), std::string::npos) << row(25);
   });
   // PKUNARC, the seventh entry, shows the PKXARC screen.
-  term.keys({toolkit::kbDown, toolkit::kbDown, toolkit::kbDown, toolkit::kbDown, toolkit::kbDown,
-             toolkit::kbDown});
+  term.keys({terminal::kbDown, terminal::kbDown, terminal::kbDown, terminal::kbDown,
+             terminal::kbDown, terminal::kbDown});
   term.then([&] { EXPECT_EQ(row(10, 10, 16), "PKUNARC"); });
-  term.keys({toolkit::kbEnter});
+  term.keys({terminal::kbEnter});
   term.then([&] {
     EXPECT_EQ(boxTitle(), "Help On PKXARC");
     EXPECT_EQ(row(13, 9, 21), std::string(13, '.'));  // the list is gone
     EXPECT_EQ(row(25), std::string(80, '.'));         // and its bottom line
   });
-  term.keys({toolkit::kbEnter});
+  term.keys({terminal::kbEnter});
   HelpRequestHandler(ComponentKind::EntryScreen, 3);
   EXPECT_TRUE(term.scriptDone());
 }
 
 // Down n times, then the key (none for kbNone).
-std::vector<toolkit::Key> Downs(int n, toolkit::Key then) {
-  std::vector<toolkit::Key> keys(size_t(n), toolkit::kbDown);
-  if (then != toolkit::kbNone) keys.push_back(then);
+std::vector<terminal::Key> Downs(int n, terminal::Key then) {
+  std::vector<terminal::Key> keys(size_t(n), terminal::kbDown);
+  if (then != terminal::kbNone) keys.push_back(then);
   return keys;
 }
 
 TEST_F(HelpScreenTest, SelectProgramGivesTheTopicOfTheChosenEntryAndZeroForEsc) {
-  using toolkit::kbDown;
+  using terminal::kbDown;
   struct Case {
-    std::vector<toolkit::Key> keys;
+    std::vector<terminal::Key> keys;
     uint16_t topic;
   };
   const std::vector<Case> cases = {
-      {{toolkit::kbEnter}, 33},
-      {{kbDown, toolkit::kbEnter}, 34},
-      {{kbDown, kbDown, kbDown, toolkit::kbEnter}, 28},
-      {Downs(11, toolkit::kbEnter), 102},
-      {Downs(10, toolkit::kbEnter), 101},
-      {{kbDown, toolkit::kbEsc}, 0},
+      {{terminal::kbEnter}, 33},
+      {{kbDown, terminal::kbEnter}, 34},
+      {{kbDown, kbDown, kbDown, terminal::kbEnter}, 28},
+      {Downs(11, terminal::kbEnter), 102},
+      {Downs(10, terminal::kbEnter), 101},
+      {{kbDown, terminal::kbEsc}, 0},
   };
-  const toolkit::Screen before = screen();
+  const screen::Screen before = screen();
   for (const Case& c : cases) {
-    for (toolkit::Key k : c.keys) term.keys({k});
+    for (terminal::Key k : c.keys) term.keys({k});
     const ProgramHelp choice = ChooseProgramHelp();
     EXPECT_EQ(choice.topic, c.topic);
     EXPECT_EQ(choice.hostTool, nullptr);
@@ -252,30 +251,30 @@ TEST_F(HelpScreenTest, SelectProgramGivesTheTopicOfTheChosenEntryAndZeroForEsc) 
 TEST_F(HelpScreenTest, SelectProgramListsTheHostsToolsAfterItsOwnPrograms) {
   const std::vector<HostTool>& tools = HostTools();
   ASSERT_FALSE(tools.empty());
-  for (toolkit::Key k : Downs(12, toolkit::kbNone)) term.keys({k});
+  for (terminal::Key k : Downs(12, terminal::kbNone)) term.keys({k});
   term.then([&] {
     EXPECT_EQ(row(11, 10, 20), "PKLITE     ");
     EXPECT_EQ(row(12, 10, 20), "zip        ");
   });
-  term.keys({toolkit::kbEnd});
+  term.keys({terminal::kbEnd});
   term.then([&] { EXPECT_EQ(row(12, 10, 20), "gzexe      "); });
-  term.keys({toolkit::kbEsc});
+  term.keys({terminal::kbEsc});
   EXPECT_EQ(ChooseProgramHelp().hostTool, nullptr);
   for (size_t i = 0; i < tools.size(); ++i) {
-    for (toolkit::Key k : Downs(int(12 + i), toolkit::kbEnter)) term.keys({k});
+    for (terminal::Key k : Downs(int(12 + i), terminal::kbEnter)) term.keys({k});
     EXPECT_EQ(ChooseProgramHelp().hostTool, &tools[i]) << tools[i].program;
   }
   EXPECT_TRUE(term.scriptDone());
 }
 
 TEST_F(HelpScreenTest, TheLastProgramsScrollIntoTheNineRows) {
-  for (toolkit::Key k : Downs(11, toolkit::kbNone)) term.keys({k});
+  for (terminal::Key k : Downs(11, terminal::kbNone)) term.keys({k});
   term.then([&] {
     EXPECT_EQ(row(4, 10, 20), "PKPAK      ");
     EXPECT_EQ(row(12, 10, 20), "PKLITE     ");
     EXPECT_EQ(screen().at(10, 12).attr, 0x0F);
   });
-  term.keys({toolkit::kbEsc});
+  term.keys({terminal::kbEsc});
   ChooseProgramHelp();
 }
 

@@ -40,7 +40,7 @@ class HostToolHelpTest : public ::testing::Test {
     ::chmod((dir_ + "/" + name).c_str(), mode);
   }
 
-  toolkit::Screen& screen() { return toolkit::TheConsole().screen(); }
+  screen::Screen& screen() { return terminal::TheConsole().screen(); }
   std::string row(int y, int x1 = 1, int x2 = 80) { return screen().rowText(y, x1, x2); }
   bool shows(std::string_view text) {
     for (int y = 1; y <= 25; ++y)
@@ -49,8 +49,8 @@ class HostToolHelpTest : public ::testing::Test {
   }
 
   std::string dir_;
-  toolkit::HeadlessBackend term{80, 25};
-  toolkit::ConsoleScope scope{term};
+  terminal::HeadlessBackend term{80, 25};
+  terminal::ConsoleScope scope{term};
 };
 
 // A line wider than the box goes on on the next row, never cut inside a
@@ -65,7 +65,7 @@ TEST_F(HostToolHelpTest, LongLinesAreFoldedToTheBoxsWidth) {
     EXPECT_EQ(row(4, 4, 3 + int(words.size()) - 75), words.substr(75));
     EXPECT_EQ(row(5, 4, 18), "        end 漢字");
   });
-  term.keys({toolkit::kbEsc});
+  term.keys({terminal::kbEsc});
   ShowHostToolHelp({"jvlong", {}});
 }
 
@@ -78,7 +78,7 @@ TEST_F(HostToolHelpTest, ShowsWhatTheToolPrintsInAHelpBoxThatScrolls) {
        "echo 'usage: jvtool [-q] FILE'\n"
        "echo '  -q  quiet' >&2\n"
        "i=3; while [ $i -le 40 ]; do echo \"line $i\"; i=$((i + 1)); done\n");
-  const toolkit::Screen before = screen();
+  const screen::Screen before = screen();
   term.then([&] {
     // The box leaves the screen's top line in sight.
     EXPECT_EQ(row(1), std::string(80, '.'));
@@ -90,9 +90,9 @@ TEST_F(HostToolHelpTest, ShowsWhatTheToolPrintsInAHelpBoxThatScrolls) {
     EXPECT_NE(row(23).find("Esc: back"), std::string::npos);
     EXPECT_EQ(screen().at(4, 3).attr, 0x70);
   });
-  term.keys({toolkit::kbCtrlPgDn});
+  term.keys({terminal::kbCtrlPgDn});
   term.then([&] { EXPECT_NE(row(21).find("line 40"), std::string::npos) << row(21); });
-  term.keys({toolkit::kbEsc});
+  term.keys({terminal::kbEsc});
   ShowHostToolHelp({"jvtool", {"-h", "--all"}});
   EXPECT_EQ(screen().cells(), before.cells());
   EXPECT_TRUE(term.scriptDone());
@@ -101,10 +101,10 @@ TEST_F(HostToolHelpTest, ShowsWhatTheToolPrintsInAHelpBoxThatScrolls) {
 // Enter, Space and Esc each close the help box; the moving keys scroll.
 TEST_F(HostToolHelpTest, EnterSpaceAndEscCloseTheHelpBox) {
   tool("jvtool", "#!/bin/sh\necho usage: jvtool\n");
-  const toolkit::Screen before = screen();
-  for (const toolkit::Key key : {toolkit::kbEnter, toolkit::kbSpace, toolkit::kbEsc}) {
+  const screen::Screen before = screen();
+  for (const terminal::Key key : {terminal::kbEnter, terminal::kbSpace, terminal::kbEsc}) {
     term.then([&] { EXPECT_NE(row(23).find("Enter, Space, Esc: back"), std::string::npos); });
-    term.keys({toolkit::kbDown, key});
+    term.keys({terminal::kbDown, key});
     ShowHostToolHelp({"jvtool", {}});
     EXPECT_EQ(screen().cells(), before.cells());
     EXPECT_TRUE(term.scriptDone());
@@ -124,14 +124,14 @@ TEST_F(HostToolHelpTest, AToolWithoutHelpToShowIsReported) {
       {"jvquiet", "JVQUIET PRINTED NO HELP", " Notice "},
       {"jvbroken", "CANNOT RUN", " ERROR "},
   };
-  const toolkit::Screen before = screen();
+  const screen::Screen before = screen();
   for (const Case& c : cases) {
     term.then([&] {
       EXPECT_TRUE(shows(c.message)) << c.program;
       EXPECT_TRUE(shows("═" + c.title + "═")) << c.program;
       EXPECT_FALSE(shows("Help On")) << c.program;
     });
-    term.keys({toolkit::kbEnter});
+    term.keys({terminal::kbEnter});
     ShowHostToolHelp({c.program, {"--help"}});
     EXPECT_EQ(screen().cells(), before.cells()) << c.program;
   }

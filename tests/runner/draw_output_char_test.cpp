@@ -26,7 +26,7 @@ struct Case {
   uint8_t endCol, endRow;
 };
 
-std::vector<std::string> Draw(const Case& c, RunWindowState& s, toolkit::Screen& screen) {
+std::vector<std::string> Draw(const Case& c, RunWindowState& s, screen::Screen& screen) {
   screen.fill(screen.bounds(), U'.', 0x07);
   s.CurCol = c.startCol, s.CurRow = c.startRow;
   WindowCells cells(screen, s);
@@ -101,7 +101,7 @@ class DrawOutputCharCase : public ::testing::TestWithParam<Case> {};
 
 TEST_P(DrawOutputCharCase, DrawsAndMovesTheCursor) {
   const Case& c = GetParam();
-  toolkit::Screen screen(kScreenWidth, kScreenHeight);
+  screen::Screen screen(kScreenWidth, kScreenHeight);
   RunWindowState s = Window();
   const std::vector<std::string> rows = Draw(c, s, screen);
   for (size_t i = 0; i < rows.size(); ++i) EXPECT_EQ(rows[i], c.rows[i]) << "screen row " << i + 2;
@@ -115,7 +115,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, DrawOutputCharCase, ::testing::ValuesIn(kCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST(DrawOutputChar, DrawsInTheWindowAttributeAndScrollsBlankLinesInIt) {
-  toolkit::Screen screen(kScreenWidth, kScreenHeight);
+  screen::Screen screen(kScreenWidth, kScreenHeight);
   RunWindowState s = Window();
   s.CurCol = 1, s.CurRow = 3;
   WindowCells cells(screen, s);
@@ -129,7 +129,7 @@ TEST(DrawOutputChar, DrawsInTheWindowAttributeAndScrollsBlankLinesInIt) {
 TEST(DrawOutputChar, TabWidthIsComputedInEightBits) {
   // A window as wide as 8-bit columns go: a tab six columns before the
   // window's 256th column writes six blanks, wrapping the last.
-  toolkit::Screen screen(255, 3);
+  screen::Screen screen(255, 3);
   RunWindowState s;
   s.WinLeft = 0, s.WinTop = 0, s.WinRight = 254, s.WinBottom = 2;
   s.CurCol = 250, s.CurRow = 0;
@@ -140,7 +140,7 @@ TEST(DrawOutputChar, TabWidthIsComputedInEightBits) {
 }
 
 TEST(DrawOutputChar, OneColumnWindowWrapsEveryCharacter) {
-  toolkit::Screen screen(3, 3);
+  screen::Screen screen(3, 3);
   screen.fill(screen.bounds(), U'.', 0x07);
   RunWindowState s;
   s.WinLeft = 1, s.WinTop = 0, s.WinRight = 1, s.WinBottom = 2;

@@ -5,35 +5,33 @@
 namespace runner {
 namespace {
 
-using namespace toolkit;
-
 TEST(KeyBytes, KeysBecomeTheBytesATerminalSends) {
   const struct {
-    Key key;
+    terminal::Key key;
     std::string bytes;
   } cases[] = {
-      {Typed(U'a'), "a"},
-      {Typed(U'é'), "\xC3\xA9"},
-      {kbSpace, " "},
-      {kbEnter, "\r"},
-      {kbCtrlC, "\x03"},
-      {Ctrl('D'), "\x04"},
-      {kbBack, "\x7f"},
-      {kbTab, "\t"},
-      {kbEsc, "\x1b"},
-      {kbUp, "\x1b[A"},
-      {kbPgDn, "\x1b[6~"},
-      {kbF1, "\x1bOP"},
-      {kbF10, "\x1b[21~"},
-      {kbAltX, "\x1bx"},
-      {AltKey(U'1'),
+      {terminal::Typed(U'a'), "a"},
+      {terminal::Typed(U'é'), "\xC3\xA9"},
+      {terminal::kbSpace, " "},
+      {terminal::kbEnter, "\r"},
+      {terminal::kbCtrlC, "\x03"},
+      {terminal::Ctrl('D'), "\x04"},
+      {terminal::kbBack, "\x7f"},
+      {terminal::kbTab, "\t"},
+      {terminal::kbEsc, "\x1b"},
+      {terminal::kbUp, "\x1b[A"},
+      {terminal::kbPgDn, "\x1b[6~"},
+      {terminal::kbF1, "\x1bOP"},
+      {terminal::kbF10, "\x1b[21~"},
+      {terminal::kbAltX, "\x1bx"},
+      {terminal::AltKey(U'1'),
        "\x1b"
        "1"},
-      {kbNone, ""},
+      {terminal::kbNone, ""},
       // The mouse reaches no child: neither a click nor the wheel.
-      {Click(3, 4), ""},
-      {Click(90, 30, MouseEvent::Button::Right), ""},
-      {WheelDown(1, 1), ""},
+      {terminal::Click(3, 4), ""},
+      {terminal::Click(90, 30, terminal::MouseEvent::Button::Right), ""},
+      {terminal::WheelDown(1, 1), ""},
   };
   for (const auto& c : cases) EXPECT_EQ(KeyBytes(c.key), c.bytes) << std::hex << c.key.code;
 }

@@ -27,7 +27,7 @@ class OutputInterpreterTest : public ::testing::Test {
     return screen_.rowText(2, 3, 18);
   }
 
-  toolkit::Screen screen_;
+  screen::Screen screen_;
   RunWindowState state_;
 };
 
@@ -93,7 +93,7 @@ TEST_F(OutputInterpreterTest, WideCharactersTakeTwoCellsAndNeverSplit) {
   EXPECT_EQ(screen_.rowText(2, 3, 18), "123456789012345 ");
   EXPECT_EQ(screen_.rowText(3, 3, 18), "漢x.............");
   EXPECT_EQ(screen_.at(3, 3).ch, U'漢');
-  EXPECT_EQ(screen_.at(4, 3).ch, toolkit::kWideTail);
+  EXPECT_EQ(screen_.at(4, 3).ch, screen::kWideTail);
 }
 
 // Output of many lines, some longer than the window, with tabs, backspaces,
@@ -118,7 +118,7 @@ TEST_F(OutputInterpreterTest, BurstsThatScrollAwayEndAsIfDrawnByteByByte) {
       screen_.fill(screen_.bounds(), U'.', 0x07);
       state_.CurCol = 5, state_.CurRow = startRow;
       feed({burst, "tail"});
-      const std::vector<toolkit::Cell> atOnce = screen_.cells();
+      const std::vector<screen::Cell> atOnce = screen_.cells();
       const RunWindowState endAtOnce = state_;
 
       screen_.fill(screen_.bounds(), U'.', 0x07);

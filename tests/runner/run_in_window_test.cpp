@@ -17,29 +17,29 @@
 namespace runner {
 namespace {
 
-using toolkit::TheConsole;
+using terminal::TheConsole;
 
 // An 80 x 25 screen of dots, so that drawn blanks show; the run window is
 // columns 11..30, rows 5..9: twenty columns, five rows.
 class RunInWindowTest : public ::testing::Test {
  protected:
   static constexpr uint8_t kLeft = 11, kTop = 5, kRight = 30, kBottom = 9, kAttr = 0x1E;
-  static constexpr toolkit::Rect kWindow{kLeft, kTop, kRight, kBottom};
+  static constexpr screen::Rect kWindow{kLeft, kTop, kRight, kBottom};
 
   RunInWindowTest() {
     screen().fill(screen().bounds(), U'.', 0x07);
     screen().setCursor(kLeft, kTop);
   }
 
-  toolkit::Screen& screen() { return TheConsole().screen(); }
+  screen::Screen& screen() { return TheConsole().screen(); }
   // Row y of the run window.
   std::string row(int y) { return screen().rowText(y, kLeft, kRight); }
   os::RunOutcome run(const std::string& command) {
     return RunInWindow({.command = command, .window = kWindow, .attr = kAttr}, environment);
   }
 
-  toolkit::HeadlessBackend term{80, 25};
-  toolkit::ConsoleScope scope{term};
+  terminal::HeadlessBackend term{80, 25};
+  terminal::ConsoleScope scope{term};
   os::Environment environment = os::Environment::OfThisProcess();
 };
 
@@ -91,8 +91,8 @@ TEST_F(RunInWindowTest, AnEmptyWriteDrawsNothing) {
 TEST_F(RunInWindowTest, InvalidWindowsRunNothing) {
   const std::string marker = std::filesystem::temp_directory_path() / "run-in-window-marker";
   std::filesystem::remove(marker);
-  for (toolkit::Rect w : {toolkit::Rect{0, 5, 30, 9}, toolkit::Rect{11, 0, 30, 9},
-                          toolkit::Rect{31, 5, 30, 9}, toolkit::Rect{11, 10, 30, 9}}) {
+  for (screen::Rect w : {screen::Rect{0, 5, 30, 9}, screen::Rect{11, 0, 30, 9},
+                         screen::Rect{31, 5, 30, 9}, screen::Rect{11, 10, 30, 9}}) {
     const auto before = screen().cells();
     const std::string command = "echo x; touch " + marker;
     EXPECT_EQ(RunInWindow({.command = command, .window = w}, environment),
@@ -132,7 +132,7 @@ TEST_F(RunInWindowTest, ThePtyHasTheWindowsSize) {
 
 TEST_F(RunInWindowTest, KeysTypedDuringTheRunReachTheChild) {
   term.type("hello");
-  term.keys({toolkit::kbEnter});
+  term.keys({terminal::kbEnter});
   run("read line; echo \"got $line\"");
   // The pty echoes what was typed, then the child answers.
   EXPECT_EQ(row(5), "hello...............");
@@ -141,7 +141,7 @@ TEST_F(RunInWindowTest, KeysTypedDuringTheRunReachTheChild) {
 }
 
 TEST_F(RunInWindowTest, CtrlCInterruptsTheChildAndNotThisProgram) {
-  term.keys({toolkit::kbCtrlC});
+  term.keys({terminal::kbCtrlC});
   EXPECT_EQ(run("sleep 30; echo survived"),
             (os::RunOutcome{os::RunOutcome::End::Signalled, SIGINT}));
   EXPECT_EQ(row(5).find("survived"), std::string::npos);
@@ -234,7 +234,7 @@ TEST_F(RunInWindowTest, RunInWindowAndWaitPausesBelowTheOutput) {
     EXPECT_EQ(screen().rowText(7, 5, 34), " Press Any Key to Continue... ");
     EXPECT_EQ(screen().at(5, 7).attr, 0x70);
   });
-  term.keys({toolkit::kbSpace});
+  term.keys({terminal::kbSpace});
   EXPECT_TRUE(
       RunInWindowAndWait({.command = "echo done", .window = kWindow}, environment).succeeded());
   EXPECT_TRUE(paused);
@@ -251,7 +251,7 @@ TEST_F(RunInWindowTest, APauseAfterAFailureSaysHowTheRunEndedAboveThePrompt) {
     EXPECT_EQ(screen().rowText(8, 5, 34), " Press Any Key to Continue... ");
     EXPECT_EQ(term.bells(), 1);
   });
-  term.keys({toolkit::kbSpace});
+  term.keys({terminal::kbSpace});
   const os::RunOutcome outcome =
       RunInWindowAndWait({.command = "echo failing; exit 3", .window = kWindow}, environment,
                          [&](const os::RunOutcome& ended) {

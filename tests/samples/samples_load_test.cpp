@@ -17,9 +17,9 @@ using editor_test::kPathField;
 using editor_test::kTargetField;
 using editor_test::Padded;
 using editor_test::Shown;
-using toolkit::kbCtrlY;
-using toolkit::kbEnter;
-using toolkit::kbEsc;
+using terminal::kbCtrlY;
+using terminal::kbEnter;
+using terminal::kbEsc;
 
 // The menu letters that open the Edit entry of a kind.
 std::vector<char32_t> EditLetters(config::ToolKind kind) {

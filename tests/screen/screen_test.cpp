@@ -4,9 +4,9 @@
 
 #include <array>
 
-#include "screen/utf8.h"
+#include "screen/text_columns.h"
 
-namespace toolkit {
+namespace screen {
 namespace {
 
 TEST(Screen, WriteClipsAtTheRightEdgeAndReturnsTheNextColumn) {
@@ -160,4 +160,4 @@ TEST(Screen, ScrollUpBlanksTheBottomRowInTheGivenAttribute) {
 }
 
 }  // namespace
-}  // namespace toolkit
+}  // namespace screen

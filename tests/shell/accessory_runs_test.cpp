@@ -9,9 +9,9 @@
 namespace shell_test {
 namespace {
 
-using toolkit::kbEnter;
-using toolkit::kbEsc;
-using toolkit::kbTab;
+using terminal::kbEnter;
+using terminal::kbEsc;
+using terminal::kbTab;
 
 constexpr uint16_t kMakeExe = shell::cmMakeExe, kVirusScan = shell::cmVirusScan,
                    kRunClean = shell::cmRunClean, kRunPklite = shell::cmRunPklite;
@@ -169,7 +169,7 @@ TEST_F(AccessoryRunTest, AFailedRunSaysHowItEndedAboveThePausePrompt) {
   makeFile("prog", "#!/bin/sh\n", 0755);
   struct Case {
     uint16_t command;
-    std::vector<toolkit::Key> keys;  // up to the run
+    std::vector<terminal::Key> keys;  // up to the run
     std::string report;
   };
   const Case cases[] = {
@@ -177,7 +177,7 @@ TEST_F(AccessoryRunTest, AFailedRunSaysHowItEndedAboveThePausePrompt) {
       {kRunPklite, {kbTab, kbEnter, kbEnter}, "TOOL ENDED WITH STATUS 4: " + path("prog")},
   };
   for (const Case& c : cases) {
-    for (toolkit::Key key : c.keys) term.keys({key});
+    for (terminal::Key key : c.keys) term.keys({key});
     term.then([&] {
       EXPECT_EQ(row(2, 1, 12), "tool trouble");
       EXPECT_EQ(row(4, 1, int(c.report.size())), c.report);

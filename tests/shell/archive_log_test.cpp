@@ -119,7 +119,7 @@ TEST_F(ArchiveLogTest, AnEndOfFileMarkNearTheEndIsWhereTheEntryGoes) {
 TEST_F(ArchiveLogTest, ALogThatCannotBeOpenedIsReportedAndLeftAsItWas) {
   makeFile("JEVO.LOG", "old\r\n", 0444);
   term.then([&] { EXPECT_TRUE(messageBox("ERROR OPENING LOG FILE...", " FILE ERROR ")); });
-  term.keys({toolkit::kbEnter});
+  term.keys({terminal::kbEnter});
   // True all the same: no new log is made in its place.
   EXPECT_TRUE(shell::AppendArchiveLog(archive(), files_));
   EXPECT_EQ(log(), "old\r\n");
@@ -128,7 +128,7 @@ TEST_F(ArchiveLogTest, ALogThatCannotBeOpenedIsReportedAndLeftAsItWas) {
 TEST_F(ArchiveLogTest, ALogThatCannotBeMadeIsReported) {
   defaults().setProgramDir(dir() + "/missing/");
   term.then([&] { EXPECT_TRUE(messageBox("ERROR OPENING LOG FILE...", " FILE ERROR ")); });
-  term.keys({toolkit::kbEnter});
+  term.keys({terminal::kbEnter});
   shell::CreateArchiveLog(archive(), files_);
   EXPECT_FALSE(std::filesystem::exists(path("missing")));
 }

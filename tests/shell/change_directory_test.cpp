@@ -5,16 +5,16 @@
 #include <filesystem>
 
 #include "os/drives.h"
-#include "screen/utf8.h"
+#include "screen/text_columns.h"
 #include "screen_fixture.h"
 
 namespace shell_test {
 namespace {
 
-using toolkit::kbCtrlC;
-using toolkit::kbDown;
-using toolkit::kbEnter;
-using toolkit::kbEsc;
+using terminal::kbCtrlC;
+using terminal::kbDown;
+using terminal::kbEnter;
+using terminal::kbEsc;
 
 // The tree opens on the current directory, the scratch directory; its one
 // subdirectory "target" is the entry below it.
@@ -39,9 +39,9 @@ TEST_F(ChangeDirectoryTest, EnterMakesTheHighlightedDirectoryCurrent) {
   term.keys({kbDown, kbEnter});
   shell::ChangeDirectory();
   EXPECT_EQ(os::CurrentDirectory(), at("target"));
-  EXPECT_EQ(row(1), std::string(80, ' '));               // top line cleared
-  EXPECT_EQ(row(25, 1, 22), " Ctrl-C: Change Drive ");   // left for the caller
-  EXPECT_EQ(screen().at(49, 2).ch, toolkit::Cell().ch);  // tree closed
+  EXPECT_EQ(row(1), std::string(80, ' '));              // top line cleared
+  EXPECT_EQ(row(25, 1, 22), " Ctrl-C: Change Drive ");  // left for the caller
+  EXPECT_EQ(screen().at(49, 2).ch, screen::Cell().ch);  // tree closed
   EXPECT_TRUE(term.scriptDone());
 }
 
@@ -58,7 +58,7 @@ TEST_F(ChangeDirectoryTest, TheBottomLineShowsTheHighlightedPathWholeOrItsEnd) {
     const std::string line = row(25, 24, 80);
     EXPECT_TRUE(line.starts_with("…")) << line;
     EXPECT_NE(line.find("x/漢字のディレクトリの名前です"), std::string::npos) << line;
-    EXPECT_EQ(toolkit::TextColumns(line), 57) << line;
+    EXPECT_EQ(screen::TextColumns(line), 57) << line;
   });
   term.keys({kbEnter});
   shell::ChangeDirectory();

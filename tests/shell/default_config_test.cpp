@@ -11,9 +11,9 @@
 namespace shell_test {
 namespace {
 
-using toolkit::kbEnter;
-using toolkit::kbEsc;
-using toolkit::kbTab;
+using terminal::kbEnter;
+using terminal::kbEsc;
+using terminal::kbTab;
 
 constexpr uint16_t kChangeJv = shell::cmChangeJvDefault,
                    kSelectViewer = shell::cmSelectArchiveViewer,

@@ -10,8 +10,6 @@
 namespace shell_test {
 namespace {
 
-using namespace toolkit;
-
 constexpr const char* kTopLine =
     " Directory Utilities: <Space>: Mark File  F3:Select All  F4:Clear All";
 constexpr const char* kBottomLine =
@@ -42,11 +40,11 @@ class UtilitiesTest : public ScreenTest {
   std::string entryRow(int i) { return row(4 + i, 10, 40); }
   // Marks entries by their places in the list (1-based after "../").
   void Mark(std::initializer_list<int> entries) {
-    term.keys({kbHome});
+    term.keys({terminal::kbHome});
     int at = 0;
     for (int e : entries) {
-      for (; at < e; ++at) term.keys({kbDown});
-      term.keys({kbSpace});
+      for (; at < e; ++at) term.keys({terminal::kbDown});
+      term.keys({terminal::kbSpace});
     }
   }
   void ExpectNoMarks() {
@@ -56,10 +54,10 @@ class UtilitiesTest : public ScreenTest {
   }
   void Answer(const std::string& text) {
     term.type(text);
-    term.keys({kbEnter});
+    term.keys({terminal::kbEnter});
   }
   void Run() {
-    term.keys({kbEsc});
+    term.keys({terminal::kbEsc});
     shell::DirectoryUtilities("*.*");
     EXPECT_TRUE(term.scriptDone());
   }
@@ -83,8 +81,8 @@ TEST_F(UtilitiesTest, ShowsTheListWithItsLinesFrameAndHeader) {
 
 TEST_F(UtilitiesTest, CopiesMarkedFilesAskingBeforeOverwriting) {
   Mark({4, 5});
-  term.keys({kbEnter, kbEnter});  // Enter toggles the mark as Space does
-  term.keys({kbAltC});
+  term.keys({terminal::kbEnter, terminal::kbEnter});  // Enter toggles the mark as Space does
+  term.keys({terminal::kbAltC});
   term.then([&] { EXPECT_TRUE(Shows(" Copy to Dir: ")) << Everything(); });
   Answer("dest");
   term.then([&] {
@@ -103,7 +101,7 @@ TEST_F(UtilitiesTest, TheNoticeNamesTheFilesInTheirOwnSpelling) {
   MakeDir("Mixed Case");
   MakeFile("Mixed Case/one.txt", "old");
   Mark({4});
-  term.keys({kbAltC});
+  term.keys({terminal::kbAltC});
   Answer("Mixed Case");
   term.then([&] { EXPECT_TRUE(Shows("Mixed Case/ ")) << Everything(); });  // beside the question
   Answer("n");
@@ -112,7 +110,7 @@ TEST_F(UtilitiesTest, TheNoticeNamesTheFilesInTheirOwnSpelling) {
 
 TEST_F(UtilitiesTest, CopyAnsweredNoKeepsTheExistingFile) {
   Mark({5});
-  term.keys({kbAltC});
+  term.keys({terminal::kbAltC});
   Answer(root() + "//dest");  // a doubled separator is cleaned away
   Answer("n");
   ExpectNoMarks();
@@ -122,7 +120,7 @@ TEST_F(UtilitiesTest, CopyAnsweredNoKeepsTheExistingFile) {
 
 TEST_F(UtilitiesTest, MovesMarkedFilesAndKeepsAFileWhoseCopyWasRefused) {
   Mark({2, 4, 5, 6});
-  term.keys({kbAltM});
+  term.keys({terminal::kbAltM});
   term.then([&] { EXPECT_TRUE(Shows(" Move to Dir: ")) << Everything(); });
   Answer("dest");
   Answer("n");  // "two words.txt" exists there
@@ -139,7 +137,7 @@ TEST_F(UtilitiesTest, MovesMarkedFilesAndKeepsAFileWhoseCopyWasRefused) {
 
 TEST_F(UtilitiesTest, AMoveIntoItsOwnDirectoryKeepsTheFile) {
   Mark({4});
-  term.keys({kbAltM});
+  term.keys({terminal::kbAltM});
   Answer(".");
   Answer("y");  // "File Exists, Overwrite?": it is the file itself
   ExpectMessage("ERROR COPYING FILE...", " FILE ERROR ");
@@ -150,17 +148,18 @@ TEST_F(UtilitiesTest, AMoveIntoItsOwnDirectoryKeepsTheFile) {
 
 TEST_F(UtilitiesTest, AnInvalidDestinationMovesAndCopiesNothing) {
   struct Case {
-    Key key;
+    terminal::Key key;
     const char* title;
   };
-  for (const Case& c : {Case{kbAltC, " Selection Error "}, Case{kbAltM, "Selection Error"}}) {
+  for (const Case& c :
+       {Case{terminal::kbAltC, " Selection Error "}, Case{terminal::kbAltM, "Selection Error"}}) {
     Mark({4});
     term.keys({c.key});
     Answer("missing");
     ExpectMessage("NOT A VALID DIRECTORY", c.title);
     ExpectNoMarks();
     Mark({4});
-    term.keys({c.key, kbEsc});  // an empty answer names no directory either
+    term.keys({c.key, terminal::kbEsc});  // an empty answer names no directory either
     ExpectMessage("NOT A VALID DIRECTORY", c.title);
     Run();
     EXPECT_TRUE(Exists(at("one.txt")));
@@ -170,12 +169,12 @@ TEST_F(UtilitiesTest, AnInvalidDestinationMovesAndCopiesNothing) {
 
 TEST_F(UtilitiesTest, DeletesAfterYesAndNothingAfterEsc) {
   Mark({2, 3});
-  term.keys({kbAltD});
+  term.keys({terminal::kbAltD});
   term.then([&] { EXPECT_TRUE(Shows(" Deleting File(s), Continue? <Y/N>:")) << Everything(); });
-  term.keys({kbEsc});
+  term.keys({terminal::kbEsc});
   ExpectNoMarks();
   Mark({2, 3, 6});
-  term.keys({kbAltD});
+  term.keys({terminal::kbAltD});
   Answer("Y");
   ExpectNoMarks();
   term.then([&] { EXPECT_EQ(entryRow(2), " one.txt                       "); });
@@ -187,20 +186,20 @@ TEST_F(UtilitiesTest, DeletesAfterYesAndNothingAfterEsc) {
 }
 
 TEST_F(UtilitiesTest, MarkAllAndClearAll) {
-  term.keys({kbF3});
+  term.keys({terminal::kbF3});
   term.then([&] {
     EXPECT_EQ(entryRow(1)[0], ' ');  // a directory takes no mark
     for (int i = 2; i <= 6; ++i) EXPECT_EQ(entryRow(i)[0], '<') << i;
   });
-  term.keys({kbF4});
+  term.keys({terminal::kbF4});
   ExpectNoMarks();
   Run();
 }
 
 TEST_F(UtilitiesTest, ARightClickOrACtrlClickMarksAFileAndAgainUnmarksIt) {
-  Key ctrlClick = Click(12, 8);  // one.txt
+  terminal::Key ctrlClick = terminal::Click(12, 8);  // one.txt
   ctrlClick.mouse.ctrl = true;
-  term.keys({Click(12, 7, MouseEvent::Button::Right), ctrlClick, ctrlClick});
+  term.keys({terminal::Click(12, 7, terminal::MouseEvent::Button::Right), ctrlClick, ctrlClick});
   term.then([&] {
     EXPECT_EQ(entryRow(3)[0], '<');
     EXPECT_EQ(entryRow(4)[0], ' ');
@@ -211,7 +210,7 @@ TEST_F(UtilitiesTest, ARightClickOrACtrlClickMarksAFileAndAgainUnmarksIt) {
 TEST_F(UtilitiesTest, KeepsLongNamesWhole) {
   MakeDir("a-directory-name-longer-than-eight");
   MakeFile("a-file-name-longer-than-eight.characters", "long");
-  term.keys({kbF3, kbAltC});
+  term.keys({terminal::kbF3, terminal::kbAltC});
   Answer("a-directory-name-longer-than-eight");
   Run();
   EXPECT_EQ(
@@ -222,14 +221,14 @@ TEST_F(UtilitiesTest, KeepsLongNamesWhole) {
 }
 
 TEST_F(UtilitiesTest, CtrlDMovesTheListAsideAndListsEverythingAfter) {
-  term.keys({kbCtrlD});
+  term.keys({terminal::kbCtrlD});
   term.then([&] {
     EXPECT_EQ(row(1, 1, 34), " Change Directory: Enter to Select");
     EXPECT_EQ(screen().at(1, 2).ch, U'╔');
     EXPECT_EQ(screen().at(46, 21).ch, U'╝');
     EXPECT_EQ(screen().at(49, 2).ch, U'╒');
   });
-  term.keys({kbEsc});
+  term.keys({terminal::kbEsc});
   ExpectMessage("ERROR SELECTING DIRECTORY", "Error");
   term.then([&] {
     EXPECT_EQ(screen().at(9, 3).ch, U'╔');

@@ -7,7 +7,6 @@
 namespace shell_test {
 namespace {
 
-using namespace toolkit;
 using shell::DosCommand;
 
 constexpr const char* kPause = " Press Any Key to Continue... ";
@@ -16,15 +15,15 @@ class DosCommandTest : public ScreenTest {
  protected:
   void SetUp() override {
     ScreenTest::SetUp();
-    TheConsole().screen().fill({1, 1, 80, 25}, U'▒', 0x07);
-    TheConsole().screen().write(1, 1, "the shell's own screen", 0x3F);
-    before_ = TheConsole().screen();
+    terminal::TheConsole().screen().fill({1, 1, 80, 25}, U'▒', 0x07);
+    terminal::TheConsole().screen().write(1, 1, "the shell's own screen", 0x3F);
+    before_ = terminal::TheConsole().screen();
   }
   void ExpectScreenAsBefore() {
-    EXPECT_EQ(TheConsole().screen().cells(), before_.cells()) << Everything();
+    EXPECT_EQ(terminal::TheConsole().screen().cells(), before_.cells()) << Everything();
   }
 
-  Screen before_{80, 25};
+  screen::Screen before_{80, 25};
 };
 
 TEST_F(DosCommandTest, AsksInItsBoxWithASixtyColumnField) {
@@ -36,21 +35,21 @@ TEST_F(DosCommandTest, AsksInItsBoxWithASixtyColumnField) {
   });
   term.type(std::string(60, 'x') + "y");
   term.then([&] { EXPECT_EQ(row(7, 12, 72), std::string(60, 'x') + " "); });
-  term.keys({kbEsc});
+  term.keys({terminal::kbEsc});
   DosCommand();
   ExpectScreenAsBefore();
 }
 
 TEST_F(DosCommandTest, RunsTheCommandOnAClearedScreenPausesAndRestoresTheScreen) {
   term.type("echo hello; printf 'a\\tb\\n'");
-  term.keys({kbEnter});
+  term.keys({terminal::kbEnter});
   term.then([&] {
     EXPECT_EQ(row(2, 1, 5), "hello") << Everything();
     EXPECT_EQ(row(3, 1, 9), "a       b") << Everything();
     EXPECT_TRUE(Shows(kPause)) << Everything();
     EXPECT_FALSE(Shows("the shell's own screen"));
   });
-  term.keys({kbSpace});
+  term.keys({terminal::kbSpace});
   DosCommand();
   EXPECT_TRUE(term.scriptDone());
   ExpectScreenAsBefore();
@@ -58,9 +57,9 @@ TEST_F(DosCommandTest, RunsTheCommandOnAClearedScreenPausesAndRestoresTheScreen)
 
 TEST_F(DosCommandTest, ACommandThatCannotBeFoundStillPauses) {
   term.type("no-such-command-here");
-  term.keys({kbEnter});
+  term.keys({terminal::kbEnter});
   term.then([&] { EXPECT_TRUE(Shows(kPause)) << Everything(); });
-  term.keys({kbEnter});
+  term.keys({terminal::kbEnter});
   DosCommand();
   EXPECT_TRUE(term.scriptDone());
   ExpectScreenAsBefore();
@@ -69,12 +68,12 @@ TEST_F(DosCommandTest, ACommandThatCannotBeFoundStillPauses) {
 TEST_F(DosCommandTest, EscAfterTypingAndEnterOnAnEmptyFieldRunNothing) {
   // Neither may pause: a pause would wait for a key the script does not give.
   term.type("touch RAN");
-  term.keys({kbEsc});
+  term.keys({terminal::kbEsc});
   DosCommand();
   EXPECT_FALSE(Exists("RAN"));
   ExpectScreenAsBefore();
 
-  term.keys({kbEnter});
+  term.keys({terminal::kbEnter});
   DosCommand();
   ExpectScreenAsBefore();
 }

@@ -23,10 +23,10 @@
 namespace shell {
 namespace {
 
-using toolkit::Ctrl;
-using toolkit::kbEnter;
-using toolkit::kbEsc;
-using toolkit::TheConsole;
+using terminal::Ctrl;
+using terminal::kbEnter;
+using terminal::kbEsc;
+using terminal::TheConsole;
 
 constexpr const char* kHelpLine =
     "F3:New  F6:Srch  ^F6:Rept  F7:BlkB  F8:BlkE  AltW:WrtBlk  AltP:PrtBlk  Esc:Quit";
@@ -60,7 +60,7 @@ class ViewTextFileTest : public ::testing::Test {
     term.keys({kbEnter});
   }
 
-  static const toolkit::Screen& screen() { return TheConsole().screen(); }
+  static const screen::Screen& screen() { return TheConsole().screen(); }
   static std::string row(int y, int x1 = 1, int x2 = 80) { return screen().rowText(y, x1, x2); }
   static uint8_t attr(int x, int y) { return screen().at(x, y).attr; }
   // Whether a text stands anywhere on the screen.
@@ -71,8 +71,8 @@ class ViewTextFileTest : public ::testing::Test {
   }
 
   test_support::ScratchDir dir;
-  toolkit::HeadlessBackend term{80, 25};
-  toolkit::ConsoleScope scope{term};
+  terminal::HeadlessBackend term{80, 25};
+  terminal::ConsoleScope scope{term};
 };
 
 TEST_F(ViewTextFileTest, ShowsTheFileInItsFrameWithStatusAndHelpLines) {
@@ -93,7 +93,7 @@ TEST_F(ViewTextFileTest, ShowsTheFileInItsFrameWithStatusAndHelpLines) {
     EXPECT_EQ(attr(80, 1), 0x70);
     EXPECT_EQ(row(25, 1, 79), kHelpLine);
   });
-  term.keys({toolkit::kbDown, toolkit::kbEnd});
+  term.keys({terminal::kbDown, terminal::kbEnd});
   term.then([&] { EXPECT_EQ(row(1, 59, 80), "Line 2       Col 12   "); });
   term.keys({kbEsc});
   ViewTextFile();
@@ -107,10 +107,8 @@ TEST_F(ViewTextFileTest, ShowsTheFileInItsFrameWithStatusAndHelpLines) {
 // above the help line, which stays the last; the cursor keeps its line.
 TEST_F(ViewTextFileTest, FillsTheScreenAtEverySizeItIsResizedTo) {
   choose("three.txt");
-  term.keys({toolkit::kbDown});
-  const struct {
-    int width, height;
-  } sizes[] = {{100, 30}, {80, 24}, {80, 25}};
+  term.keys({terminal::kbDown});
+  const struct { int width, height; } sizes[] = {{100, 30}, {80, 24}, {80, 25}};
   for (const auto& size : sizes) {
     term.then([&] { term.resize(size.width, size.height); });
     term.then([&] {
@@ -146,7 +144,7 @@ TEST_F(ViewTextFileTest, TheStatusLineMakesRoomForLongNumbers) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     std::ofstream(dir / c.name) << c.text;
-    term.keys({toolkit::kbCtrlPgDn});
+    term.keys({terminal::kbCtrlPgDn});
     term.then([&] { EXPECT_EQ(row(1, 50, 80), c.status); });
     term.keys({kbEsc});
     ViewFile(dir / c.name);
@@ -155,7 +153,7 @@ TEST_F(ViewTextFileTest, TheStatusLineMakesRoomForLongNumbers) {
 
 TEST_F(ViewTextFileTest, F1ShowsTheViewersHelpScreen) {
   choose("three.txt");
-  term.keys({toolkit::kbF1});
+  term.keys({terminal::kbF1});
   term.then([&] { EXPECT_TRUE(shows("VIEW TEXT FILE")); });
   term.keys({kbEnter});
   term.then([&] { EXPECT_EQ(row(3, 2, 11), "first line"); });
@@ -168,8 +166,8 @@ TEST(ViewTextFileOnMonochrome, TheStatusLineAndTextTakeTheMonochromeValues) {
   config::Defaults().clear();
   config::Defaults().setProgramDir(dir / "");
   std::ofstream(dir / "a.txt") << "text\n";
-  toolkit::HeadlessBackend term(80, 25, true);
-  toolkit::ConsoleScope scope(term);
+  terminal::HeadlessBackend term(80, 25, true);
+  terminal::ConsoleScope scope(term);
   term.type("a.txt");
   term.keys({kbEnter});
   term.then([&] {
@@ -192,7 +190,7 @@ TEST_F(ViewTextFileTest, EscInTheFileDialogOpensNoViewerAndShowsNoMessage) {
 TEST_F(ViewTextFileTest, SearchShowsTheFoundTextAndRepeatsFromThere) {
   std::ofstream(dir / "words.txt") << "one x\ntwo x\nthree x\n";
   choose("words.txt");
-  term.keys({toolkit::kbF6});
+  term.keys({terminal::kbF6});
   term.then([&] {
     EXPECT_EQ(row(11, 18, 29), "Search for: ");
     EXPECT_EQ(screen().at(16, 9).ch, U'╒');
@@ -210,12 +208,12 @@ TEST_F(ViewTextFileTest, SearchShowsTheFoundTextAndRepeatsFromThere) {
     EXPECT_EQ(row(1, 59, 66), "Line 1  ");
     EXPECT_EQ(row(25, 1, 79), kHelpLine);
   });
-  term.keys({toolkit::kbCtrlF6});
+  term.keys({terminal::kbCtrlF6});
   term.then([&] {
     EXPECT_EQ(row(1, 59, 66), "Line 2  ");
     EXPECT_EQ(attr(6, 4), 0x70);
   });
-  term.keys({toolkit::kbF6});
+  term.keys({terminal::kbF6});
   answer("x");
   answer("gb");  // from the end, backwards
   term.then([&] { EXPECT_EQ(row(1, 59, 66), "Line 3  "); });
@@ -225,12 +223,12 @@ TEST_F(ViewTextFileTest, SearchShowsTheFoundTextAndRepeatsFromThere) {
 
 TEST_F(ViewTextFileTest, AnEmptySearchTextOrEmptyOptionsSearchNothing) {
   choose("three.txt");
-  term.keys({toolkit::kbF6, kbEnter});
+  term.keys({terminal::kbF6, kbEnter});
   term.then([&] {
     EXPECT_EQ(row(25, 1, 79), kHelpLine);
     EXPECT_FALSE(shows("Options:"));
   });
-  term.keys({toolkit::kbF6});
+  term.keys({terminal::kbF6});
   answer("third");
   term.keys({kbEnter});  // no options
   term.then([&] {
@@ -290,7 +288,7 @@ TEST_F(ViewTextFileTest, NothingSaysWorkingWhileAMessageOrAPromptWaits) {
     EXPECT_EQ(row(11, 30, 42), "Line number: ");
     notWorking();
   });
-  term.keys({kbEsc, toolkit::kbF6});
+  term.keys({kbEsc, terminal::kbF6});
   answer("missing");
   answer("g");
   term.then([&] {
@@ -305,7 +303,7 @@ TEST_F(ViewTextFileTest, NothingSaysWorkingWhileAMessageOrAPromptWaits) {
 
 TEST_F(ViewTextFileTest, AltWWritesExactlyTheMarkedBlockAndNothingWithoutAName) {
   choose("three.txt");
-  term.keys({toolkit::kbDown, toolkit::kbF7, toolkit::kbDown, toolkit::kbF8, toolkit::kbAltW});
+  term.keys({terminal::kbDown, terminal::kbF7, terminal::kbDown, terminal::kbF8, terminal::kbAltW});
   term.then([&] {
     EXPECT_EQ(row(25, 1, 35), " Type in Filename to write to disk ");
     EXPECT_EQ(attr(2, 4), 0x3E);  // "second line" is the block
@@ -315,7 +313,7 @@ TEST_F(ViewTextFileTest, AltWWritesExactlyTheMarkedBlockAndNothingWithoutAName) 
     EXPECT_FALSE(shows("╔"));
     EXPECT_EQ(row(25, 1, 79), kHelpLine);
   });
-  term.keys({toolkit::kbAltW});
+  term.keys({terminal::kbAltW});
   answer(dir / "block.txt");
   term.keys({kbEsc});
   ViewTextFile();
@@ -324,7 +322,7 @@ TEST_F(ViewTextFileTest, AltWWritesExactlyTheMarkedBlockAndNothingWithoutAName) 
 
 TEST_F(ViewTextFileTest, F3OpensATypedNameOrPicksFromTheFileList) {
   choose("three.txt");
-  term.keys({toolkit::kbF3});
+  term.keys({terminal::kbF3});
   term.then([&] {
     EXPECT_EQ(row(25, 1, 50), " Type in Filename.  Enter : File Directory listing");
     EXPECT_EQ(row(11, 14, 23), "Filename: ");
@@ -340,7 +338,7 @@ TEST_F(ViewTextFileTest, F3OpensATypedNameOrPicksFromTheFileList) {
     EXPECT_EQ(row(3, 2, 11), "first line");
     EXPECT_EQ(row(25, 1, 79), kHelpLine);
   });
-  term.keys({toolkit::kbF3});
+  term.keys({terminal::kbF3});
   answer(dir / "other.txt");
   term.then([&] {
     EXPECT_EQ(row(3, 2, 13), "another file");
@@ -357,7 +355,7 @@ TEST_F(ViewTextFileTest, AltPPipesTheBlockToThePrintSpooler) {
   const std::string oldPath = std::getenv("PATH");
   ::setenv("PATH", (dir / "bin:" + oldPath).c_str(), 1);
   choose("three.txt");
-  term.keys({toolkit::kbF7, toolkit::kbDown, toolkit::kbF8, toolkit::kbAltP, kbEsc});
+  term.keys({terminal::kbF7, terminal::kbDown, terminal::kbF8, terminal::kbAltP, kbEsc});
   ViewTextFile();
   ::setenv("PATH", oldPath.c_str(), 1);
   EXPECT_EQ(ReadAll(dir / "bin/lpr.out"), "first line\n");
@@ -369,7 +367,7 @@ TEST_F(ViewTextFileTest, AltPPipesTheBlockToThePrintSpooler) {
 TEST_F(ViewTextFileTest, TheStatusLineSaysAFileIsGoneAndSizeZeroFilesShowTheirText) {
   choose("three.txt");
   term.then([&] { std::filesystem::remove(dir / "three.txt"); });
-  term.keys({toolkit::kbDown});
+  term.keys({terminal::kbDown});
   term.then([&] {
     EXPECT_EQ(row(1, 36, 48), "File is gone ");
     EXPECT_EQ(row(3, 2, 11), "first line");
@@ -432,7 +430,7 @@ TEST_F(ArchiveListTest, ShowsTheToolsListingAndLeavesNoScratchFile) {
     EXPECT_EQ(row(25, 1, 78), kListingHelpLine);
     EXPECT_TRUE(std::ifstream(dir / "List.JV$").good());
   });
-  term.keys({toolkit::kbF3});  // switched off here
+  term.keys({terminal::kbF3});  // switched off here
   term.then([&] { EXPECT_FALSE(shows("Filename:")); });
   term.keys({kbEsc});
   ViewArchiveList();
@@ -445,7 +443,7 @@ TEST_F(ArchiveListTest, ThePrintAndWriteKeysWorkOnTheListing) {
   chooseArchive();
   // Keys before this check would go to the tool while it runs.
   term.then([&] { EXPECT_TRUE(shows("three.txt")); });
-  term.keys({toolkit::kbF7, toolkit::kbDown, toolkit::kbF8, toolkit::kbAltW});
+  term.keys({terminal::kbF7, terminal::kbDown, terminal::kbF8, terminal::kbAltW});
   answer(dir / "first.txt");
   // The prompt puts back this viewer's own help line.
   term.then([&] { EXPECT_EQ(row(25, 1, 78), kListingHelpLine); });

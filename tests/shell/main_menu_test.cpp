@@ -6,19 +6,19 @@
 #include <vector>
 
 #include "help/help_topics.h"
-#include "screen/utf8.h"
+#include "screen/text_columns.h"
 #include "shell/commands.h"
 #include "shell_fixture.h"
 
 namespace shell_test {
 namespace {
 
-using toolkit::kbAltX;
-using toolkit::kbDown;
-using toolkit::kbEsc;
-using toolkit::kbF1;
-using toolkit::kbRight;
-using toolkit::Key;
+using terminal::kbAltX;
+using terminal::kbDown;
+using terminal::kbEsc;
+using terminal::kbF1;
+using terminal::kbRight;
+using terminal::Key;
 
 struct Entry {
   std::string text;
@@ -27,7 +27,7 @@ struct Entry {
 };
 struct SubMenu {
   int barIndex;
-  toolkit::Rect interior;
+  screen::Rect interior;
   std::vector<Entry> entries;
   std::vector<int> separators;
 };
@@ -72,7 +72,7 @@ const std::vector<SubMenu> kSubMenus = {
 };
 
 std::string Padded(const std::string& text) {
-  return text + std::string(80 - toolkit::Utf8Length(text), ' ');
+  return text + std::string(80 - os::Utf8Length(text), ' ');
 }
 
 // Each sub-menu is checked while it is open: its frame one cell outside the
@@ -83,7 +83,7 @@ TEST_F(ShellTest, EachSubMenuShowsItsEntriesSeparatorsLettersAndHelpTexts) {
   for (const SubMenu& m : kSubMenus) {
     for (int i = 0; i < m.barIndex; ++i) term.keys({kbRight});
     term.keys({kbDown});
-    const toolkit::Rect& r = m.interior;
+    const screen::Rect& r = m.interior;
     for (size_t e = 0; e < m.entries.size(); ++e) {
       if (e > 0) term.keys({kbDown});
       term.then([&, e] {
@@ -109,7 +109,7 @@ TEST_F(ShellTest, EachSubMenuShowsItsEntriesSeparatorsLettersAndHelpTexts) {
       });
     }
     term.keys({kbEsc});
-    for (int i = 0; i < m.barIndex; ++i) term.keys({toolkit::kbLeft});
+    for (int i = 0; i < m.barIndex; ++i) term.keys({terminal::kbLeft});
   }
   term.keys({kbAltX});
   EXPECT_EQ(Start(), 0);
@@ -121,17 +121,17 @@ TEST_F(ShellTest, EachSubMenuShowsItsEntriesSeparatorsLettersAndHelpTexts) {
 TEST_F(ShellTest, ClicksOpenEachSubMenuAndChooseAnEntry) {
   const int barColumns[] = {2, 8, 16, 23};
   for (const SubMenu& m : kSubMenus) {
-    const toolkit::Rect& r = m.interior;
-    term.keys({toolkit::Click(barColumns[m.barIndex] + 1, 1)});
+    const screen::Rect& r = m.interior;
+    term.keys({terminal::Click(barColumns[m.barIndex] + 1, 1)});
     term.then([&] {
       EXPECT_EQ(row(r.y1 - 1, r.x1 - 1, r.x1 - 1), "┌");
       EXPECT_EQ(row(25), Padded(m.entries[0].help));
     });
-    term.keys({toolkit::Click(50, 20)});
+    term.keys({terminal::Click(50, 20)});
     term.then([&] { EXPECT_EQ(row(r.y1 - 1, r.x1 - 1, r.x1 - 1), "▒"); });
   }
   // "eXit" on the last row of the "JEvo" sub-menu, clicked at its right edge.
-  term.keys({toolkit::Click(3, 1), toolkit::Click(21, 10)});
+  term.keys({terminal::Click(3, 1), terminal::Click(21, 10)});
   EXPECT_EQ(Start(), 0);
   EXPECT_TRUE(term.scriptDone());
 }
@@ -150,8 +150,8 @@ TEST_F(ShellTest, TheBarEntriesShowTheirHelpTexts) {
 // Typing a letter chooses its entry (the toolkit's menu tests show that);
 // here each entry's letter must find that entry in its own sub-menu.
 TEST(MainMenuLetters, EachEntrysSelectLetterFindsItInItsSubMenu) {
-  toolkit::HeadlessBackend term;
-  toolkit::ConsoleScope scope(term);
+  terminal::HeadlessBackend term;
+  terminal::ConsoleScope scope(term);
   ASSERT_EQ(shell::BuildMainMenu(), toolkit::kMenuOk);
   toolkit::MenuPane& bar = shell::MainMenu().top();
   for (const SubMenu& m : kSubMenus) {
@@ -210,8 +210,8 @@ std::string HelpTitle(uint16_t number) {
 // number is one entry's, and F1 finds the screen about that entry. The bar
 // entries only open their sub-menus and share the menus' general screen.
 TEST(MainMenuCommands, EveryEntryHasACommandAndTheHelpScreenOfItsNumber) {
-  toolkit::HeadlessBackend term;
-  toolkit::ConsoleScope scope(term);
+  terminal::HeadlessBackend term;
+  terminal::ConsoleScope scope(term);
   ASSERT_EQ(shell::BuildMainMenu(), toolkit::kMenuOk);
   const toolkit::MenuPane& bar = shell::MainMenu().top();
   std::set<uint16_t> numbers;
@@ -237,7 +237,7 @@ TEST(MainMenuCommands, EveryEntryHasACommandAndTheHelpScreenOfItsNumber) {
 
 TEST_F(ShellTest, F1OnTheSetupBarEntryShowsTheMainMenuScreenAndAnyKeyClosesIt) {
   term.keys({kbRight, kbRight});
-  toolkit::Screen before(80, 25);
+  screen::Screen before(80, 25);
   term.then([&] { before = screen(); });
   term.keys({kbF1});
   term.then([&] {
@@ -257,7 +257,7 @@ TEST_F(ShellTest, F1OnTheSetupBarEntryShowsTheMainMenuScreenAndAnyKeyClosesIt) {
     EXPECT_EQ(row(8, 79, 79), "╛");
     EXPECT_EQ(row(9, 2, 2), before.rowText(9, 2, 2));
   });
-  term.keys({toolkit::Typed('q')});
+  term.keys({terminal::Typed('q')});
   term.then([&] { EXPECT_EQ(screen().cells(), before.cells()); });
   term.keys({kbAltX});
   EXPECT_EQ(Start(), 0);
@@ -273,9 +273,9 @@ TEST_F(ShellTest, F1OnAnEntryShowsTheScreenOfItsCommandNumber) {
       {{kbDown}, 1, 21, "Help On SELECT FILES to ARCHIVE"},
       {{kbRight, kbRight, kbDown}, 1, 14, "Help On PKPAK"},
       {{kbRight, kbRight, kbDown, kbDown}, 2, 10, "Help On Select SETUP"},
-      {{kbDown, toolkit::kbEnd}, 2, 8, "Help On Exit JEVO"},
+      {{kbDown, terminal::kbEnd}, 2, 8, "Help On Exit JEVO"},
       // "Run Pklite" has no screen of its own: the menus' general screen.
-      {{toolkit::kbLeft, kbDown, kbDown, kbDown, kbDown, kbDown}, 2, 8, "Help On MAIN MENU Help"},
+      {{terminal::kbLeft, kbDown, kbDown, kbDown, kbDown, kbDown}, 2, 8, "Help On MAIN MENU Help"},
   };
   for (const Case& c : cases) {
     for (Key k : c.keys) term.keys({k});
@@ -286,8 +286,8 @@ TEST_F(ShellTest, F1OnAnEntryShowsTheScreenOfItsCommandNumber) {
       EXPECT_EQ(row(c.frameBottom, 2, 2), "╘") << c.title;
     });
     term.keys({kbEsc, kbEsc});  // closes the help, then the sub-menu
-    if (c.keys.front() == toolkit::kbLeft) term.keys({kbRight});
-    if (c.keys.front() == kbRight) term.keys({toolkit::kbLeft, toolkit::kbLeft});
+    if (c.keys.front() == terminal::kbLeft) term.keys({kbRight});
+    if (c.keys.front() == kbRight) term.keys({terminal::kbLeft, terminal::kbLeft});
   }
   term.keys({kbAltX});
   EXPECT_EQ(Start(), 0);

@@ -7,8 +7,6 @@
 namespace shell_test {
 namespace {
 
-using namespace toolkit;
-
 // Both marked-file screens on a directory whose one subdirectory "sub"
 // holds a file of each of two kinds.
 class MarkedFileScreensTest : public ScreenTest {
@@ -39,13 +37,14 @@ TEST_F(MarkedFileScreensTest, TheListKeepsItsMaskAfterAChangeOfDirectory) {
       EXPECT_TRUE(Shows(" top.txt ")) << Everything();
       EXPECT_FALSE(Shows(" top.bin ")) << Everything();
     });
-    term.keys({kbCtrlD, kbDown, kbEnter});  // the tree: the directory, then "sub"
+    term.keys({terminal::kbCtrlD, terminal::kbDown,
+               terminal::kbEnter});  // the tree: the directory, then "sub"
     term.then([&] {
       EXPECT_TRUE(Shows(" " + at("sub/*.txt") + " ")) << Everything();
       EXPECT_TRUE(Shows(" inner.txt ")) << Everything();
       EXPECT_FALSE(Shows(" inner.bin ")) << Everything();
     });
-    term.keys({kbEsc});
+    term.keys({terminal::kbEsc});
     c.run("*.txt");
     EXPECT_TRUE(term.scriptDone());
     EXPECT_EQ(os::CurrentDirectory(), at("sub"));

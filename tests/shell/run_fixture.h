@@ -168,7 +168,7 @@ class RunTest : public ::testing::Test {
   std::string childPath() const { return dialogs::ChildEnvironment().get("PATH").value_or(""); }
 
   // During a check: the screen as the user sees it.
-  static const toolkit::Screen& screen() { return toolkit::TheConsole().screen(); }
+  static const screen::Screen& screen() { return terminal::TheConsole().screen(); }
   static std::string row(int y, int x1 = 1, int x2 = 80) { return screen().rowText(y, x1, x2); }
   static bool screenShows(const std::string& text) {
     for (int y = 1; y <= 25; ++y)
@@ -188,8 +188,8 @@ class RunTest : public ::testing::Test {
     return text;
   }
 
-  toolkit::HeadlessBackend term{80, 25};
-  toolkit::ConsoleScope scope{term};
+  terminal::HeadlessBackend term{80, 25};
+  terminal::ConsoleScope scope{term};
 
  private:
   test_support::ScratchDir scratch_;

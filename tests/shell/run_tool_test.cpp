@@ -14,9 +14,9 @@
 namespace shell_test {
 namespace {
 
-using toolkit::kbEnter;
-using toolkit::kbEsc;
-using toolkit::kbTab;
+using terminal::kbEnter;
+using terminal::kbEsc;
+using terminal::kbTab;
 
 // Menu command numbers of the runs.
 constexpr uint16_t kStartJv = shell::cmStartJv, kStartUnJevo = shell::cmStartUnJevo,
@@ -92,7 +92,7 @@ TEST_F(ArchiveRunTest, ANameTypedAtThePromptNamesTheArchive) {
 TEST_F(ArchiveRunTest, NameArchiveEditsTheCurrentName) {
   state().ArchiveName = "OLD";
   term.then([&] { EXPECT_EQ(row(7, 22, 44), "Filename to Create: OLD"); });
-  term.keys({toolkit::kbBack, toolkit::kbBack, toolkit::kbBack});
+  term.keys({terminal::kbBack, terminal::kbBack, terminal::kbBack});
   term.type("new12345X");  // eight characters at most
   term.keys({kbEnter});
   run(kNameArchive);
@@ -127,8 +127,8 @@ TEST_F(ArchiveRunTest, NoSelectedFilesRunsNothingAndEmptiesNothing) {
 }
 
 TEST_F(ArchiveRunTest, TheScreenComesBackWithTheHelpLinesCleared) {
-  toolkit::TheConsole().screen().fill({1, 1, 80, 25}, U'.', 0x17);
-  const toolkit::Screen before = screen();
+  terminal::TheConsole().screen().fill({1, 1, 80, 25}, U'.', 0x17);
+  const screen::Screen before = screen();
   state().SelectedFiles = {makeFile("A")};
   state().ArchiveName = "T";
   run(kStartJv);
@@ -148,7 +148,7 @@ TEST_F(ArchiveRunTest, TheArchiveRunLeavesTheChildrensPathAsItWas) {
 // Names with the interpreter's special characters reach the tool whole and
 // run nothing, through the interpreter and started directly alike.
 TEST_F(ArchiveRunTest, FileAndArchiveNamesReachTheToolAsOneArgumentEach) {
-  const std::vector<std::string> names = {"x;touch PWNED", "a;rm x",        "a b'c",
+  const std::vector<std::string> names = {"x;touch PWNED",  "a;rm x",        "a b'c",
                                           "$(touch PWNED)", "`touch PWNED`", "*",
                                           "x|touch PWNED",  "x>PWNED",       "it's \"q\""};
   const std::string victim = makeFile("x");
@@ -290,8 +290,8 @@ TEST_F(ArchiveLogRunTest, WhenNoRunSucceedsNoEntryIsWritten) {
 // the first report stops the batch, and the user is told how far it went.
 TEST_F(ArchiveLogRunTest, EscInTheReportOfAFailedRunStopsTheBatch) {
   defaults().setKeepLog(true);
-  makeFile("bin/writer", "#!/bin/sh\n[ -d \"${1%/*}\" ] || { echo \"cannot write $1\"; exit 15; }\n",
-           0755);
+  makeFile("bin/writer",
+           "#!/bin/sh\n[ -d \"${1%/*}\" ] || { echo \"cannot write $1\"; exit 15; }\n", 0755);
   config::ToolConfig& archiver = tool(config::tkArchive);
   archiver.setProgramName("writer");
   archiver.setTargetDir(path("gone") + "/");
@@ -369,7 +369,7 @@ TEST_F(ArchiveRunTest, HelpInTheReportOfAFailedRunSaysWhatEnterAndEscDo) {
   makeFile("bin/fails", "#!/bin/sh\nexit 1\n", 0755);
   tool(config::tkArchive).setProgramName("fails");
   term.then([&] { EXPECT_TRUE(screenShows("FAILS ENDED WITH STATUS 1")); });
-  term.keys({toolkit::kbF1});
+  term.keys({terminal::kbF1});
   term.then([&] {
     EXPECT_TRUE(screenShows("START ARCHIVING"));
     EXPECT_TRUE(screenShows("<ESC>   - STOP"));
@@ -575,7 +575,8 @@ TEST_F(ArchiveReaderTest, ASevenZipUnderTheZipDefaultIsOfferedTheConfigurationTh
 
 TEST_F(ArchiveReaderTest, AnArchiveNoConfigurationReadsIsRefusedBeforeAnyRun) {
   chooseArchive("a.rar", "Rar!\x1A\x07\x00");
-  term.then([&] { EXPECT_TRUE(messageBox("NO CONFIGURATION READS THIS ARCHIVE (RAR)", " ERROR ")); });
+  term.then(
+      [&] { EXPECT_TRUE(messageBox("NO CONFIGURATION READS THIS ARCHIVE (RAR)", " ERROR ")); });
   term.keys({kbEnter});
   run(kStartUnJevo);
   EXPECT_TRUE(commandLines().empty());
@@ -698,7 +699,9 @@ TEST_F(RunTest, FilesToDeArchiveTakesEachNameWholeAsTheArchiveHoldsIt) {
 TEST_F(RunTest, FilesToDeArchiveRefusesABlankNameWithAMessage) {
   term.type("   ");
   term.keys({kbEnter});
-  term.then([&] { EXPECT_TRUE(messageBox("BLANK NAME: TYPE THE NAME AS THE LISTING SHOWS IT", " ERROR ")); });
+  term.then([&] {
+    EXPECT_TRUE(messageBox("BLANK NAME: TYPE THE NAME AS THE LISTING SHOWS IT", " ERROR "));
+  });
   term.keys({kbEnter});
   term.type("kept.txt");
   term.keys({kbEnter, kbEsc});

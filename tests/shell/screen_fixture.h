@@ -24,7 +24,7 @@ class ScreenTest : public os_test::ScratchTree {
   }
 
   // During a check: the screen as the user sees it.
-  static const toolkit::Screen& screen() { return toolkit::TheConsole().screen(); }
+  static const screen::Screen& screen() { return terminal::TheConsole().screen(); }
   static std::string row(int y, int x1 = 1, int x2 = 80) { return screen().rowText(y, x1, x2); }
   // Whether some row of the screen holds the text.
   static bool Shows(const std::string& text) {
@@ -45,12 +45,12 @@ class ScreenTest : public os_test::ScratchTree {
       EXPECT_TRUE(Shows("═" + title + "═")) << Everything();
       EXPECT_TRUE(Shows("Press Enter.")) << Everything();
     });
-    term.keys({toolkit::kbEnter});
+    term.keys({terminal::kbEnter});
   }
   static bool Exists(const std::string& path) { return ::access(path.c_str(), F_OK) == 0; }
 
-  toolkit::HeadlessBackend term;
-  toolkit::ConsoleScope scope{term};
+  terminal::HeadlessBackend term;
+  terminal::ConsoleScope scope{term};
 };
 
 }  // namespace shell_test

@@ -6,8 +6,6 @@
 namespace shell_test {
 namespace {
 
-using namespace toolkit;
-
 constexpr const char* kTopLine =
     "Select Files to Archive: Press <Space> to Mark a File   CTRL-D:Chg Directory";
 constexpr const char* kBottomLine =
@@ -29,7 +27,7 @@ class SelectFilesTest : public ScreenTest {
   std::string entryRow(int i) { return row(4 + i, 2, 24); }
   std::string selectionRow(int i) { return row(4 + i, 41, 79); }
   void Run() {
-    term.keys({kbEsc});
+    term.keys({terminal::kbEsc});
     shell::SelectFiles("*.*");
     EXPECT_TRUE(term.scriptDone());
   }
@@ -57,10 +55,12 @@ TEST_F(SelectFilesTest, ShowsBothListsWithTheirLines) {
 
 TEST_F(SelectFilesTest, F2AddsMarkedFilesInListOrderWithTheirSpelling) {
   // Mark x\xff.bin, then b c.txt, then it's "q".txt.
-  term.keys({kbDown, kbDown, kbDown, kbDown, kbDown, kbDown, kbSpace});
-  term.keys({kbHome, kbDown, kbDown, kbDown, kbSpace, kbDown, kbEnter});
+  term.keys({terminal::kbDown, terminal::kbDown, terminal::kbDown, terminal::kbDown,
+             terminal::kbDown, terminal::kbDown, terminal::kbSpace});
+  term.keys({terminal::kbHome, terminal::kbDown, terminal::kbDown, terminal::kbDown,
+             terminal::kbSpace, terminal::kbDown, terminal::kbEnter});
   term.then([&] { EXPECT_EQ(entryRow(3), "<b c.txt>              "); });
-  term.keys({kbF2});
+  term.keys({terminal::kbF2});
   term.then([&] {
     EXPECT_EQ(selectionRow(0), at("b c.txt") + std::string(39 - at("b c.txt").size(), ' '));
     EXPECT_TRUE(selectionRow(2).starts_with(at("x\uFFFD.bin"))) << selectionRow(2);
@@ -72,68 +72,70 @@ TEST_F(SelectFilesTest, F2AddsMarkedFilesInListOrderWithTheirSpelling) {
 }
 
 TEST_F(SelectFilesTest, AFileAddedTwiceStandsTwice) {
-  term.keys({kbDown, kbDown, kbSpace, kbF2, kbSpace, kbF2});
+  term.keys({terminal::kbDown, terminal::kbDown, terminal::kbSpace, terminal::kbF2,
+             terminal::kbSpace, terminal::kbF2});
   Run();
   EXPECT_EQ(selected(), (std::vector<std::string>{at("a.txt"), at("a.txt")}));
 }
 
 TEST_F(SelectFilesTest, F2WithNothingMarkedAddsNothing) {
-  term.keys({kbF2});
+  term.keys({terminal::kbF2});
   term.then([&] { EXPECT_EQ(selectionRow(0), std::string(39, ' ')); });
   Run();
   EXPECT_TRUE(selected().empty());
 }
 
 TEST_F(SelectFilesTest, F5EmptiesTheSelectionsAndKeepsTheMarksF4DoesTheOpposite) {
-  term.keys({kbDown, kbDown, kbSpace, kbF2, kbDown, kbSpace, kbF5});
+  term.keys({terminal::kbDown, terminal::kbDown, terminal::kbSpace, terminal::kbF2,
+             terminal::kbDown, terminal::kbSpace, terminal::kbF5});
   term.then([&] {
     EXPECT_EQ(selectionRow(0), std::string(39, ' '));
     EXPECT_EQ(entryRow(3), "<b c.txt>              ");
   });
-  term.keys({kbF2, kbF4});
+  term.keys({terminal::kbF2, terminal::kbF4});
   term.then([&] {
     EXPECT_TRUE(selectionRow(0).starts_with(at("b c.txt")));
     EXPECT_EQ(entryRow(3), " b c.txt               ");
   });
-  term.keys({kbF3, kbF4, kbF2});
+  term.keys({terminal::kbF3, terminal::kbF4, terminal::kbF2});
   Run();
   EXPECT_EQ(selected(), std::vector<std::string>{at("b c.txt")});
 }
 
 TEST_F(SelectFilesTest, F3MarksEveryFileAndNoDirectory) {
-  term.keys({kbF3});
+  term.keys({terminal::kbF3});
   term.then([&] {
     EXPECT_EQ(entryRow(1), " other/                ");
     EXPECT_EQ(entryRow(2), "<a.txt>                ");
     EXPECT_EQ(entryRow(6)[0], '<');
   });
-  term.keys({kbF2});
+  term.keys({terminal::kbF2});
   Run();
   EXPECT_EQ(selected().size(), 5u);
 }
 
 TEST_F(SelectFilesTest, FilesOfAnotherDirectoryKeepTheirOwnPath) {
-  term.keys({kbDown, kbDown, kbSpace, kbF2});
-  term.keys({kbCtrlD});
+  term.keys({terminal::kbDown, terminal::kbDown, terminal::kbSpace, terminal::kbF2});
+  term.keys({terminal::kbCtrlD});
   term.then([&] {
     EXPECT_EQ(row(1, 1, 34), " Change Directory: Enter to Select");
     EXPECT_EQ(screen().at(49, 2).ch, U'╒');  // the tree where the selections stood
   });
-  term.keys({kbDown, kbEnter});  // "other", below the current directory
+  term.keys({terminal::kbDown, terminal::kbEnter});  // "other", below the current directory
   term.then([&] {
     EXPECT_EQ(row(1, 1, 76), kTopLine);
     EXPECT_EQ(row(25, 1, 76), kBottomLine);
     EXPECT_TRUE(selectionRow(0).starts_with(at("a.txt")));
     EXPECT_EQ(entryRow(1), " inner.txt             ");
   });
-  term.keys({kbDown, kbSpace, kbF2});
+  term.keys({terminal::kbDown, terminal::kbSpace, terminal::kbF2});
   Run();
   EXPECT_EQ(selected(), (std::vector<std::string>{at("a.txt"), at("other/inner.txt")}));
   EXPECT_EQ(os::CurrentDirectory(), at("other"));
 }
 
 TEST_F(SelectFilesTest, OpeningAgainStartsEmptyAndEscKeepsTheSelections) {
-  term.keys({kbDown, kbDown, kbSpace, kbF2});
+  term.keys({terminal::kbDown, terminal::kbDown, terminal::kbSpace, terminal::kbF2});
   Run();
   ASSERT_EQ(selected().size(), 1u);
   term.then([&] { EXPECT_EQ(selectionRow(0), std::string(39, ' ')); });
@@ -144,17 +146,17 @@ TEST_F(SelectFilesTest, OpeningAgainStartsEmptyAndEscKeepsTheSelections) {
 TEST_F(SelectFilesTest, AddsThousandsOfFilesAndScrollsThroughThem) {
   constexpr int kMany = 10000;
   for (int i = 0; i < kMany; ++i) MakeFile("zz" + std::to_string(10000 + i));
-  term.keys({kbF3, kbF2});
+  term.keys({terminal::kbF3, terminal::kbF2});
   term.then([&] {
     EXPECT_FALSE(Shows("LIST FULL")) << Everything();
     EXPECT_TRUE(selectionRow(0).starts_with(at("a.txt"))) << selectionRow(0);
   });
-  term.keys({kbTab, kbEnd});
+  term.keys({terminal::kbTab, terminal::kbEnd});
   term.then([&] {
     EXPECT_TRUE(selectionRow(18).starts_with(at("zz19999"))) << selectionRow(18);
     EXPECT_EQ(screen().at(41, 22).attr, 0x0F);  // the highlight on the last entry
   });
-  term.keys({kbUp, kbEsc});
+  term.keys({terminal::kbUp, terminal::kbEsc});
   Run();
   ASSERT_EQ(selected().size(), size_t(kMany + 5));
   EXPECT_EQ(selected()[5], at("zz10000"));
@@ -162,13 +164,15 @@ TEST_F(SelectFilesTest, AddsThousandsOfFilesAndScrollsThroughThem) {
 }
 
 TEST_F(SelectFilesTest, TabScrollsTheSelectionsUntilEsc) {
-  term.keys({kbDown, kbDown, kbSpace, kbF2, kbTab});
+  term.keys(
+      {terminal::kbDown, terminal::kbDown, terminal::kbSpace, terminal::kbF2, terminal::kbTab});
   term.then([&] {
     EXPECT_EQ(row(25, 1, 32), " Esc: Return to Directory List  ");
     EXPECT_EQ(row(25, 33, 80), std::string(48, ' '));
     EXPECT_EQ(screen().at(41, 4).attr, 0x0F);  // the selections' highlight
   });
-  term.keys({kbSpace, kbF2, kbDown, kbEsc});  // only scrolling here
+  term.keys({terminal::kbSpace, terminal::kbF2, terminal::kbDown,
+             terminal::kbEsc});  // only scrolling here
   term.then([&] {
     EXPECT_EQ(row(25, 1, 76), kBottomLine);
     EXPECT_EQ(screen().at(41, 4).attr, 0x70);
@@ -180,17 +184,18 @@ TEST_F(SelectFilesTest, TabScrollsTheSelectionsUntilEsc) {
 // The directory list's rows from 4 at columns 2 to 38, the selections' at
 // columns 41 to 79.
 TEST_F(SelectFilesTest, TheMouseMarksAndGoesFromOneListToTheOther) {
-  term.keys({Click(5, 7, MouseEvent::Button::Right)});  // marks "b c.txt"
-  term.keys({Click(5, 9), SecondClick(5, 9), kbF2});    // a double click marks "naïve.txt"
-  term.keys({Click(50, 5)});
+  term.keys({terminal::Click(5, 7, terminal::MouseEvent::Button::Right)});  // marks "b c.txt"
+  term.keys({terminal::Click(5, 9), terminal::SecondClick(5, 9),
+             terminal::kbF2});  // a double click marks "naïve.txt"
+  term.keys({terminal::Click(50, 5)});
   term.then([&] {
     EXPECT_EQ(row(25, 1, 32), " Esc: Return to Directory List  ");
     EXPECT_EQ(screen().at(41, 5).attr, 0x0F);  // the highlight on the row clicked
   });
-  term.keys({WheelUp(50, 5)});
+  term.keys({terminal::WheelUp(50, 5)});
   term.then([&] { EXPECT_EQ(screen().at(41, 4).attr, 0x0F); });
   // A click on the directory list goes back to it, onto the row clicked.
-  term.keys({Click(5, 4)});
+  term.keys({terminal::Click(5, 4)});
   term.then([&] {
     EXPECT_EQ(row(25, 1, 76), kBottomLine);
     EXPECT_EQ(screen().at(41, 4).attr, 0x70);
@@ -202,27 +207,27 @@ TEST_F(SelectFilesTest, TheMouseMarksAndGoesFromOneListToTheOther) {
 
 TEST_F(SelectFilesTest, TypingInEitherListFindsAFileByItsName) {
   term.type("na");
-  term.keys({kbSpace, kbHome});
+  term.keys({terminal::kbSpace, terminal::kbHome});
   term.type("it");
-  term.keys({kbSpace, kbF2});  // it's "q".txt, then naïve.txt
-  term.keys({kbTab});
+  term.keys({terminal::kbSpace, terminal::kbF2});  // it's "q".txt, then naïve.txt
+  term.keys({terminal::kbTab});
   term.type("NA");  // by the name, not the directory every path starts with
   term.then([&] {
     EXPECT_TRUE(selectionRow(1).starts_with(at("naïve.txt"))) << selectionRow(1);
     EXPECT_EQ(screen().at(41, 5).attr, 0x0F);
   });
-  term.keys({kbEsc});
+  term.keys({terminal::kbEsc});
   Run();
   EXPECT_EQ(selected(), (std::vector<std::string>{at("it's \"q\".txt"), at("naïve.txt")}));
   EXPECT_EQ(term.bells(), 0);
 }
 
 TEST_F(SelectFilesTest, F1ShowsTheHelpOfTheListInFocus) {
-  term.keys({kbF1});
+  term.keys({terminal::kbF1});
   term.then([&] { EXPECT_TRUE(Shows("SELECT FILES to ARCHIVE")) << Everything(); });
-  term.keys({kbEsc, kbTab, kbF1});
+  term.keys({terminal::kbEsc, terminal::kbTab, terminal::kbF1});
   term.then([&] { EXPECT_TRUE(Shows("List of Selected files")) << Everything(); });
-  term.keys({kbEsc, kbEsc});
+  term.keys({terminal::kbEsc, terminal::kbEsc});
   Run();
 }
 
@@ -245,21 +250,22 @@ class SelectAndArchiveTest : public RunTest {
 
 TEST_F(SelectAndArchiveTest, F9AsksTheArchiveNameAndArchivesAtOnce) {
   state().ArchiveName = "old";
-  term.keys({kbDown, kbDown, kbSpace, kbF2, kbF9});
+  term.keys(
+      {terminal::kbDown, terminal::kbDown, terminal::kbSpace, terminal::kbF2, terminal::kbF9});
   term.then([&] {
     EXPECT_TRUE(screenShows("═Filename═"));
     EXPECT_TRUE(screenShows("Filename to Create: old"));
     EXPECT_EQ(row(1), std::string(80, ' '));
   });
-  term.keys({kbBack, kbBack, kbBack});
+  term.keys({terminal::kbBack, terminal::kbBack, terminal::kbBack});
   term.type("T");
-  term.keys({kbEnter});
+  term.keys({terminal::kbEnter});
   term.then([&] {
     EXPECT_EQ(row(1, 1, 76), kTopLine);
     EXPECT_EQ(row(25, 1, 76), kBottomLine);
     EXPECT_EQ(row(4, 41, 79), std::string(39, ' '));  // the run emptied the selections
   });
-  term.keys({kbEsc});
+  term.keys({terminal::kbEsc});
   shell::SelectFiles("*.*");
   const auto runs = toolRuns();
   ASSERT_EQ(runs.size(), 1u);
@@ -271,13 +277,13 @@ TEST_F(SelectAndArchiveTest, F9AsksTheArchiveNameAndArchivesAtOnce) {
 TEST_F(SelectAndArchiveTest, F9ArchivesEverySelectedFileHoweverMany) {
   constexpr int kMany = 200;
   for (int i = 0; i < kMany; ++i) makeFile("f" + std::to_string(1000 + i));
-  term.keys({kbF3, kbF2, kbF9});
+  term.keys({terminal::kbF3, terminal::kbF2, terminal::kbF9});
   term.type("T");
-  term.keys({kbEnter});
+  term.keys({terminal::kbEnter});
   // The run over, the selections are empty again; a key typed during the
   // run would have gone to the tool.
   term.then([&] { EXPECT_EQ(row(4, 41, 79), std::string(39, ' ')); });
-  term.keys({kbEsc});
+  term.keys({terminal::kbEsc});
   shell::SelectFiles("*.*");
   const auto runs = toolRuns();
   ASSERT_EQ(runs.size(), size_t(kMany + 1));

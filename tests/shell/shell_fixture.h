@@ -19,7 +19,7 @@ namespace shell_test {
 
 // A headless terminal that also keeps the screen as it stood during each
 // delay, when no key is read and no check can run.
-class RecordingTerminal : public toolkit::HeadlessBackend {
+class RecordingTerminal : public terminal::HeadlessBackend {
  public:
   explicit RecordingTerminal(bool monochrome = false) : HeadlessBackend(80, 25, monochrome) {}
   void delay(int ms) override {
@@ -28,7 +28,7 @@ class RecordingTerminal : public toolkit::HeadlessBackend {
     HeadlessBackend::delay(ms);
   }
   std::vector<int> delays;
-  std::vector<toolkit::Screen> screensInDelay;
+  std::vector<screen::Screen> screensInDelay;
 };
 
 // Runs each test in a directory of its own holding a valid defaults file
@@ -77,7 +77,7 @@ class ShellTest : public ::testing::Test {
     testing::internal::CaptureStdout();
     int code = -1;
     try {
-      code = shell::StartShell([this]() -> toolkit::Backend& {
+      code = shell::StartShell([this]() -> terminal::Backend& {
         terminalOpened = true;
         return term;
       });
@@ -98,7 +98,7 @@ class ShellTest : public ::testing::Test {
   }
 
   // During a check: the screen as the user sees it.
-  static const toolkit::Screen& screen() { return toolkit::TheConsole().screen(); }
+  static const screen::Screen& screen() { return terminal::TheConsole().screen(); }
   static std::string row(int y, int x1 = 1, int x2 = 80) { return screen().rowText(y, x1, x2); }
 
   const std::string& dir() const { return dir_; }

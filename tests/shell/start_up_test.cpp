@@ -15,10 +15,10 @@
 namespace shell_test {
 namespace {
 
-using toolkit::kbAltX;
-using toolkit::kbDown;
-using toolkit::kbEnter;
-using toolkit::kbEsc;
+using terminal::kbAltX;
+using terminal::kbDown;
+using terminal::kbEnter;
+using terminal::kbEsc;
 
 constexpr const char* kNoDefaults = "Archive Configuration not Found! Run JVCFG ...\n";
 constexpr const char* kNoArchiveConfigs =
@@ -26,7 +26,7 @@ constexpr const char* kNoArchiveConfigs =
 
 // The text of a message box's message row, as MessageBox centres it.
 bool ShowsMessage(const std::string& text) {
-  return toolkit::TheConsole().screen().rowText(11).find(text) != std::string::npos;
+  return terminal::TheConsole().screen().rowText(11).find(text) != std::string::npos;
 }
 
 TEST_F(ShellTest, WithoutADefaultsFileTheProgramEndsWithItsLineAndNoScreen) {
@@ -114,7 +114,7 @@ TEST_F(ShellTest, TheWelcomeBannerShowsInCapitalsOverTheBackdropForNineHundredFi
   term.keys({kbAltX});  // typed during the banner: read by the menu after it
   EXPECT_EQ(Start(), 0);
   ASSERT_EQ(term.delays, std::vector<int>{950});
-  const toolkit::Screen& s = term.screensInDelay[0];
+  const screen::Screen& s = term.screensInDelay[0];
   EXPECT_EQ(s.rowText(1), std::string(80, ' '));
   EXPECT_EQ(s.at(40, 1).attr, 0x30);
   EXPECT_EQ(s.at(40, 25).attr, 0x30);
@@ -161,7 +161,7 @@ TEST_F(ShellTest, OnAMonochromeTerminalTheHighlightAndSelectLettersStandOut) {
   });
   mono.keys({kbAltX});
   testing::internal::CaptureStdout();
-  EXPECT_EQ(shell::StartShell([&]() -> toolkit::Backend& { return mono; }), 0);
+  EXPECT_EQ(shell::StartShell([&]() -> terminal::Backend& { return mono; }), 0);
   EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
 }
 
@@ -174,35 +174,35 @@ TEST_F(ShellTest, StartedToolsGetTheProgramDirectoryAsTheirPath) {
 }
 
 TEST_F(ShellTest, EXitEscOnTheBarAndAltXEndWithAnEmptyPlainScreenAndTheCursor) {
-  const std::vector<std::pair<const char*, std::vector<toolkit::Key>>> ways = {
-      {"eXit by its letter", {kbDown, toolkit::Typed('x')}},
-      {"eXit by Enter", {kbDown, toolkit::kbEnd, kbEnter}},
+  const std::vector<std::pair<const char*, std::vector<terminal::Key>>> ways = {
+      {"eXit by its letter", {kbDown, terminal::Typed('x')}},
+      {"eXit by Enter", {kbDown, terminal::kbEnd, kbEnter}},
       {"Esc on the bar", {kbEsc}},
       {"Esc closes the sub-menu, then Esc on the bar", {kbDown, kbEsc, kbEsc}},
-      {"Alt-X in an open sub-menu", {toolkit::kbRight, kbDown, kbDown, kbAltX}},
+      {"Alt-X in an open sub-menu", {terminal::kbRight, kbDown, kbDown, kbAltX}},
   };
   for (const auto& [what, keys] : ways) {
-    for (toolkit::Key k : keys) term.keys({k});
+    for (terminal::Key k : keys) term.keys({k});
     EXPECT_EQ(Start(), 0) << what;
     EXPECT_TRUE(term.scriptDone()) << what;
-    const toolkit::Screen& s = term.presented();
-    for (const toolkit::Cell& cell : s.cells()) {
-      ASSERT_EQ(cell, toolkit::Cell{}) << what;
+    const screen::Screen& s = term.presented();
+    for (const screen::Cell& cell : s.cells()) {
+      ASSERT_EQ(cell, screen::Cell{}) << what;
     }
     EXPECT_TRUE(s.cursor().visible) << what;
-    EXPECT_EQ(s.cursor(), (toolkit::Cursor{1, 1, true})) << what;
+    EXPECT_EQ(s.cursor(), (screen::Cursor{1, 1, true})) << what;
   }
 }
 
 TEST(ShellCommands, ANumberNoEntryCarriesOutDoesNothing) {
-  toolkit::HeadlessBackend term;
-  toolkit::ConsoleScope scope(term);
+  terminal::HeadlessBackend term;
+  terminal::ConsoleScope scope(term);
   shell::ResetState();
-  toolkit::TheConsole().screen().fill({1, 1, 80, 25}, U'.', 0x17);
-  const toolkit::Screen before = toolkit::TheConsole().screen();
+  terminal::TheConsole().screen().fill({1, 1, 80, 25}, U'.', 0x17);
+  const screen::Screen before = terminal::TheConsole().screen();
   // The bar entries' numbers only open sub-menus; the others are no entry's.
   for (uint16_t number : {0, 1, 2, 40, 3, 999, 0xFFFF}) shell::RunShellCommand(number);
-  EXPECT_EQ(toolkit::TheConsole().screen().cells(), before.cells());
+  EXPECT_EQ(terminal::TheConsole().screen().cells(), before.cells());
   EXPECT_FALSE(shell::State().ExitRequested);
   EXPECT_TRUE(term.scriptDone());
   EXPECT_EQ(term.presentCount(), 0);

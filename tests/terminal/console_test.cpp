@@ -4,7 +4,7 @@
 
 #include "terminal/headless_backend.h"
 
-namespace toolkit {
+namespace terminal {
 namespace {
 
 TEST(Console, TextOutputWrapsAndScrollsInsideTheTextWindow) {
@@ -56,4 +56,4 @@ TEST(HeadlessBackend, DelayAndPollsUseVirtualTime) {
 }
 
 }  // namespace
-}  // namespace toolkit
+}  // namespace terminal

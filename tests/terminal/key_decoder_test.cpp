@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-namespace toolkit {
+namespace terminal {
 
 // Found by the test framework through the argument's namespace.
 void PrintTo(const Key& k, std::ostream* os) {
@@ -169,4 +169,4 @@ TEST(AltKey, FollowsTheKeyboardRows) {
 }
 
 }  // namespace
-}  // namespace toolkit
+}  // namespace terminal

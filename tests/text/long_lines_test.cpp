@@ -14,7 +14,7 @@
 #include "text/line_layout.h"
 #include "text/parallel_scan.h"
 
-namespace toolkit {
+namespace text {
 namespace {
 
 constexpr const char* kFirstLine = "a short first line\n";
@@ -211,4 +211,4 @@ TEST(FileLines, StepsOverLongLinesBothWaysAndEndsThemRight) {
 }
 
 }  // namespace
-}  // namespace toolkit
+}  // namespace text

@@ -16,7 +16,7 @@
 #include "text/line_layout.h"
 #include "text/parallel_scan.h"
 
-namespace toolkit {
+namespace text {
 namespace {
 
 // The starts of the lines of a text, worked out byte by byte.
@@ -210,4 +210,4 @@ TEST(LineLayout, Utf8IsOneCharacterAndOtherBytesShowAsPcCharacters) {
 }
 
 }  // namespace
-}  // namespace toolkit
+}  // namespace text

@@ -8,7 +8,7 @@
 #include "tests/dialogs/scratch_dir.h"
 #include "text/parallel_scan.h"
 
-namespace toolkit {
+namespace text {
 namespace {
 
 TEST(SearchOptions, LettersInEitherCaseAndAnyOrder) {
@@ -190,4 +190,4 @@ TEST_F(FindInAFile, AnEmptyTextOrOneLongerThanTheFileIsNotFound) {
 }
 
 }  // namespace
-}  // namespace toolkit
+}  // namespace text

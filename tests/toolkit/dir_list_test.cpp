@@ -14,17 +14,17 @@
 namespace toolkit {
 namespace {
 
-constexpr Command kOwnersKey = UserCommand(1);
+constexpr terminal::Command kOwnersKey = terminal::UserCommand(1);
 
 ComponentLook ListLook() {
-  ColourSet set;
-  set[Role::Frame] = {0x13, 0x07};
-  set[Role::Title] = {0x3F, 0x70};
-  set[Role::ListItem] = {0x1E, 0x07};
-  set[Role::SelectedItem] = {0x3F, 0x70};
-  set[Role::MarkedItem] = {0x1F, 0x0F};
-  set[Role::SelectedMarkedItem] = {0x3E, 0x78};
-  set[Role::DirectoryItem] = {0x1B, 0x0F};
+  screen::ColourSet set;
+  set[screen::Role::Frame] = {0x13, 0x07};
+  set[screen::Role::Title] = {0x3F, 0x70};
+  set[screen::Role::ListItem] = {0x1E, 0x07};
+  set[screen::Role::SelectedItem] = {0x3F, 0x70};
+  set[screen::Role::MarkedItem] = {0x1F, 0x0F};
+  set[screen::Role::SelectedMarkedItem] = {0x3E, 0x78};
+  set[screen::Role::DirectoryItem] = {0x1B, 0x0F};
   return {set, kSingleFrame, false, ""};
 }
 
@@ -32,7 +32,7 @@ ComponentLook ListLook() {
 // directory.
 class DirListTest : public os_test::ScratchTree {
  protected:
-  const Screen& screen() { return TheConsole().screen(); }
+  const screen::Screen& screen() { return terminal::TheConsole().screen(); }
   // The name column of a row: the mark cell, the name and the closing mark.
   std::string nameColumn(int row) { return screen().rowText(row, 2, 24); }
   std::vector<std::string> names() {
@@ -43,15 +43,15 @@ class DirListTest : public os_test::ScratchTree {
   void read(const std::string& mask = "*.*", uint8_t filter = os::kAnyFile) {
     ASSERT_TRUE(list.read(root(), mask, filter));
   }
-  PickReport run(std::initializer_list<Key> keys) {
+  PickReport run(std::initializer_list<terminal::Key> keys) {
     term.keys(keys);
     return list.process();
   }
   // The drives come last, one entry each.
   size_t driveCount() { return os::Drives().size(); }
 
-  HeadlessBackend term;
-  ConsoleScope scope{term};
+  terminal::HeadlessBackend term;
+  terminal::ConsoleScope scope{term};
   DirList list{{2, 4, 38, 22}, ListLook()};
 };
 
@@ -71,7 +71,7 @@ TEST_F(DirListTest, ShowsParentDirectoriesFilesAndDrivesInThatOrder) {
     EXPECT_EQ(screen().at(2, 5).attr, 0x1B);  // directories
     EXPECT_EQ(screen().at(2, 7).attr, 0x1E);  // files
   });
-  run({kbEsc});
+  run({terminal::kbEsc});
   EXPECT_EQ(list.count(), 6 + driveCount());
   EXPECT_EQ(list.entry(0).kind, DirList::Kind::Parent);
   EXPECT_EQ(list.entry(6).kind, DirList::Kind::Drive);
@@ -99,7 +99,7 @@ TEST_F(DirListTest, KeepsEverySpellingInNamesAndFullPaths) {
     EXPECT_NE(shown.find(" bad\uFFFD\uFFFD.bin "), std::string::npos) << shown;
     EXPECT_NE(shown.find(" naïve Größe "), std::string::npos) << shown;
   });
-  run({kbEsc});
+  run({terminal::kbEsc});
 }
 
 TEST_F(DirListTest, MaskMatchesFilesWhateverTheCaseAndKeepsDirectories) {
@@ -141,15 +141,17 @@ TEST_F(DirListTest, MarksFilesOnlyAndGivesThemBackInListOrder) {
   read();
   // ../ dir/ a b c [-C-]...: c first, then a; b on and off; the directory
   // and a drive take no mark.
-  term.keys({kbDown, kbSpace, kbDown, kbDown, kbDown, kbSpace, kbUp, kbUp, kbSpace, kbDown, kbSpace,
-             kbSpace, kbEnd, kbSpace});
+  term.keys({terminal::kbDown, terminal::kbSpace, terminal::kbDown, terminal::kbDown,
+             terminal::kbDown, terminal::kbSpace, terminal::kbUp, terminal::kbUp, terminal::kbSpace,
+             terminal::kbDown, terminal::kbSpace, terminal::kbSpace, terminal::kbEnd,
+             terminal::kbSpace});
   term.then([&] {
     EXPECT_EQ(nameColumn(6), "<a>                    ");
     EXPECT_EQ(nameColumn(7), " b                     ");
     EXPECT_EQ(nameColumn(8), "<c>                    ");
     EXPECT_EQ(screen().at(3, 6).attr, 0x1F);
   });
-  run({kbEsc});
+  run({terminal::kbEsc});
   EXPECT_EQ(list.markedEntries(), (std::vector<size_t>{2, 4}));
   EXPECT_EQ(list.fullPath(2), at("a"));
 
@@ -173,10 +175,10 @@ TEST_F(DirListTest, TypingFindsAnEntryAndSpaceStillMarks) {
   term.type("be");
   term.then([&] { EXPECT_EQ(list.focused(), 3u); });
   term.type("ta");
-  term.keys({kbSpace});
+  term.keys({terminal::kbSpace});
   term.type("b");
   term.then([&] { EXPECT_EQ(list.focused(), 4u); });
-  run({kbEsc});
+  run({terminal::kbEsc});
   EXPECT_EQ(list.markedEntries(), std::vector<size_t>{3});
   EXPECT_EQ(term.bells(), 0);
 }
@@ -186,18 +188,19 @@ TEST_F(DirListTest, EnterMovesIntoDirectoriesUpAndToDrives) {
   MakeFile("sub/inner");
   MakeFile("file");
   read();
-  const auto report = run({kbDown, kbEnter, kbDown, kbEnter});
+  const auto report =
+      run({terminal::kbDown, terminal::kbEnter, terminal::kbDown, terminal::kbEnter});
   ASSERT_EQ(report.kind, PickReport::Kind::Select);
   EXPECT_EQ(list.directory(), at("sub"));
   EXPECT_EQ(list.entry(report.index).file.name, "inner");
   // Up again: the directory left has the focus.
-  run({kbHome, kbEnter, kbEsc});
+  run({terminal::kbHome, terminal::kbEnter, terminal::kbEsc});
   EXPECT_EQ(list.directory(), root());
   EXPECT_EQ(list.entry(list.focused()).file.name, "sub");
   // A drive entry leads to that drive's current directory.
   ASSERT_EQ(::chdir(at("sub").c_str()), 0);
   list.setFocused(list.count() - driveCount());
-  run({kbEnter, kbEsc});
+  run({terminal::kbEnter, terminal::kbEsc});
   EXPECT_EQ(list.directory(), at("sub"));
 }
 
@@ -207,17 +210,19 @@ TEST_F(DirListTest, ARightClickMarksAsSpaceDoesAndClicksChooseAsEnterDoes) {
   MakeFile("sub/inner");
   for (const char* f : {"a", "b"}) MakeFile(f);
   read();
-  Key ctrlClick = Click(3, 6);
+  terminal::Key ctrlClick = terminal::Click(3, 6);
   ctrlClick.mouse.ctrl = true;
-  const Key rightOnB = Click(3, 7, MouseEvent::Button::Right);
-  term.keys({rightOnB, ctrlClick, Click(3, 5, MouseEvent::Button::Right), rightOnB});
+  const terminal::Key rightOnB = terminal::Click(3, 7, terminal::MouseEvent::Button::Right);
+  term.keys(
+      {rightOnB, ctrlClick, terminal::Click(3, 5, terminal::MouseEvent::Button::Right), rightOnB});
   term.then([&] {
     EXPECT_EQ(list.markedEntries(), std::vector<size_t>{2});
     EXPECT_EQ(list.focused(), 3u);
   });
   // A double click goes into the directory once; in it, a click focuses
   // "inner" and a click on it again chooses it.
-  const PickReport report = run({Click(3, 5), SecondClick(3, 5), Click(3, 5), Click(3, 5)});
+  const PickReport report = run({terminal::Click(3, 5), terminal::SecondClick(3, 5),
+                                 terminal::Click(3, 5), terminal::Click(3, 5)});
   EXPECT_EQ(list.directory(), at("sub"));
   ASSERT_EQ(report.kind, PickReport::Kind::Select);
   EXPECT_EQ(list.entry(report.index).file.name, "inner");
@@ -226,19 +231,19 @@ TEST_F(DirListTest, ARightClickMarksAsSpaceDoesAndClicksChooseAsEnterDoes) {
 TEST_F(DirListTest, OwnersKeysAndHelpAreHandedOn) {
   MakeFile("file");
   read();
-  list.keyMap().bind(kbF2, kOwnersKey);
+  list.keyMap().bind(terminal::kbF2, kOwnersKey);
   std::vector<uint16_t> helped;
-  list.keyMap().setHelpHook([&](ComponentKind kind, uint16_t index) {
-    EXPECT_EQ(kind, ComponentKind::DirectoryList);
+  list.keyMap().setHelpHook([&](terminal::ComponentKind kind, uint16_t index) {
+    EXPECT_EQ(kind, terminal::ComponentKind::DirectoryList);
     helped.push_back(index);
   });
   list.setHelpIndex(3003);
-  const auto report = run({kbF1, kbDown, kbF2});
+  const auto report = run({terminal::kbF1, terminal::kbDown, terminal::kbF2});
   EXPECT_EQ(report.kind, PickReport::Kind::Command);
   EXPECT_EQ(report.command, kOwnersKey);
   EXPECT_EQ(report.index, 1u);
   EXPECT_EQ(helped, std::vector<uint16_t>{3003});
-  EXPECT_EQ(run({kbEsc}).kind, PickReport::Kind::Cancel);
+  EXPECT_EQ(run({terminal::kbEsc}).kind, PickReport::Kind::Cancel);
 }
 
 TEST_F(DirListTest, HeaderShowsDirectoryAndMaskShortenedToFit) {
@@ -248,7 +253,7 @@ TEST_F(DirListTest, HeaderShowsDirectoryAndMaskShortenedToFit) {
     const std::string expected = " " + root() + "/*.TXT ";
     EXPECT_NE(top.find(expected), std::string::npos) << top;
   });
-  run({kbEsc});
+  run({terminal::kbEsc});
   const std::string deep = "a-rather-long-directory-name/and-another-one-below-it";
   MakeDir("a-rather-long-directory-name");
   MakeDir(deep);
@@ -258,7 +263,7 @@ TEST_F(DirListTest, HeaderShowsDirectoryAndMaskShortenedToFit) {
     EXPECT_TRUE(top.starts_with("┌ …")) << top;
     EXPECT_TRUE(top.ends_with("/and-another-one-below-it/*.* ┐")) << top;
   });
-  run({kbEsc});
+  run({terminal::kbEsc});
 }
 
 TEST_F(DirListTest, DetailsAreReadOnlyForTheRowsShown) {
@@ -269,7 +274,7 @@ TEST_F(DirListTest, DetailsAreReadOnlyForTheRowsShown) {
     EXPECT_EQ(screen().rowText(6, 25, 38), "         1 R  ");  // f101: one byte, read-only
     EXPECT_EQ(screen().rowText(7, 25, 38), "         2    ");
   });
-  run({kbEsc});
+  run({terminal::kbEsc});
   EXPECT_TRUE(list.entry(18).file.detailsKnown);   // on the last row shown
   EXPECT_FALSE(list.entry(19).file.detailsKnown);  // below the window
 }
@@ -278,9 +283,9 @@ TEST_F(DirListTest, MovesAndResizesItsWindow) {
   MakeFile("file");
   read();
   list.draw();
-  const Cell before = screen().at(60, 10);
+  const screen::Cell before = screen().at(60, 10);
   list.moveTo({10, 4, 70, 15});
-  EXPECT_EQ(list.interior(), (Rect{10, 4, 70, 15}));
+  EXPECT_EQ(list.interior(), (screen::Rect{10, 4, 70, 15}));
   list.moveTo({2, 3, 45, 20});
   term.then([&] {
     EXPECT_EQ(screen().at(1, 2).ch, U'┌');
@@ -288,7 +293,7 @@ TEST_F(DirListTest, MovesAndResizesItsWindow) {
     EXPECT_EQ(screen().at(60, 10), before);  // the old place is as it was
     EXPECT_EQ(screen().at(71, 16), before);
   });
-  run({kbEsc});
+  run({terminal::kbEsc});
 }
 
 TEST_F(DirListTest, AnUnreadableDirectoryKeepsTheOldContents) {

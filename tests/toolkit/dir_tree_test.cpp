@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "screen/utf8.h"
+#include "screen/text_columns.h"
 #include "terminal/console.h"
 #include "terminal/headless_backend.h"
 #include "tests/os/scratch_tree.h"
@@ -14,24 +14,24 @@
 namespace toolkit {
 namespace {
 
-constexpr Command kChangeDrive = UserCommand(7);
+constexpr terminal::Command kChangeDrive = terminal::UserCommand(7);
 
 ComponentLook TreeLook() {
-  ColourSet set;
-  set[Role::Frame] = {0x13, 0x07};
-  set[Role::ListItem] = {0x1E, 0x07};
-  set[Role::SelectedItem] = {0x3F, 0x70};
-  set[Role::MarkedItem] = {0x1F, 0x0F};
-  set[Role::SelectedMarkedItem] = {0x3E, 0x78};
+  screen::ColourSet set;
+  set[screen::Role::Frame] = {0x13, 0x07};
+  set[screen::Role::ListItem] = {0x1E, 0x07};
+  set[screen::Role::SelectedItem] = {0x3F, 0x70};
+  set[screen::Role::MarkedItem] = {0x1F, 0x0F};
+  set[screen::Role::SelectedMarkedItem] = {0x3E, 0x78};
   return {set, kSingleFrame, false, ""};
 }
 
 // The tree window at interior columns 50 to 75, rows 3 to 22.
 class DirTreeTest : public os_test::ScratchTree {
  protected:
-  const Screen& screen() { return TheConsole().screen(); }
+  const screen::Screen& screen() { return terminal::TheConsole().screen(); }
   std::string row(int y) { return screen().rowText(y, 50, 75); }
-  PickReport run(std::initializer_list<Key> keys) {
+  PickReport run(std::initializer_list<terminal::Key> keys) {
     term.keys(keys);
     return view.process();
   }
@@ -46,8 +46,8 @@ class DirTreeTest : public os_test::ScratchTree {
     }
   }
 
-  HeadlessBackend term;
-  ConsoleScope scope{term};
+  terminal::HeadlessBackend term;
+  terminal::ConsoleScope scope{term};
   DirTreeView view{{50, 3, 75, 22}, TreeLook()};
 };
 
@@ -67,7 +67,7 @@ TEST_F(DirTreeTest, DrawsTheLinesOfEachDepth) {
     EXPECT_EQ(row(18), std::string(26, ' '));
     EXPECT_EQ(screen().at(49, 2).ch, U'┌');
   });
-  run({kbEsc});
+  run({terminal::kbEsc});
   std::set<std::string> paths;
   for (size_t i = 0; i < view.tree().size(); ++i) paths.insert(view.tree().fullPath(i));
   EXPECT_EQ(paths.size(), 15u);
@@ -85,13 +85,13 @@ TEST_F(DirTreeTest, StartsOnTheCurrentDirectoryShownMarked) {
     EXPECT_EQ(screen().at(50, y).attr, 0x3E);      // focused and marked
     EXPECT_EQ(screen().at(50, y + 1).attr, 0x1E);  // an ordinary row
   });
-  term.keys({kbDown});
+  term.keys({terminal::kbDown});
   term.then([&] {
     const int y = 3 + int(*view.tree().find(at("r/l")));
     EXPECT_EQ(screen().at(50, y).attr, 0x1F);  // marked, no longer focused
     EXPECT_EQ(screen().at(50, y + 1).attr, 0x3F);
   });
-  const PickReport report = run({kbEnter});
+  const PickReport report = run({terminal::kbEnter});
   EXPECT_EQ(report.kind, PickReport::Kind::Select);
   EXPECT_EQ(view.focusedPath(), view.tree().fullPath(report.index));
   EXPECT_EQ(view.focusedPath().rfind(at("r/l/"), 0), 0u);
@@ -107,7 +107,7 @@ TEST_F(DirTreeTest, ACurrentDirectoryFarDownStartsInTheMiddleRow) {
     const std::string name = current.substr(current.rfind('/') + 1);
     EXPECT_EQ(row(13), "├──" + name + std::string(23 - name.size(), ' '));
   });
-  run({kbEsc});
+  run({terminal::kbEsc});
 }
 
 // A tree of 50,000 directories shows at once with the highlight on the
@@ -124,37 +124,41 @@ TEST_F(DirTreeTest, ATreeOf50000DirectoriesShowsAtOnceOnTheCurrentDirectory) {
     EXPECT_EQ(view.focusedPath(), current);
     EXPECT_EQ(screen().at(50, 13).attr, 0x3E);  // focused and marked, in the middle row
   });
-  term.keys({kbDown});
+  term.keys({terminal::kbDown});
   term.then([&] { EXPECT_EQ(view.focusedPath().rfind(current + "/c", 0), 0u); });
-  EXPECT_EQ(run({kbEsc}).kind, PickReport::Kind::Cancel);
+  EXPECT_EQ(run({terminal::kbEsc}).kind, PickReport::Kind::Cancel);
 }
 
 TEST_F(DirTreeTest, MovesWithArrowsPagesHomeAndEndAndHandsOnOwnersKeys) {
   for (int i = 0; i < 30; ++i) MakeDir("d" + std::to_string(i));
   view.setRoot(root(), root());
-  view.keyMap().bind(kbCtrlC, kChangeDrive);
+  view.keyMap().bind(terminal::kbCtrlC, kChangeDrive);
   struct Case {
-    std::initializer_list<Key> keys;
+    std::initializer_list<terminal::Key> keys;
     size_t focused;
   };
   const Case cases[] = {
-      {{kbDown, kbDown}, 2}, {{kbPgDn}, 22}, {{kbEnd}, 30},
-      {{kbPgUp}, 10},        {{kbUp}, 9},    {{kbHome}, 0},
+      {{terminal::kbDown, terminal::kbDown}, 2},
+      {{terminal::kbPgDn}, 22},
+      {{terminal::kbEnd}, 30},
+      {{terminal::kbPgUp}, 10},
+      {{terminal::kbUp}, 9},
+      {{terminal::kbHome}, 0},
   };
   for (const Case& c : cases) {
     term.keys(c.keys);
-    term.keys({kbCtrlC});
+    term.keys({terminal::kbCtrlC});
     const PickReport report = view.process();
     EXPECT_EQ(report.kind, PickReport::Kind::Command);
     EXPECT_EQ(report.command, kChangeDrive);
     EXPECT_EQ(view.focused(), c.focused);
   }
-  term.keys({kbEnd});
+  term.keys({terminal::kbEnd});
   term.then([&] {
     EXPECT_NE(row(22).find(view.tree()[30].name), std::string::npos) << row(22);
     EXPECT_TRUE(row(22).starts_with("└──")) << row(22);
   });
-  EXPECT_EQ(run({kbEsc}).kind, PickReport::Kind::Cancel);
+  EXPECT_EQ(run({terminal::kbEsc}).kind, PickReport::Kind::Cancel);
 }
 
 // The root on row 3, then its two directories.
@@ -163,7 +167,7 @@ TEST_F(DirTreeTest, AClickHighlightsADirectoryAndAClickOnItChoosesIt) {
   view.setRoot(root(), root());
   std::vector<std::string> highlighted;
   view.setFocusHook([&] { highlighted.push_back(view.focusedPath()); });
-  const PickReport report = run({Click(60, 5), Click(52, 5)});
+  const PickReport report = run({terminal::Click(60, 5), terminal::Click(52, 5)});
   EXPECT_EQ(report.kind, PickReport::Kind::Select);
   EXPECT_EQ(report.index, 2u);
   EXPECT_EQ(highlighted.back(), view.tree().fullPath(2));
@@ -178,24 +182,24 @@ TEST_F(DirTreeTest, TypingFindsTheNextDirectoryOfThatName) {
   term.pause(2000);
   term.type("r");
   term.then([&] { EXPECT_EQ(view.focusedPath(), at("l/r")); });
-  term.keys({kbHome});
+  term.keys({terminal::kbHome});
   term.type(root().substr(0, 2));  // the root is named by its path
   term.then([&] { EXPECT_EQ(view.focused(), 0u); });
-  run({kbEsc});
+  run({terminal::kbEsc});
 }
 
 TEST_F(DirTreeTest, IsReadWhenFirstShownAndAnewForANewRoot) {
   view.setRoot(root(), root());
   MakeDir("made-after-setRoot");
   term.then([&] { EXPECT_TRUE(row(4).starts_with("└──made-after-setRoot ")) << row(4); });
-  run({kbEsc});
+  run({terminal::kbEsc});
   MakeDir("made-after-setRoot/inner");
   view.setRoot(at("made-after-setRoot"), at("made-after-setRoot/inner"));
   term.then([&] {
     EXPECT_TRUE(row(3).starts_with(at("made-after-setRoot").substr(0, 26)));
     EXPECT_EQ(view.focused(), 1u);
   });
-  run({kbEsc});
+  run({terminal::kbEsc});
 }
 
 TEST_F(DirTreeTest, AnUnreadableDriveGivesAnEmptyTreeThatStillReportsEnter) {
@@ -203,13 +207,13 @@ TEST_F(DirTreeTest, AnUnreadableDriveGivesAnEmptyTreeThatStillReportsEnter) {
   term.then([&] {
     for (int y = 3; y <= 22; ++y) EXPECT_EQ(row(y), std::string(26, ' '));
   });
-  EXPECT_EQ(run({kbDown, kbEnter}).kind, PickReport::Kind::Select);
+  EXPECT_EQ(run({terminal::kbDown, terminal::kbEnter}).kind, PickReport::Kind::Select);
   EXPECT_TRUE(view.empty());
   EXPECT_EQ(view.focusedPath(), "");
   MakeDir("x");
   view.setRoot(root(), root());
   view.clear();
-  EXPECT_EQ(run({kbEnter}).kind, PickReport::Kind::Select);
+  EXPECT_EQ(run({terminal::kbEnter}).kind, PickReport::Kind::Select);
   EXPECT_TRUE(view.empty());
 }
 
@@ -224,9 +228,9 @@ TEST_F(DirTreeTest, DeepLevelsGiveWayToAnEllipsisAndTheNameStays) {
     const std::string deepest = row(3 + 12);
     EXPECT_TRUE(deepest.starts_with("…")) << deepest;
     EXPECT_NE(deepest.find("└──n12"), std::string::npos) << deepest;
-    EXPECT_EQ(Utf8Length(deepest), 26u);
+    EXPECT_EQ(os::Utf8Length(deepest), 26u);
   });
-  run({kbEsc});
+  run({terminal::kbEsc});
 }
 
 TEST_F(DirTreeTest, LeftAndRightScrollTheNamesSidewaysAsFarAsTheLongestInSight) {
@@ -238,21 +242,21 @@ TEST_F(DirTreeTest, LeftAndRightScrollTheNamesSidewaysAsFarAsTheLongestInSight) 
   view.setFocusHook([&] { highlighted.push_back(view.focusedPath()); });
   const auto shown = [&] { return row(4) + "|" + row(5); };
   term.then([&] { EXPECT_NE(shown().find("──short "), std::string::npos) << shown(); });
-  term.keys({kbRight});
+  term.keys({terminal::kbRight});
   term.then([&] {
     // Eight columns of every name gone, an ellipsis in their place.
     EXPECT_NE(shown().find("──…ィレクトリの名前"), std::string::npos) << shown();
     EXPECT_NE(shown().find("──…  "), std::string::npos) << shown();  // "short" is gone
   });
-  term.keys({kbRight, kbRight, kbRight, kbRight});
+  term.keys({terminal::kbRight, terminal::kbRight, terminal::kbRight, terminal::kbRight});
   term.then([&] { EXPECT_NE(shown().find("──…前"), std::string::npos) << shown(); });
-  term.keys({kbLeft, kbLeft, kbLeft, kbLeft});
+  term.keys({terminal::kbLeft, terminal::kbLeft, terminal::kbLeft, terminal::kbLeft});
   // Back at the start; the last character, a column short of room, shows
   // as a blank rather than half of it.
   term.then(
       [&] { EXPECT_NE(shown().find("──漢字のディレクトリの名 "), std::string::npos) << shown(); });
-  term.keys({kbDown});
-  run({kbEsc});
+  term.keys({terminal::kbDown});
+  run({terminal::kbEsc});
   ASSERT_FALSE(highlighted.empty());
   EXPECT_EQ(highlighted.front(), root());
   EXPECT_EQ(highlighted.back(), view.focusedPath());  // the hook saw the highlight move

@@ -10,7 +10,7 @@
 namespace toolkit {
 namespace {
 
-constexpr Command kSave = UserCommand(1);
+constexpr terminal::Command kSave = terminal::UserCommand(1);
 constexpr uint8_t kBackground = 0x1E;
 
 FieldSpec Spec(int width, size_t maxLength, int helpIndex) {
@@ -29,13 +29,13 @@ FieldSpec Spec(int width, size_t maxLength, int helpIndex) {
 class EntryScreenTest : public ::testing::Test {
  protected:
   EntryScreenTest() : scope_(term_), keys_(EntryScreenKeys()) {
-    keys_.bind(kbF2, kSave);
-    keys_.setHelpHook([this](ComponentKind kind, uint16_t index) {
-      EXPECT_EQ(kind, ComponentKind::EntryScreen);
+    keys_.bind(terminal::kbF2, kSave);
+    keys_.setHelpHook([this](terminal::ComponentKind kind, uint16_t index) {
+      EXPECT_EQ(kind, terminal::ComponentKind::EntryScreen);
       log_.push_back("help " + std::to_string(index));
     });
     WindowLook look{kSingleFrame, 0x13, 0x1F, 0x08, "Test"};
-    screen_.emplace(Rect{11, 6, 40, 12}, look, kBackground, keys_);
+    screen_.emplace(screen::Rect{11, 6, 40, 12}, look, kBackground, keys_);
     screen_->addText(2, 2, "Name:", 0x1E);
     screen_->addFrame(5, 20, 7, 30, kSingleFrame, 0x1B);
     screen_->addField(2, 8, Spec(8, 8, 5), Bind(name_), true);
@@ -55,12 +55,12 @@ class EntryScreenTest : public ::testing::Test {
             }};
   }
 
-  Screen& cells() { return TheConsole().screen(); }
-  Command run() { return screen_->run(TheConsole()); }
+  screen::Screen& cells() { return terminal::TheConsole().screen(); }
+  terminal::Command run() { return screen_->run(terminal::TheConsole()); }
 
-  HeadlessBackend term_;
-  ConsoleScope scope_;
-  KeyMap keys_;
+  terminal::HeadlessBackend term_;
+  terminal::ConsoleScope scope_;
+  terminal::KeyMap keys_;
   std::optional<EntryScreen> screen_;
   std::string name_ = "abc", path_;
   bool flag_ = false;
@@ -69,7 +69,7 @@ class EntryScreenTest : public ::testing::Test {
 
 TEST_F(EntryScreenTest, DrawsFrameTextsAndFieldsAtTheirPlacesAndClosesCleanly) {
   cells().fill(cells().bounds(), U'.', 0x07);
-  const std::vector<Cell> before = cells().cells();
+  const std::vector<screen::Cell> before = cells().cells();
   term_.then([&] {
     EXPECT_EQ(cells().rowText(5, 10, 41), "┌─────────────Test─────────────┐");
     EXPECT_EQ(cells().at(24, 5).attr, 0x1F);
@@ -81,28 +81,29 @@ TEST_F(EntryScreenTest, DrawsFrameTextsAndFieldsAtTheirPlacesAndClosesCleanly) {
     EXPECT_EQ(cells().at(18, 9).attr, 0x07);
     EXPECT_EQ(cells().rowText(11, 18, 18), "F");
     EXPECT_EQ(cells().at(12, 8).attr, kBackground);
-    EXPECT_EQ(cells().cursor(), (Cursor{21, 7, true}));
+    EXPECT_EQ(cells().cursor(), (screen::Cursor{21, 7, true}));
     EXPECT_EQ(cells().at(42, 13).attr, 0x08);  // shadow
   });
-  term_.keys({kbEsc});
-  EXPECT_EQ(run(), Command::Quit);
+  term_.keys({terminal::kbEsc});
+  EXPECT_EQ(run(), terminal::Command::Quit);
   screen_->close(cells());
   EXPECT_EQ(cells().cells(), before);
 }
 
 TEST_F(EntryScreenTest, CursorKeysVisitTheFieldsInOrderAndWrapAtBothEnds) {
   struct Case {
-    Key key;
+    terminal::Key key;
     size_t expectedField;
   };
   const std::vector<Case> cases = {
-      {kbDown, 1}, {kbTab, 2}, {kbEnter, 0}, {kbUp, 2}, {kbShiftTab, 1}, {kbUp, 0},
+      {terminal::kbDown, 1}, {terminal::kbTab, 2},      {terminal::kbEnter, 0},
+      {terminal::kbUp, 2},   {terminal::kbShiftTab, 1}, {terminal::kbUp, 0},
   };
   for (const Case& c : cases) {
     term_.keys({c.key});
     term_.then([&] { EXPECT_EQ(screen_->currentField(), c.expectedField) << c.key.code; });
   }
-  term_.keys({kbEsc});
+  term_.keys({terminal::kbEsc});
   run();
   EXPECT_EQ(log_, (std::vector<std::string>{"pre 0", "post 0", "pre 1", "post 1", "pre 2", "post 2",
                                             "pre 0", "post 0", "pre 2", "post 2", "pre 1", "post 1",
@@ -112,23 +113,24 @@ TEST_F(EntryScreenTest, CursorKeysVisitTheFieldsInOrderAndWrapAtBothEnds) {
 // The fields stand at columns 18 to 25 of row 7 (name), 18 to 23 of row 9
 // (path) and 18 of row 11 (flag).
 TEST_F(EntryScreenTest, ClickMovesTheEditingToAFieldThroughTheChecksOfTheMoveKeys) {
-  term_.keys({Click(19, 7)});  // in the field being edited: the cursor goes there
+  term_.keys({terminal::Click(19, 7)});  // in the field being edited: the cursor goes there
   term_.type("z");
-  term_.keys({Click(20, 9)});
+  term_.keys({terminal::Click(20, 9)});
   term_.then([&] {
     EXPECT_EQ(screen_->currentField(), 1u);
     EXPECT_EQ(name_, "azbc");
-    EXPECT_EQ(cells().cursor(), (Cursor{18, 9, true}));  // after the empty path's text
+    EXPECT_EQ(cells().cursor(), (screen::Cursor{18, 9, true}));  // after the empty path's text
   });
   // Beside the fields, a second click and the wheel move nothing.
-  term_.keys({Click(12, 7), Click(26, 7), SecondClick(18, 11), WheelDown(18, 11)});
+  term_.keys({terminal::Click(12, 7), terminal::Click(26, 7), terminal::SecondClick(18, 11),
+              terminal::WheelDown(18, 11)});
   term_.then([&] { EXPECT_EQ(screen_->currentField(), 1u); });
-  term_.keys({Click(18, 11)});
+  term_.keys({terminal::Click(18, 11)});
   term_.then([&] { EXPECT_EQ(screen_->currentField(), 2u); });
   // A required field left empty keeps the editing, as the move keys do.
-  term_.keys({Click(18, 7), kbCtrlY, Click(18, 9)});
+  term_.keys({terminal::Click(18, 7), terminal::kbCtrlY, terminal::Click(18, 9)});
   term_.then([&] { EXPECT_EQ(screen_->currentField(), 0u); });
-  term_.keys({kbEsc});
+  term_.keys({terminal::kbEsc});
   run();
   EXPECT_EQ(log_, (std::vector<std::string>{"pre 0", "post 0", "pre 1", "post 1", "pre 2", "post 2",
                                             "pre 0", "Field is required", "post 0"}));
@@ -136,32 +138,32 @@ TEST_F(EntryScreenTest, ClickMovesTheEditingToAFieldThroughTheChecksOfTheMoveKey
 
 TEST_F(EntryScreenTest, FirstTypedKeyReplacesTheTextAndAMovedCursorKeepsIt) {
   term_.type("xy");  // replaces "abc"
-  term_.keys({kbDown, kbUp, kbHome});
+  term_.keys({terminal::kbDown, terminal::kbUp, terminal::kbHome});
   term_.type("z");  // the cursor moved first: inserted
-  term_.keys({kbEsc});
+  term_.keys({terminal::kbEsc});
   run();
   EXPECT_EQ(name_, "zxy");
 }
 
 TEST_F(EntryScreenTest, RequiredFieldCannotBeLeftEmptyByCursorKeysButByCommands) {
-  term_.keys({kbCtrlY, kbDown});
+  term_.keys({terminal::kbCtrlY, terminal::kbDown});
   term_.then([&] {
     EXPECT_EQ(log_.back(), "Field is required");
     EXPECT_EQ(screen_->currentField(), 0u);
   });
-  term_.keys({kbEnter});
+  term_.keys({terminal::kbEnter});
   term_.then([&] { EXPECT_EQ(screen_->currentField(), 0u); });
-  term_.keys({kbF2});
+  term_.keys({terminal::kbF2});
   EXPECT_EQ(run(), kSave);
   EXPECT_EQ(name_, "");
-  term_.keys({kbEsc});
-  EXPECT_EQ(run(), Command::Quit);
+  term_.keys({terminal::kbEsc});
+  EXPECT_EQ(run(), terminal::Command::Quit);
 }
 
 TEST_F(EntryScreenTest, CommandEndsTheRunWithTheEditedTextAndTheNextRunGoesOnThere) {
-  term_.keys({kbDown});
+  term_.keys({terminal::kbDown});
   term_.type("/tmp");
-  term_.keys({kbF2});
+  term_.keys({terminal::kbF2});
   EXPECT_EQ(run(), kSave);
   EXPECT_EQ(path_, "/tmp");
   EXPECT_EQ(log_.back(), "post 1");
@@ -171,39 +173,39 @@ TEST_F(EntryScreenTest, CommandEndsTheRunWithTheEditedTextAndTheNextRunGoesOnThe
     EXPECT_EQ(cells().rowText(9, 18, 23), "/usr/ ");
     EXPECT_EQ(log_.back(), "pre 1");
   });
-  term_.keys({kbEsc});
-  EXPECT_EQ(run(), Command::Quit);
+  term_.keys({terminal::kbEsc});
+  EXPECT_EQ(run(), terminal::Command::Quit);
 }
 
 TEST_F(EntryScreenTest, HelpGetsTheHelpIndexOfTheCurrentField) {
-  term_.keys({kbF1, kbDown, kbDown, kbF1, kbEsc});
+  term_.keys({terminal::kbF1, terminal::kbDown, terminal::kbDown, terminal::kbF1, terminal::kbEsc});
   run();
   EXPECT_EQ(log_[1], "help 5");
   EXPECT_EQ(log_[6], "help 7");
 }
 
 TEST_F(EntryScreenTest, YesNoFieldTakesOnlyTAndFInEitherCase) {
-  term_.keys({kbUp});
+  term_.keys({terminal::kbUp});
   term_.type("t");
   term_.then([&] { EXPECT_EQ(cells().rowText(11, 18, 18), "T"); });
   term_.type("x");
-  term_.keys({kbEsc});
+  term_.keys({terminal::kbEsc});
   run();
   EXPECT_TRUE(flag_);
   EXPECT_EQ(term_.bells(), 1);
   term_.type("f");  // the next run starts in the same field
-  term_.keys({kbEsc});
+  term_.keys({terminal::kbEsc});
   run();
   EXPECT_FALSE(flag_);
 }
 
 TEST_F(EntryScreenTest, LongerValueThanTheFieldTakesIsShownFromItsStartAndKeptWhole) {
   path_ = "/a/very/long/path/";
-  term_.keys({kbDown});
+  term_.keys({terminal::kbDown});
   term_.then([&] { EXPECT_EQ(cells().rowText(9, 18, 23), "/path/"); });  // editing shows the end
-  term_.keys({kbDown});
+  term_.keys({terminal::kbDown});
   term_.then([&] { EXPECT_EQ(cells().rowText(9, 18, 23), "/a/ver"); });
-  term_.keys({kbEsc});
+  term_.keys({terminal::kbEsc});
   run();
   EXPECT_EQ(path_, "/a/very/long/path/");
 }
@@ -213,7 +215,7 @@ TEST_F(EntryScreenTest, LongerValueThanTheFieldTakesIsShownFromItsStartAndKeptWh
 // that it can be mended; Esc leaves all the same, the value as it was.
 TEST_F(EntryScreenTest, RefusedTextKeepsTheCursorInTheFieldUnlessTheScreenIsLeft) {
   std::string small;
-  screen_.emplace(Rect{11, 6, 40, 12}, WindowLook{}, kBackground, keys_);
+  screen_.emplace(screen::Rect{11, 6, 40, 12}, WindowLook{}, kBackground, keys_);
   screen_->addField(1, 1, Spec(8, 8, 1),
                     {[&] { return small; },
                      [&](std::string_view text) {
@@ -225,16 +227,16 @@ TEST_F(EntryScreenTest, RefusedTextKeepsTheCursorInTheFieldUnlessTheScreenIsLeft
   screen_->setErrorHook([this](std::string_view m) { log_.push_back(std::string(m)); });
   const std::string refused(EntryScreen::kTextRefused);
   term_.type("éééé");  // four characters, eight bytes
-  term_.keys({kbDown, kbF2});
+  term_.keys({terminal::kbDown, terminal::kbF2});
   term_.then([&] { EXPECT_EQ(log_, (std::vector<std::string>{refused, refused})); });
-  term_.keys({kbBack, kbBack, kbF2});
+  term_.keys({terminal::kbBack, terminal::kbBack, terminal::kbF2});
   EXPECT_EQ(run(), kSave);
   EXPECT_EQ(small, "éé");
 
   log_.clear();
   term_.type("éééé");
-  term_.keys({kbEsc});
-  EXPECT_EQ(run(), Command::Quit);
+  term_.keys({terminal::kbEsc});
+  EXPECT_EQ(run(), terminal::Command::Quit);
   EXPECT_EQ(small, "éé");
   EXPECT_EQ(log_, std::vector<std::string>{});
   EXPECT_TRUE(term_.scriptDone());

@@ -18,32 +18,32 @@ using Lines = std::vector<std::string>;
 
 // Distinct attributes for each role, so that the colour of a cell tells
 // which part has the focus.
-ColourSet DialogColours() {
-  ColourSet set;
-  set[Role::Text] = {0x30, 0x30};
-  set[Role::Prompt] = {0x31, 0x31};
-  set[Role::SelectedPrompt] = {0x32, 0x32};
-  set[Role::Hotkey] = {0x33, 0x33};
-  set[Role::Field] = {0x34, 0x34};
-  set[Role::SelectedField] = {0x35, 0x35};
-  set[Role::ListItem] = {0x36, 0x36};
-  set[Role::SelectedItem] = {0x37, 0x37};
-  set[Role::DirectoryItem] = {0x38, 0x38};
+screen::ColourSet DialogColours() {
+  screen::ColourSet set;
+  set[screen::Role::Text] = {0x30, 0x30};
+  set[screen::Role::Prompt] = {0x31, 0x31};
+  set[screen::Role::SelectedPrompt] = {0x32, 0x32};
+  set[screen::Role::Hotkey] = {0x33, 0x33};
+  set[screen::Role::Field] = {0x34, 0x34};
+  set[screen::Role::SelectedField] = {0x35, 0x35};
+  set[screen::Role::ListItem] = {0x36, 0x36};
+  set[screen::Role::SelectedItem] = {0x37, 0x37};
+  set[screen::Role::DirectoryItem] = {0x38, 0x38};
   return set;
 }
 
-ColourSet ButtonSet() {
-  ColourSet set;
-  set[Role::Button] = {0x40, 0x40};
-  set[Role::DefaultButton] = {0x41, 0x41};
-  set[Role::SelectedButton] = {0x42, 0x42};
-  set[Role::Hotkey] = {0x43, 0x43};
-  set[Role::ButtonShadow] = {0x44, 0x44};
+screen::ColourSet ButtonSet() {
+  screen::ColourSet set;
+  set[screen::Role::Button] = {0x40, 0x40};
+  set[screen::Role::DefaultButton] = {0x41, 0x41};
+  set[screen::Role::SelectedButton] = {0x42, 0x42};
+  set[screen::Role::Hotkey] = {0x43, 0x43};
+  set[screen::Role::ButtonShadow] = {0x44, 0x44};
   return set;
 }
 
 // The interior 17..63 x 5..19; below, screen positions of its parts.
-constexpr Rect kInterior{17, 5, 63, 19};
+constexpr screen::Rect kInterior{17, 5, 63, 19};
 constexpr int kNameX = 29, kNameY = 6, kDirY = 8, kListTop = 11, kListBottom = 19;
 constexpr int kFilesX1 = 18, kFilesX2 = 32, kDirsX1 = 36, kDirsX2 = 50, kButtonX = 54;
 
@@ -77,7 +77,7 @@ class FileDialogTest : public ::testing::Test {
  protected:
   void TearDown() override { EXPECT_TRUE(term.scriptDone()); }
 
-  Screen& screen() { return TheConsole().screen(); }
+  screen::Screen& screen() { return terminal::TheConsole().screen(); }
   // The lines shown in a list, down to the first empty row.
   Lines list(int x1, int x2) {
     Lines lines;
@@ -101,9 +101,9 @@ class FileDialogTest : public ::testing::Test {
   }
 
   test_support::ScratchDir scratch;
-  HeadlessBackend term{80, 25};
-  ConsoleScope scope{term};
-  FileDialog dialog{TheConsole(), kInterior, Layout(), DialogColours(), ButtonSet()};
+  terminal::HeadlessBackend term{80, 25};
+  terminal::ConsoleScope scope{term};
+  FileDialog dialog{terminal::TheConsole(), kInterior, Layout(), DialogColours(), ButtonSet()};
 };
 
 TEST_F(FileDialogTest, ListsMatchingFilesAndTheDirectoriesInNameOrder) {
@@ -125,7 +125,7 @@ TEST_F(FileDialogTest, ListsMatchingFilesAndTheDirectoriesInNameOrder) {
     EXPECT_EQ(screen().rowText(kListTop + 3, kButtonX, kButtonX + 7), " Cancel ");
     EXPECT_EQ(screen().rowText(kListTop + 6, kButtonX, kButtonX + 7), "  Help  ");
   });
-  term.keys({kbEsc});
+  term.keys({terminal::kbEsc});
   EXPECT_FALSE(run("*.ZFG"));
 }
 
@@ -144,9 +144,9 @@ TEST_F(FileDialogTest, HotLettersAreColouredAndTheirAmpersandsNotShown) {
     EXPECT_EQ(screen().at(kButtonX + 8, kListTop).ch, U'▄');  // the button's shadow
     EXPECT_EQ(screen().at(kButtonX + 1, kListTop + 1).ch, U'▀');
     EXPECT_EQ(screen().at(kNameX, kNameY).attr, 0x35);  // the name field is being edited
-    EXPECT_EQ(screen().cursor(), (Cursor{kNameX + 3, kNameY, true}));
+    EXPECT_EQ(screen().cursor(), (screen::Cursor{kNameX + 3, kNameY, true}));
   });
-  term.keys({kbEsc});
+  term.keys({terminal::kbEsc});
   run("*.*");
 }
 
@@ -171,25 +171,25 @@ TEST_F(FileDialogTest, TabAndShiftTabVisitEveryPartInOrder) {
   };
   for (size_t i = 0; i <= parts.size(); ++i) {
     expectOnly(i % parts.size());
-    term.keys({kbTab});
+    term.keys({terminal::kbTab});
   }
   // One Tab past the start: the file list. Shift-Tab twice goes back round to Help.
-  term.keys({kbShiftTab, kbShiftTab});
+  term.keys({terminal::kbShiftTab, terminal::kbShiftTab});
   expectOnly(5);
-  term.keys({kbEsc});
+  term.keys({terminal::kbEsc});
   EXPECT_FALSE(run("*.*"));
 }
 
 TEST_F(FileDialogTest, MovingInTheFileListShowsTheNameAndEnterChoosesIt) {
   for (const char* f : {"a.zfg", "b.zfg", "c.zfg"}) scratch.file(f);
-  term.keys({AltKey('f')});
+  term.keys({terminal::AltKey('f')});
   term.then([&] { EXPECT_EQ(nameField(), "a.zfg"); });
-  term.keys({kbDown, kbDown});
+  term.keys({terminal::kbDown, terminal::kbDown});
   term.then([&] {
     EXPECT_EQ(nameField(), "c.zfg");
     EXPECT_EQ(screen().at(kFilesX1, kListTop + 2).attr, 0x37);
   });
-  term.keys({kbEnter});
+  term.keys({terminal::kbEnter});
   EXPECT_TRUE(run("*.zfg"));
   EXPECT_EQ(dialog.chosenPath(), scratch / "c.zfg");
 }
@@ -197,28 +197,28 @@ TEST_F(FileDialogTest, MovingInTheFileListShowsTheNameAndEnterChoosesIt) {
 TEST_F(FileDialogTest, TypingInAListFindsAnEntryAndTheNameFieldFollows) {
   for (const char* f : {"alpha.zfg", "beta.zfg", "gamma.zfg"}) scratch.file(f);
   for (const char* d : {"docs", "games"}) scratch.dir(d);
-  term.keys({AltKey('f')});
+  term.keys({terminal::AltKey('f')});
   term.type("g");
   term.then([&] {
     EXPECT_EQ(nameField(), "gamma.zfg");
     EXPECT_EQ(screen().at(kFilesX1, kListTop + 2).attr, 0x37);
   });
-  term.keys({AltKey('d')});
+  term.keys({terminal::AltKey('d')});
   term.type("ga");
   term.then([&] {
     EXPECT_EQ(screen().at(kDirsX1, kListTop + 2).attr, 0x37);  // "games/"
     EXPECT_EQ(nameField(), "gamma.zfg");
   });
-  term.keys({AltKey('f')});
+  term.keys({terminal::AltKey('f')});
   term.type("b");
-  term.keys({kbEnter});
+  term.keys({terminal::kbEnter});
   EXPECT_TRUE(run("*.zfg"));
   EXPECT_EQ(dialog.chosenPath(), scratch / "beta.zfg");
 }
 
 TEST_F(FileDialogTest, OkTakesTheNameShownAfterMovingInTheList) {
   for (const char* f : {"a.zfg", "b.zfg"}) scratch.file(f);
-  term.keys({kbTab, kbDown, AltKey('k')});
+  term.keys({terminal::kbTab, terminal::kbDown, terminal::AltKey('k')});
   EXPECT_TRUE(run("*.zfg"));
   EXPECT_EQ(dialog.chosenPath(), scratch / "b.zfg");
 }
@@ -227,19 +227,20 @@ TEST_F(FileDialogTest, WalksIntoADirectoryAndBackUp) {
   scratch.file("top.zfg");
   scratch.file("sub/inner.zfg");
   scratch.dir("sub/deeper");
-  term.keys({AltKey('d'), kbDown, kbEnter});
+  term.keys({terminal::AltKey('d'), terminal::kbDown, terminal::kbEnter});
   term.then([&] {
     EXPECT_EQ(directoryLine(), scratch.path() + "/sub/");
     EXPECT_EQ(files(), Lines{"inner.zfg"});
     EXPECT_EQ(directories(), (Lines{"../", "deeper/"}));
     EXPECT_EQ(screen().at(kDirsX1, kListTop).attr, 0x37);  // the focus stays in the list
   });
-  term.keys({kbEnter});  // on "../"
+  term.keys({terminal::kbEnter});  // on "../"
   term.then([&] {
     EXPECT_EQ(directoryLine(), scratch.path() + "/");
     EXPECT_EQ(files(), Lines{"top.zfg"});
   });
-  term.keys({AltKey('d'), kbDown, kbEnter, AltKey('f'), kbEnter});
+  term.keys({terminal::AltKey('d'), terminal::kbDown, terminal::kbEnter, terminal::AltKey('f'),
+             terminal::kbEnter});
   EXPECT_TRUE(run("*.zfg"));
   EXPECT_EQ(dialog.chosenPath(), scratch / "sub/inner.zfg");
 }
@@ -250,7 +251,7 @@ TEST_F(FileDialogTest, TheRootHasNoParentEntry) {
     EXPECT_NE(directories().front(), "../");
     EXPECT_EQ(directoryLine(), "/");
   });
-  term.keys({kbEsc});
+  term.keys({terminal::kbEsc});
   run("/*.nothing-has-this");
 }
 
@@ -284,12 +285,12 @@ TEST_F(FileDialogTest, WhatIsTypedInTheNameField) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.typed);
-    HeadlessBackend t{80, 25};
-    ConsoleScope s{t};
-    FileDialog d{TheConsole(), kInterior, Layout(), DialogColours(), ButtonSet()};
+    terminal::HeadlessBackend t{80, 25};
+    terminal::ConsoleScope s{t};
+    FileDialog d{terminal::TheConsole(), kInterior, Layout(), DialogColours(), ButtonSet()};
     ASSERT_EQ(d.start("*.zfg"), 0);
     t.type(c.typed);
-    t.keys({kbEnter});
+    t.keys({terminal::kbEnter});
     if (c.chosen.empty()) {
       t.then([&] {
         EXPECT_EQ(directoryLine(), os::WithTrailingSeparator(c.directory));
@@ -298,7 +299,7 @@ TEST_F(FileDialogTest, WhatIsTypedInTheNameField) {
           EXPECT_EQ(files(), c.files);
         }
       });
-      t.keys({kbEsc});
+      t.keys({terminal::kbEsc});
       EXPECT_FALSE(d.run());
     } else {
       EXPECT_TRUE(d.run());
@@ -312,44 +313,44 @@ TEST_F(FileDialogTest, WhatIsTypedInTheNameField) {
 TEST_F(FileDialogTest, AnAbsolutePathIsTakenAsItIs) {
   scratch.file("elsewhere/x.cfg");
   term.type(scratch / "elsewhere/x.cfg");
-  term.keys({kbEnter});
+  term.keys({terminal::kbEnter});
   EXPECT_TRUE(run("*.zfg"));
   EXPECT_EQ(dialog.chosenPath(), scratch / "elsewhere/x.cfg");
 }
 
 TEST_F(FileDialogTest, NamesKeepTheirSpelling) {
   scratch.file("Ärger Mit Umlauten.ZFG");
-  term.keys({kbTab, kbEnter});
+  term.keys({terminal::kbTab, terminal::kbEnter});
   EXPECT_TRUE(run("*.zfg"));
   EXPECT_EQ(dialog.chosenPath(), scratch / "Ärger Mit Umlauten.ZFG");
 }
 
 TEST_F(FileDialogTest, EscAndCancelEndWithoutAChoice) {
   scratch.file("a.zfg");
-  term.keys({kbTab, kbEsc});
+  term.keys({terminal::kbTab, terminal::kbEsc});
   EXPECT_FALSE(run("*.zfg"));
   EXPECT_EQ(dialog.chosenPath(), "");
 
-  for (int i = 0; i < 4; ++i) term.keys({kbTab});  // to Cancel
-  term.keys({kbEnter});
+  for (int i = 0; i < 4; ++i) term.keys({terminal::kbTab});  // to Cancel
+  term.keys({terminal::kbEnter});
   EXPECT_FALSE(dialog.run());
 }
 
 TEST_F(FileDialogTest, HelpCallsTheHookAndTheDialogGoesOn) {
   int asked = 0;
   dialog.setHelpHook([&] { ++asked; });
-  for (int i = 0; i < 5; ++i) term.keys({kbTab});  // to Help
-  term.keys({kbEnter, kbSpace, kbF1});
+  for (int i = 0; i < 5; ++i) term.keys({terminal::kbTab});  // to Help
+  term.keys({terminal::kbEnter, terminal::kbSpace, terminal::kbF1});
   term.then([&] { EXPECT_EQ(asked, 3); });
-  term.keys({kbEsc});
+  term.keys({terminal::kbEsc});
   EXPECT_FALSE(run("*.*"));
 }
 
 TEST_F(FileDialogTest, HelpWithoutAHookDoesNothing) {
-  for (int i = 0; i < 5; ++i) term.keys({kbTab});
-  term.keys({kbEnter, kbF1});
+  for (int i = 0; i < 5; ++i) term.keys({terminal::kbTab});
+  term.keys({terminal::kbEnter, terminal::kbF1});
   term.then([&] { EXPECT_EQ(screen().at(kButtonX, kListTop + 6).attr, 0x42); });
-  term.keys({kbEsc});
+  term.keys({terminal::kbEsc});
   EXPECT_FALSE(run("*.*"));
 }
 
@@ -359,17 +360,18 @@ TEST_F(FileDialogTest, ClicksPressTheButtons) {
   scratch.file("a.zfg");
   int asked = 0;
   dialog.setHelpHook([&] { ++asked; });
-  term.keys({Click(kButtonX + 7, kListTop + 6), Click(kButtonX, kListTop + 6)});
+  term.keys({terminal::Click(kButtonX + 7, kListTop + 6), terminal::Click(kButtonX, kListTop + 6)});
   term.then([&] { EXPECT_EQ(asked, 2); });
   // The second click of a double click is no press of its own.
-  term.keys({Click(kButtonX, kListTop + 5), SecondClick(kButtonX, kListTop + 6)});
+  term.keys(
+      {terminal::Click(kButtonX, kListTop + 5), terminal::SecondClick(kButtonX, kListTop + 6)});
   term.then([&] { EXPECT_EQ(asked, 2); });
-  term.keys({Click(kButtonX + 8, kListTop + 3)});  // the shadow beside Cancel
-  term.keys({Click(kButtonX + 3, kListTop + 3)});
+  term.keys({terminal::Click(kButtonX + 8, kListTop + 3)});  // the shadow beside Cancel
+  term.keys({terminal::Click(kButtonX + 3, kListTop + 3)});
   EXPECT_FALSE(run("*.zfg"));
 
   term.type("a.zfg");
-  term.keys({Click(kButtonX + 3, kListTop)});
+  term.keys({terminal::Click(kButtonX + 3, kListTop)});
   EXPECT_TRUE(dialog.run());
   EXPECT_EQ(dialog.chosenPath(), scratch / "a.zfg");
 }
@@ -377,24 +379,25 @@ TEST_F(FileDialogTest, ClicksPressTheButtons) {
 TEST_F(FileDialogTest, ClicksMoveToTheNameFieldTheListsAndTheirLabels) {
   for (const char* f : {"a.zfg", "b.zfg"}) scratch.file(f);
   const auto focusedOn = [&](int x, int y) { return screen().at(x, y).attr == 0x37; };
-  term.keys({Click(kFilesX2, kListBottom)});  // an empty row of the file list
+  term.keys({terminal::Click(kFilesX2, kListBottom)});  // an empty row of the file list
   term.then([&] {
     EXPECT_TRUE(focusedOn(kFilesX1, kListTop));
     EXPECT_EQ(nameField(), "a.zfg");
     EXPECT_FALSE(screen().cursor().visible);
   });
-  term.keys({Click(kDirsX1 + 3, kListTop - 1)});  // the label "Directories"
+  term.keys({terminal::Click(kDirsX1 + 3, kListTop - 1)});  // the label "Directories"
   term.then([&] { EXPECT_TRUE(focusedOn(kDirsX1, kListTop)); });
-  term.keys({Click(kFilesX1 + 1, kListTop - 1)});  // "Files"
+  term.keys({terminal::Click(kFilesX1 + 1, kListTop - 1)});  // "Files"
   term.then([&] { EXPECT_TRUE(focusedOn(kFilesX1, kListTop)); });
   // In the name field the cursor goes to the character clicked, and what
   // is typed goes in there.
-  term.keys({Click(kNameX + 1, kNameY)});
-  term.then([&] { EXPECT_EQ(screen().cursor(), (Cursor{kNameX + 1, kNameY, true})); });
+  term.keys({terminal::Click(kNameX + 1, kNameY)});
+  term.then([&] { EXPECT_EQ(screen().cursor(), (screen::Cursor{kNameX + 1, kNameY, true})); });
   term.type("b");
-  term.keys({Click(kNameX + 20, kNameY), kbBack});  // beyond the text: at its end
+  term.keys(
+      {terminal::Click(kNameX + 20, kNameY), terminal::kbBack});  // beyond the text: at its end
   term.then([&] { EXPECT_EQ(nameField(), "ab.zf"); });
-  term.keys({kbEsc});
+  term.keys({terminal::kbEsc});
   EXPECT_FALSE(run("*.zfg"));
 }
 
@@ -403,26 +406,27 @@ TEST_F(FileDialogTest, ClicksMoveToTheNameFieldTheListsAndTheirLabels) {
 // Enter; the wheel moves in the list under it.
 TEST_F(FileDialogTest, ClicksAndTheWheelInTheListsWorkAsTheirKeys) {
   for (const char* f : {"a.zfg", "b.zfg", "c.zfg", "d.zfg", "sub/inner.zfg"}) scratch.file(f);
-  term.keys({Click(kFilesX1, kListTop)});
+  term.keys({terminal::Click(kFilesX1, kListTop)});
   term.then([&] {
     EXPECT_EQ(screen().at(kFilesX1, kListTop).attr, 0x37);  // focused, not chosen
     EXPECT_EQ(nameField(), "a.zfg");
   });
-  term.keys({WheelDown(kFilesX1, kListTop)});
+  term.keys({terminal::WheelDown(kFilesX1, kListTop)});
   term.then([&] { EXPECT_EQ(nameField(), "d.zfg"); });
   // "sub/" below "../": a double click goes there once.
-  term.keys({Click(kDirsX1, kListTop + 1), SecondClick(kDirsX1, kListTop + 1)});
+  term.keys({terminal::Click(kDirsX1, kListTop + 1), terminal::SecondClick(kDirsX1, kListTop + 1)});
   term.then([&] {
     EXPECT_EQ(directoryLine(), scratch.path() + "/sub/");
     EXPECT_EQ(files(), Lines{"inner.zfg"});
   });
-  term.keys({Click(kFilesX1 + 2, kListTop), Click(kFilesX1 + 2, kListTop)});
+  term.keys({terminal::Click(kFilesX1 + 2, kListTop), terminal::Click(kFilesX1 + 2, kListTop)});
   EXPECT_TRUE(run("*.zfg"));
   EXPECT_EQ(dialog.chosenPath(), scratch / "sub/inner.zfg");
 }
 
 TEST_F(FileDialogTest, TheWheelOverAnEmptyListMovesNothing) {
-  term.keys({WheelDown(kFilesX1, kListTop), WheelUp(kFilesX1, kListTop + 4), kbEsc});
+  term.keys({terminal::WheelDown(kFilesX1, kListTop), terminal::WheelUp(kFilesX1, kListTop + 4),
+             terminal::kbEsc});
   EXPECT_FALSE(run("*.none"));
   EXPECT_EQ(term.bells(), 0);
 }
@@ -431,23 +435,23 @@ TEST_F(FileDialogTest, LongListsScrollAndLongNamesAreCut) {
   for (int i = 1; i <= 12; ++i)
     scratch.file("file" + std::string(i < 10 ? "0" : "") + std::to_string(i) + ".zfg");
   scratch.file("zz a name longer than the list.zfg");
-  term.keys({AltKey('f'), kbEnd});
+  term.keys({terminal::AltKey('f'), terminal::kbEnd});
   term.then([&] {
     EXPECT_EQ(files().size(), 9u);
     EXPECT_EQ(files().front(), "file05.zfg");
     EXPECT_EQ(files().back(), "zz a name long…");
     EXPECT_EQ(nameField(), "zz a name longer than the list.zfg");
   });
-  term.keys({kbPgUp});
+  term.keys({terminal::kbPgUp});
   term.then([&] {
     EXPECT_EQ(files().front(), "file04.zfg");
     EXPECT_EQ(screen().at(kFilesX1, kListTop).attr, 0x37);
   });
-  term.keys({kbHome});
+  term.keys({terminal::kbHome});
   term.then([&] { EXPECT_EQ(files().front(), "file01.zfg"); });
-  term.keys({kbPgDn});
+  term.keys({terminal::kbPgDn});
   term.then([&] { EXPECT_EQ(nameField(), "file10.zfg"); });
-  term.keys({kbEsc});
+  term.keys({terminal::kbEsc});
   EXPECT_FALSE(run("*.zfg"));
 }
 
@@ -459,7 +463,7 @@ TEST_F(FileDialogTest, ALongDirectoryShowsItsEnd) {
     EXPECT_TRUE(shown.starts_with("…")) << shown;
     EXPECT_TRUE(shown.ends_with("and-another-one-below-it/")) << shown;
   });
-  term.keys({kbEsc});
+  term.keys({terminal::kbEsc});
   run(deep + "/*.*");
 }
 
@@ -469,7 +473,7 @@ TEST_F(FileDialogTest, TheExecutableMaskListsPrograms) {
   scratch.file("readme.exe", 0644);
   scratch.file("data.txt", 0644);
   term.then([&] { EXPECT_EQ(files(), (Lines{"pklite", "tool.EXE"})); });
-  term.keys({kbEsc});
+  term.keys({terminal::kbEsc});
   run("*.EXE");
 }
 

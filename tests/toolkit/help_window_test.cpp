@@ -9,15 +9,15 @@ namespace {
 
 TEST(HelpWindow, ShowsItsTextPaddedToItsWidthAndRestoresTheRowWhenErased) {
   for (bool mono : {false, true}) {
-    HeadlessBackend term(20, 5, mono);
-    ConsoleScope scope(term);
-    Screen& s = TheConsole().screen();
+    terminal::HeadlessBackend term(20, 5, mono);
+    terminal::ConsoleScope scope(term);
+    screen::Screen& s = terminal::TheConsole().screen();
     s.fill(s.bounds(), U'.', 0x30);
-    const Screen before = s;
+    const screen::Screen before = s;
     HelpWindow line(5, 1, 20, {0x78, 0x07});
     line.show("kept for the draw");
     EXPECT_EQ(s.rowText(5), "....................");
-    line.draw(TheConsole());
+    line.draw(terminal::TheConsole());
     EXPECT_EQ(s.rowText(5), "kept for the draw   ");
     line.show("a much longer text than fits");
     EXPECT_EQ(s.rowText(5), "a much longer text t");
@@ -26,7 +26,7 @@ TEST(HelpWindow, ShowsItsTextPaddedToItsWidthAndRestoresTheRowWhenErased) {
     EXPECT_EQ(s.at(20, 5).attr, mono ? 0x07 : 0x78);
     line.erase();
     EXPECT_EQ(s.cells(), before.cells());
-    line.draw(TheConsole());
+    line.draw(terminal::TheConsole());
     EXPECT_EQ(s.rowText(5), "short               ");
   }
 }

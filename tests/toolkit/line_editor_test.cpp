@@ -26,95 +26,152 @@ FieldSpec Field(size_t maxLength, int width = 0) {
 
 class LineEditorTest : public ::testing::Test {
  protected:
-  Screen& screen() { return TheConsole().screen(); }
+  screen::Screen& screen() { return terminal::TheConsole().screen(); }
   std::string fieldText(int width) { return screen().rowText(5, 16, 15 + width); }
-  void press(const std::vector<Key>& keys) {
-    for (Key k : keys) term.keys({k});
+  void press(const std::vector<terminal::Key>& keys) {
+    for (terminal::Key k : keys) term.keys({k});
   }
 
-  HeadlessBackend term{80, 25};
-  ConsoleScope scope{term};
+  terminal::HeadlessBackend term{80, 25};
+  terminal::ConsoleScope scope{term};
 };
 
 struct EditCase {
   const char* name;
   std::string start;
   size_t maxLength;
-  std::vector<Key> keys;  // Enter follows
+  std::vector<terminal::Key> keys;  // Enter follows
   std::string expected;
   int bells;
 };
 
 TEST_F(LineEditorTest, EditingKeys) {
-  const Key a = Typed('a'), x = Typed('x'), y = Typed('y'), n = Typed('n');
+  const terminal::Key a = terminal::Typed('a'), x = terminal::Typed('x'), y = terminal::Typed('y'),
+                      n = terminal::Typed('n');
   const std::vector<EditCase> cases = {
       {"typing appends at the end", "ab", 10, {x, y}, "abxy", 0},
-      {"Home then typing inserts in front", "abc", 10, {kbHome, x}, "xabc", 0},
-      {"Ins switches to overwrite", "abc", 10, {kbHome, kbIns, x, y}, "xyc", 0},
-      {"Ins twice inserts again", "abc", 10, {kbHome, kbIns, kbIns, x}, "xabc", 0},
-      {"overwrite at the end appends", "ab", 10, {kbIns, x}, "abx", 0},
-      {"Backspace deletes before the cursor", "abc", 10, {kbLeft, kbBack}, "ac", 0},
-      {"Backspace at the start does nothing", "abc", 10, {kbHome, kbBack}, "abc", 0},
-      {"Del deletes under the cursor", "abc", 10, {kbHome, kbDel}, "bc", 0},
-      {"Del at the end does nothing", "abc", 10, {kbDel}, "abc", 0},
+      {"Home then typing inserts in front", "abc", 10, {terminal::kbHome, x}, "xabc", 0},
+      {"Ins switches to overwrite", "abc", 10, {terminal::kbHome, terminal::kbIns, x, y}, "xyc", 0},
+      {"Ins twice inserts again",
+       "abc",
+       10,
+       {terminal::kbHome, terminal::kbIns, terminal::kbIns, x},
+       "xabc",
+       0},
+      {"overwrite at the end appends", "ab", 10, {terminal::kbIns, x}, "abx", 0},
+      {"Backspace deletes before the cursor",
+       "abc",
+       10,
+       {terminal::kbLeft, terminal::kbBack},
+       "ac",
+       0},
+      {"Backspace at the start does nothing",
+       "abc",
+       10,
+       {terminal::kbHome, terminal::kbBack},
+       "abc",
+       0},
+      {"Del deletes under the cursor", "abc", 10, {terminal::kbHome, terminal::kbDel}, "bc", 0},
+      {"Del at the end does nothing", "abc", 10, {terminal::kbDel}, "abc", 0},
       {"Right stops at the end",
        "abc",
        10,
-       {kbHome, kbRight, kbRight, kbRight, kbRight, x},
+       {terminal::kbHome, terminal::kbRight, terminal::kbRight, terminal::kbRight,
+        terminal::kbRight, x},
        "abcx",
        0},
-      {"Left stops at the start", "ab", 10, {kbLeft, kbLeft, kbLeft, x}, "xab", 0},
-      {"End goes back to the end", "abc", 10, {kbHome, kbEnd, x}, "abcx", 0},
-      {"Ctrl-Y clears the field", "abc", 10, {kbCtrlY, x}, "x", 0},
+      {"Left stops at the start",
+       "ab",
+       10,
+       {terminal::kbLeft, terminal::kbLeft, terminal::kbLeft, x},
+       "xab",
+       0},
+      {"End goes back to the end", "abc", 10, {terminal::kbHome, terminal::kbEnd, x}, "abcx", 0},
+      {"Ctrl-Y clears the field", "abc", 10, {terminal::kbCtrlY, x}, "x", 0},
       {"a full field takes no more", "abc", 3, {x}, "abc", 1},
-      {"a full field still overwrites", "abc", 3, {kbHome, kbIns, x}, "xbc", 0},
-      {"Left in a full field goes before the last character", "abc", 3, {kbLeft, kbDel}, "ac", 0},
+      {"a full field still overwrites", "abc", 3, {terminal::kbHome, terminal::kbIns, x}, "xbc", 0},
+      {"Left in a full field goes before the last character",
+       "abc",
+       3,
+       {terminal::kbLeft, terminal::kbDel},
+       "ac",
+       0},
       {"Backspace at the end of a full field deletes its last character",
        "abc",
        3,
-       {kbBack},
+       {terminal::kbBack},
        "ab",
        0},
       {"a one-character field takes each new character", "", 1, {y, n, a}, "a", 0},
-      {"control keys type nothing", "ab", 10, {Ctrl('B'), Ctrl('Q')}, "ab", 0},
-      {"typed Unicode characters are taken", "", 10, {Typed(U'ä'), Typed(U'€')}, "ä€", 0},
+      {"control keys type nothing", "ab", 10, {terminal::Ctrl('B'), terminal::Ctrl('Q')}, "ab", 0},
+      {"typed Unicode characters are taken",
+       "",
+       10,
+       {terminal::Typed(U'ä'), terminal::Typed(U'€')},
+       "ä€",
+       0},
       // A combining mark goes with its letter.
-      {"Backspace takes a letter with its marks", "cafe\u0301", 10, {kbBack}, "caf", 0},
+      {"Backspace takes a letter with its marks", "cafe\u0301", 10, {terminal::kbBack}, "caf", 0},
       {"Left steps over a letter with its marks",
        "e\u0301x",
        10,
-       {kbLeft, kbLeft, a},
+       {terminal::kbLeft, terminal::kbLeft, a},
        "ae\u0301x",
        0},
-      {"Del takes a letter with its marks", "e\u0301\u0323x", 10, {kbHome, kbDel}, "x", 0},
+      {"Del takes a letter with its marks",
+       "e\u0301\u0323x",
+       10,
+       {terminal::kbHome, terminal::kbDel},
+       "x",
+       0},
       // A wide character takes two columns: the click on its second one
       // goes to it.
-      {"a click on either half of a wide character", "日本", 10, {Click(19, 5), x}, "日x本", 0},
+      {"a click on either half of a wide character",
+       "日本",
+       10,
+       {terminal::Click(19, 5), x},
+       "日x本",
+       0},
       // The field starts at column 16 of row 5, after its prompt.
-      {"a click puts the cursor on the character there", "abc", 10, {Click(17, 5), x}, "axbc", 0},
-      {"a click beyond the text goes after it", "abc", 10, {kbHome, Click(24, 5), x}, "abcx", 0},
-      {"a click on the prompt goes to the start", "abc", 10, {Click(11, 5), x}, "xabc", 0},
+      {"a click puts the cursor on the character there",
+       "abc",
+       10,
+       {terminal::Click(17, 5), x},
+       "axbc",
+       0},
+      {"a click beyond the text goes after it",
+       "abc",
+       10,
+       {terminal::kbHome, terminal::Click(24, 5), x},
+       "abcx",
+       0},
+      {"a click on the prompt goes to the start",
+       "abc",
+       10,
+       {terminal::Click(11, 5), x},
+       "xabc",
+       0},
       {"a click beside the field moves nothing",
        "abc",
        10,
-       {Click(17, 6), Click(26, 5), x},
+       {terminal::Click(17, 6), terminal::Click(26, 5), x},
        "abcx",
        0},
       {"other buttons and the wheel edit nothing and ring no bell",
        "abc",
        10,
-       {Click(17, 5, MouseEvent::Button::Right), WheelUp(17, 5), x},
+       {terminal::Click(17, 5, terminal::MouseEvent::Button::Right), terminal::WheelUp(17, 5), x},
        "abcx",
        0},
   };
   for (const EditCase& c : cases) {
     SCOPED_TRACE(c.name);
-    HeadlessBackend t{80, 25};
-    ConsoleScope s{t};
+    terminal::HeadlessBackend t{80, 25};
+    terminal::ConsoleScope s{t};
     LineEditor editor(Field(c.maxLength), c.start);
-    for (Key k : c.keys) t.keys({k});
-    t.keys({kbEnter});
-    const EditResult result = editor.run(TheConsole());
+    for (terminal::Key k : c.keys) t.keys({k});
+    t.keys({terminal::kbEnter});
+    const EditResult result = editor.run(terminal::TheConsole());
     EXPECT_EQ(result.end, EditEnd::Enter);
     EXPECT_EQ(editor.text(), c.expected);
     EXPECT_EQ(t.bells(), c.bells);
@@ -130,21 +187,21 @@ TEST_F(LineEditorTest, ShowsPromptAndFieldInTheirColoursAndTheCursorInTheField) 
     EXPECT_EQ(screen().at(16, 5).attr, 0x2E);  // editing colour
     EXPECT_EQ(screen().at(23, 5).attr, 0x2E);
     EXPECT_EQ(screen().at(24, 5).attr, 0x07);  // nothing drawn past the field
-    EXPECT_EQ(screen().cursor(), (Cursor{18, 5, true}));
+    EXPECT_EQ(screen().cursor(), (screen::Cursor{18, 5, true}));
   });
   screen().setCursor(1, 1);
   screen().showCursor(false);
-  term.keys({kbEnter});
-  editor.run(TheConsole());
+  term.keys({terminal::kbEnter});
+  editor.run(terminal::TheConsole());
   EXPECT_EQ(screen().at(16, 5).attr, 0x1F);  // the field's resting colour after the edit
-  EXPECT_EQ(screen().cursor(), (Cursor{1, 1, false}));
+  EXPECT_EQ(screen().cursor(), (screen::Cursor{1, 1, false}));
 }
 
 TEST_F(LineEditorTest, EscPutsBackTheStartingText) {
   LineEditor editor(Field(8), "old");
   term.type("new");
-  term.keys({kbEsc});
-  EXPECT_EQ(editor.run(TheConsole()).end, EditEnd::Esc);
+  term.keys({terminal::kbEsc});
+  EXPECT_EQ(editor.run(terminal::TheConsole()).end, EditEnd::Esc);
   EXPECT_EQ(editor.text(), "old");
   EXPECT_EQ(fieldText(8), "old     ");
 }
@@ -156,20 +213,20 @@ TEST_F(LineEditorTest, LongTextScrollsInsideTheField) {
     EXPECT_EQ(fieldText(5), "efgh ");
     EXPECT_EQ(screen().cursor().x, 20);
   });
-  term.keys({kbHome});
+  term.keys({terminal::kbHome});
   term.then([&] {
     EXPECT_EQ(fieldText(5), "abcde");
     EXPECT_EQ(screen().cursor().x, 16);
   });
-  term.keys({kbEnd});
+  term.keys({terminal::kbEnd});
   term.type("ij");
   term.then([&] {
     // Full: the cursor stays on the last character, in the last cell.
     EXPECT_EQ(fieldText(5), "fghij");
     EXPECT_EQ(screen().cursor().x, 20);
   });
-  term.keys({kbEnter});
-  editor.run(TheConsole());
+  term.keys({terminal::kbEnter});
+  editor.run(terminal::TheConsole());
   EXPECT_EQ(editor.text(), "abcdefghij");
   EXPECT_EQ(fieldText(5), "abcde");  // at rest, the field shows the text from its start
 }
@@ -185,29 +242,29 @@ TEST_F(LineEditorTest, WideCharactersAndCombiningMarksTakeTheirColumns) {
     EXPECT_EQ(fieldText(6), "本語  ");
     EXPECT_EQ(screen().cursor().x, 20);
   });
-  term.keys({kbHome});
+  term.keys({terminal::kbHome});
   term.then([&] {
     EXPECT_EQ(fieldText(6), "cafe\u0301  ");  // "日" would not fit whole
     EXPECT_EQ(screen().at(19, 5).marks[0], U'\u0301');
     EXPECT_EQ(screen().cursor().x, 16);
   });
-  term.keys({kbEnter});
-  editor.run(TheConsole());
+  term.keys({terminal::kbEnter});
+  editor.run(terminal::TheConsole());
   EXPECT_EQ(editor.text(), "cafe\u0301 日本語");
 }
 
 TEST_F(LineEditorTest, ClickInAScrolledFieldGoesToTheCharacterShownThere) {
   LineEditor editor(Field(10, 5), "abcdefgh");
   term.then([&] { EXPECT_EQ(fieldText(5), "efgh "); });
-  term.keys({Click(17, 5)});
+  term.keys({terminal::Click(17, 5)});
   term.type("x");
-  term.keys({kbEnter});
-  editor.run(TheConsole());
+  term.keys({terminal::kbEnter});
+  editor.run(terminal::TheConsole());
   EXPECT_EQ(editor.text(), "abcdexfgh");
 
   // At rest the field shows its start, and a click there counts from it.
   editor.placeCaret(17, false);
-  editor.handleKey(Typed('y'));
+  editor.handleKey(terminal::Typed('y'));
   EXPECT_EQ(editor.text(), "aybcdexfgh");
 }
 
@@ -217,24 +274,24 @@ TEST_F(LineEditorTest, FirstPrintableKeyReplacesTheTextUnlessTheCursorMovedFirst
   {
     LineEditor editor(spec, "old");
     term.type("ne");
-    term.keys({kbEnter});
-    editor.run(TheConsole());
+    term.keys({terminal::kbEnter});
+    editor.run(terminal::TheConsole());
     EXPECT_EQ(editor.text(), "ne");
   }
   {
     LineEditor editor(spec, "old");
-    term.keys({kbLeft});
+    term.keys({terminal::kbLeft});
     term.type("n");
-    term.keys({kbEnter});
-    editor.run(TheConsole());
+    term.keys({terminal::kbEnter});
+    editor.run(terminal::TheConsole());
     EXPECT_EQ(editor.text(), "olnd");
   }
   {
     LineEditor editor(spec, "old");
-    term.keys({Click(16, 5)});
+    term.keys({terminal::Click(16, 5)});
     term.type("n");
-    term.keys({kbEnter});
-    editor.run(TheConsole());
+    term.keys({terminal::kbEnter});
+    editor.run(terminal::TheConsole());
     EXPECT_EQ(editor.text(), "nold");
   }
 }
@@ -247,26 +304,26 @@ TEST_F(LineEditorTest, PictureRefusesCharactersOutsideItsSetWithABell) {
   term.then([&] { EXPECT_EQ(fieldText(1), " "); });
   term.type("y");
   term.then([&] { EXPECT_EQ(fieldText(1), "y"); });
-  term.keys({kbEnter});
-  editor.run(TheConsole());
+  term.keys({terminal::kbEnter});
+  editor.run(terminal::TheConsole());
   EXPECT_EQ(editor.text(), "y");
   EXPECT_EQ(term.bells(), 1);
 }
 
 TEST_F(LineEditorTest, CommandKeysEndTheEditAndKeepTheText) {
   LineEditor editor(Field(8), "");
-  editor.setCommandKeys({kbF2, kbEsc});
+  editor.setCommandKeys({terminal::kbF2, terminal::kbEsc});
   term.type("ab");
-  term.keys({kbF2});
-  EditResult result = editor.run(TheConsole());
+  term.keys({terminal::kbF2});
+  EditResult result = editor.run(terminal::TheConsole());
   EXPECT_EQ(result.end, EditEnd::Command);
-  EXPECT_EQ(result.key, kbF2);
+  EXPECT_EQ(result.key, terminal::kbF2);
   EXPECT_EQ(editor.text(), "ab");
 
   // Esc made a command keeps what was typed.
   term.type("c");
-  term.keys({kbEsc});
-  result = editor.run(TheConsole());
+  term.keys({terminal::kbEsc});
+  result = editor.run(terminal::TheConsole());
   EXPECT_EQ(result.end, EditEnd::Command);
   EXPECT_EQ(editor.text(), "abc");
 }
@@ -281,11 +338,11 @@ TEST_F(LineEditorTest, F1CallsTheHelpHookWithTheFieldsHelpIndexAndEditingGoesOn)
     screen().fill(screen().bounds(), U'?', 0x07);  // a help screen drawn over the field
   });
   term.type("a");
-  term.keys({kbF1});
+  term.keys({terminal::kbF1});
   term.type("b");
   term.then([&] { EXPECT_EQ(screen().rowText(5, 10, 23), "Name: ab      "); });
-  term.keys({kbEnter});
-  editor.run(TheConsole());
+  term.keys({terminal::kbEnter});
+  editor.run(terminal::TheConsole());
   EXPECT_EQ(asked, std::vector<int>{8008});
   EXPECT_EQ(editor.text(), "ab");
 }
@@ -302,17 +359,19 @@ TEST_F(LineEditorTest, BytesThatAreNotUtf8ShowAsReplacementOrPcCharactersAndCome
     spec.strayBytesAsPc = pc;
     LineEditor editor(spec, text);
     term.then([&] { EXPECT_EQ(fieldText(4), pc ? "aéΘb" : "a\uFFFD\uFFFDb"); });
-    term.keys({kbHome, kbDel});
+    term.keys({terminal::kbHome, terminal::kbDel});
     term.type("A");
-    term.keys({kbEnter});
-    editor.run(TheConsole());
-    EXPECT_EQ(editor.text(), "A\x82\xe9" "b");
+    term.keys({terminal::kbEnter});
+    editor.run(terminal::TheConsole());
+    EXPECT_EQ(editor.text(),
+              "A\x82\xe9"
+              "b");
   }
 }
 
 TEST(FieldSpecTest, PlaceInsideCountsRowAndColumnFromTheInteriorCorner) {
   FieldSpec spec;
-  spec.placeInside(Rect{27, 10, 53, 12}, 2, 2);
+  spec.placeInside(screen::Rect{27, 10, 53, 12}, 2, 2);
   EXPECT_EQ(spec.x, 28);
   EXPECT_EQ(spec.y, 11);
 }

@@ -14,16 +14,16 @@ namespace {
 
 // Colours with a distinct value for every role a menu uses, so a cell in the
 // wrong role shows.
-ColourSet TestColours() {
-  ColourSet set;
-  set[Role::Text] = {0x70, 0x07};
-  set[Role::Frame] = {0x71, 0x07};
-  set[Role::Title] = {0x7F, 0x70};
-  set[Role::Shadow] = {0x08, 0x0F};
-  set[Role::Highlight] = {0x0F, 0x70};
-  set[Role::SelectLetter] = {0x74, 0x0F};
-  set[Role::HighlightLetter] = {0x0E, 0x78};
-  set[Role::Separator] = {0x72, 0x07};
+screen::ColourSet TestColours() {
+  screen::ColourSet set;
+  set[screen::Role::Text] = {0x70, 0x07};
+  set[screen::Role::Frame] = {0x71, 0x07};
+  set[screen::Role::Title] = {0x7F, 0x70};
+  set[screen::Role::Shadow] = {0x08, 0x0F};
+  set[screen::Role::Highlight] = {0x0F, 0x70};
+  set[screen::Role::SelectLetter] = {0x74, 0x0F};
+  set[screen::Role::HighlightLetter] = {0x0E, 0x78};
+  set[screen::Role::Separator] = {0x72, 0x07};
   return set;
 }
 
@@ -35,7 +35,7 @@ MenuLook ListLook(std::string title = "") {
 }
 
 // The text of rows y1..y2 between columns x1 and x2, one line per row.
-std::string Picture(const Screen& s, int x1, int y1, int x2, int y2) {
+std::string Picture(const screen::Screen& s, int x1, int y1, int x2, int y2) {
   std::string text;
   for (int y = y1; y <= y2; ++y) text += s.rowText(y, x1, x2) + "\n";
   return text;
@@ -66,9 +66,9 @@ class BarMenuTest : public ::testing::Test {
     console().screen().fill(console().screen().bounds(), U'.', 0x07);
   }
 
-  Console& console() { return TheConsole(); }
-  const Screen& screen() { return console().screen(); }
-  MenuReport run(std::initializer_list<Key> keys) {
+  terminal::Console& console() { return terminal::TheConsole(); }
+  const screen::Screen& screen() { return console().screen(); }
+  MenuReport run(std::initializer_list<terminal::Key> keys) {
     term.keys(keys);
     return menu.process(console());
   }
@@ -76,7 +76,7 @@ class BarMenuTest : public ::testing::Test {
   // What a fresh menu of the test entries reports after each case's keys.
   struct ReportCase {
     const char* what;
-    std::vector<Key> keys;
+    std::vector<terminal::Key> keys;
     MenuReport::Kind kind;
     uint16_t key;
   };
@@ -84,7 +84,7 @@ class BarMenuTest : public ::testing::Test {
     for (const ReportCase& c : cases) {
       Menu m(std::make_unique<MenuBar>(1, 1, 40, BarLook()));
       AddTestEntries(m);
-      for (Key k : c.keys) term.keys({k});
+      for (terminal::Key k : c.keys) term.keys({k});
       const MenuReport r = m.process(console());
       EXPECT_EQ(r.kind, c.kind) << c.what;
       EXPECT_EQ(r.key, c.key) << c.what;
@@ -93,14 +93,14 @@ class BarMenuTest : public ::testing::Test {
     }
   }
 
-  HeadlessBackend term{40, 12};
-  ConsoleScope scope{term};
+  terminal::HeadlessBackend term{40, 12};
+  terminal::ConsoleScope scope{term};
   Menu menu;
   std::vector<std::string> shown;  // what the current-item hook got, in order
 };
 
 TEST_F(BarMenuTest, DrawsTheBarAndAPulledDownSubMenuWithFrameSeparatorAndShadow) {
-  term.keys({kbDown});
+  term.keys({terminal::kbDown});
   term.then([&] {
     EXPECT_EQ(Picture(screen(), 1, 1, 18, 8),
               " File  edit       \n"
@@ -134,31 +134,49 @@ TEST_F(BarMenuTest, DrawsTheBarAndAPulledDownSubMenuWithFrameSeparatorAndShadow)
     EXPECT_EQ(screen().at(4, 8).attr, 0x08);
     EXPECT_EQ(screen().at(4, 8).ch, U'.');
   });
-  run({kbEsc, kbEsc});
+  run({terminal::kbEsc, terminal::kbEsc});
 }
 
 TEST_F(BarMenuTest, KeysMoveOpenChooseAndCancel) {
   const std::vector<ReportCase> cases = {
       {"Enter on a bar entry opens it, Enter chooses",
-       {kbEnter, kbEnter},
+       {terminal::kbEnter, terminal::kbEnter},
        MenuReport::Kind::Select,
        1},
       {"Down moves past the separator",
-       {kbDown, kbDown, kbDown, kbEnter},
+       {terminal::kbDown, terminal::kbDown, terminal::kbDown, terminal::kbEnter},
        MenuReport::Kind::Select,
        3},
-      {"Up wraps to the last entry", {kbDown, kbUp, kbEnter}, MenuReport::Kind::Select, 3},
-      {"Right follows the bar", {kbDown, kbRight, kbDown, kbEnter}, MenuReport::Kind::Select, 5},
-      {"Left wraps round the bar", {kbDown, kbLeft, kbEnter}, MenuReport::Kind::Select, 4},
-      {"End and Home", {kbDown, kbEnd, kbHome, kbEnter}, MenuReport::Kind::Select, 1},
-      {"letters open and choose", {Typed('E'), Typed('p')}, MenuReport::Kind::Select, 5},
-      {"a letter at its own position", {Typed('f'), Typed('A')}, MenuReport::Kind::Select, 2},
+      {"Up wraps to the last entry",
+       {terminal::kbDown, terminal::kbUp, terminal::kbEnter},
+       MenuReport::Kind::Select,
+       3},
+      {"Right follows the bar",
+       {terminal::kbDown, terminal::kbRight, terminal::kbDown, terminal::kbEnter},
+       MenuReport::Kind::Select,
+       5},
+      {"Left wraps round the bar",
+       {terminal::kbDown, terminal::kbLeft, terminal::kbEnter},
+       MenuReport::Kind::Select,
+       4},
+      {"End and Home",
+       {terminal::kbDown, terminal::kbEnd, terminal::kbHome, terminal::kbEnter},
+       MenuReport::Kind::Select,
+       1},
+      {"letters open and choose",
+       {terminal::Typed('E'), terminal::Typed('p')},
+       MenuReport::Kind::Select,
+       5},
+      {"a letter at its own position",
+       {terminal::Typed('f'), terminal::Typed('A')},
+       MenuReport::Kind::Select,
+       2},
       {"a letter of no entry does nothing",
-       {kbDown, Typed('z'), kbEnter},
+       {terminal::kbDown, terminal::Typed('z'), terminal::kbEnter},
        MenuReport::Kind::Select,
        1},
       {"Esc closes the sub-menu, Esc on the bar quits",
-       {kbDown, kbEsc, kbEsc},
+       {terminal::kbDown, terminal::kbEsc, terminal::kbEsc},
        MenuReport::Kind::Quit,
        0},
   };
@@ -171,41 +189,46 @@ TEST_F(BarMenuTest, KeysMoveOpenChooseAndCancel) {
 TEST_F(BarMenuTest, ClicksOpenChooseAndClose) {
   const std::vector<ReportCase> cases = {
       {"a click on a bar entry opens it, one on an entry chooses it",
-       {Click(3, 1), Click(5, 4)},
+       {terminal::Click(3, 1), terminal::Click(5, 4)},
        MenuReport::Kind::Select,
        2},
       {"a click on another bar entry opens that one",
-       {Click(3, 1), Click(11, 1), Click(10, 4)},
+       {terminal::Click(3, 1), terminal::Click(11, 1), terminal::Click(10, 4)},
        MenuReport::Kind::Select,
        5},
       {"a click on a separator or the frame keeps the sub-menu",
-       {Click(3, 1), Click(5, 5), Click(2, 3), kbDown, kbEnter},
+       {terminal::Click(3, 1), terminal::Click(5, 5), terminal::Click(2, 3), terminal::kbDown,
+        terminal::kbEnter},
        MenuReport::Kind::Select,
        2},
       {"a click outside the sub-menu closes it",
-       {Click(3, 1), Click(30, 10), kbEsc},
+       {terminal::Click(3, 1), terminal::Click(30, 10), terminal::kbEsc},
        MenuReport::Kind::Quit,
        0},
       {"a click on the bar beside its entries closes it",
-       {Click(3, 1), Click(30, 1), kbEsc},
+       {terminal::Click(3, 1), terminal::Click(30, 1), terminal::kbEsc},
        MenuReport::Kind::Quit,
        0},
       {"a click outside with nothing open does nothing",
-       {Click(30, 10), kbEnter, kbEnter},
+       {terminal::Click(30, 10), terminal::kbEnter, terminal::kbEnter},
        MenuReport::Kind::Select,
        1},
       {"other buttons and a second click choose nothing",
-       {Click(3, 1), Click(5, 4, MouseEvent::Button::Right), SecondClick(5, 4), kbEnter},
+       {terminal::Click(3, 1), terminal::Click(5, 4, terminal::MouseEvent::Button::Right),
+        terminal::SecondClick(5, 4), terminal::kbEnter},
        MenuReport::Kind::Select,
        1},
       {"the wheel moves the open sub-menu's highlight as Down does, past the separator",
-       {Click(3, 1), WheelDown(5, 4), WheelDown(30, 10), kbEnter},
+       {terminal::Click(3, 1), terminal::WheelDown(5, 4), terminal::WheelDown(30, 10),
+        terminal::kbEnter},
        MenuReport::Kind::Select,
        3},
-      {"the wheel up wraps as Up does", {kbDown, WheelUp(5, 3), kbEnter}, MenuReport::Kind::Select,
+      {"the wheel up wraps as Up does",
+       {terminal::kbDown, terminal::WheelUp(5, 3), terminal::kbEnter},
+       MenuReport::Kind::Select,
        3},
       {"the wheel on the bar with nothing open moves nothing",
-       {WheelDown(3, 1), kbEnter, kbEnter},
+       {terminal::WheelDown(3, 1), terminal::kbEnter, terminal::kbEnter},
        MenuReport::Kind::Select,
        1},
   };
@@ -213,33 +236,37 @@ TEST_F(BarMenuTest, ClicksOpenChooseAndClose) {
 }
 
 TEST_F(BarMenuTest, CurrentItemHookFollowsTheHighlightedEntry) {
-  run({kbDown, kbDown, kbRight, kbEsc, kbLeft, kbEsc});
+  run({terminal::kbDown, terminal::kbDown, terminal::kbRight, terminal::kbEsc, terminal::kbLeft,
+       terminal::kbEsc});
   EXPECT_EQ(shown, (std::vector<std::string>{"file help", "open help", "save help", "cut help",
                                              "edit help", "file help"}));
 }
 
 TEST_F(BarMenuTest, HelpHookGetsTheHighlightedEntrysKey) {
-  std::vector<std::pair<ComponentKind, uint16_t>> asked;
+  std::vector<std::pair<terminal::ComponentKind, uint16_t>> asked;
   menu.keyMap().setHelpHook(
-      [&](ComponentKind kind, uint16_t index) { asked.emplace_back(kind, index); });
-  run({kbF1, kbDown, kbDown, kbF1, kbEsc, kbRight, kbF1, kbEsc});
-  EXPECT_EQ(asked,
-            (std::vector<std::pair<ComponentKind, uint16_t>>{
-                {ComponentKind::Menu, 100}, {ComponentKind::Menu, 2}, {ComponentKind::Menu, 200}}));
+      [&](terminal::ComponentKind kind, uint16_t index) { asked.emplace_back(kind, index); });
+  run({terminal::kbF1, terminal::kbDown, terminal::kbDown, terminal::kbF1, terminal::kbEsc,
+       terminal::kbRight, terminal::kbF1, terminal::kbEsc});
+  EXPECT_EQ(asked, (std::vector<std::pair<terminal::ComponentKind, uint16_t>>{
+                       {terminal::ComponentKind::Menu, 100},
+                       {terminal::ComponentKind::Menu, 2},
+                       {terminal::ComponentKind::Menu, 200}}));
 }
 
 TEST_F(BarMenuTest, AddedKeysQuitFromASubMenuOrReportTheirCommand) {
-  menu.keyMap().bind(kbAltX, Command::Quit);
-  menu.keyMap().bind(kbF9, UserCommand(7));
-  EXPECT_EQ(run({kbDown, kbDown, kbAltX}).kind, MenuReport::Kind::Quit);
-  const MenuReport r = run({kbF9});
+  menu.keyMap().bind(terminal::kbAltX, terminal::Command::Quit);
+  menu.keyMap().bind(terminal::kbF9, terminal::UserCommand(7));
+  EXPECT_EQ(run({terminal::kbDown, terminal::kbDown, terminal::kbAltX}).kind,
+            MenuReport::Kind::Quit);
+  const MenuReport r = run({terminal::kbF9});
   EXPECT_EQ(r.kind, MenuReport::Kind::Command);
-  EXPECT_EQ(r.command, UserCommand(7));
+  EXPECT_EQ(r.command, terminal::UserCommand(7));
 }
 
 TEST_F(BarMenuTest, EraseRestoresTheScreenAndDrawReopensTheSameSubMenu) {
-  const Screen before = screen();
-  EXPECT_EQ(run({kbRight, kbDown, kbDown, kbEnter}).key, 5);
+  const screen::Screen before = screen();
+  EXPECT_EQ(run({terminal::kbRight, terminal::kbDown, terminal::kbDown, terminal::kbEnter}).key, 5);
   std::string open = Picture(screen(), 1, 1, 40, 12);
   menu.erase();
   EXPECT_FALSE(menu.isOnScreen());
@@ -248,7 +275,7 @@ TEST_F(BarMenuTest, EraseRestoresTheScreenAndDrawReopensTheSameSubMenu) {
   menu.draw(console());
   EXPECT_EQ(Picture(screen(), 1, 1, 40, 12), open);
   EXPECT_EQ(shown, std::vector<std::string>{"paste help"});
-  EXPECT_EQ(run({kbEnter}).key, 5);
+  EXPECT_EQ(run({terminal::kbEnter}).key, 5);
 }
 
 TEST_F(BarMenuTest, EntriesOutsideTheMenuOrOnAUsedRowAreErrors) {
@@ -266,13 +293,13 @@ TEST_F(BarMenuTest, EntriesOutsideTheMenuOrOnAUsedRowAreErrors) {
 }
 
 TEST(MenuMonochrome, HighlightAndSelectLettersStandOut) {
-  HeadlessBackend term(40, 12, true);
-  ConsoleScope scope(term);
+  terminal::HeadlessBackend term(40, 12, true);
+  terminal::ConsoleScope scope(term);
   Menu menu(std::make_unique<MenuBar>(1, 1, 40, BarLook()));
   menu.top().addItem({"One", 2, 1, 1, ""});
   menu.top().addItem({"Two", 8, 2, 2, ""});
-  menu.draw(TheConsole());
-  const Screen& s = TheConsole().screen();
+  menu.draw(terminal::TheConsole());
+  const screen::Screen& s = terminal::TheConsole().screen();
   EXPECT_EQ(s.at(2, 1).attr, 0x78);  // highlighted entry's letter
   EXPECT_EQ(s.at(3, 1).attr, 0x70);  // highlighted entry
   EXPECT_EQ(s.at(8, 1).attr, 0x07);  // an entry
@@ -281,19 +308,19 @@ TEST(MenuMonochrome, HighlightAndSelectLettersStandOut) {
 
 // A vertical menu of its own, whose entries open sub-menus to the side.
 TEST(VerticalMenu, SubMenusOpenToTheRightAndCloseWithLeftOrEsc) {
-  HeadlessBackend term(40, 12);
-  ConsoleScope scope(term);
-  auto top = std::make_unique<MenuList>(Rect{3, 2, 14, 6}, ListLook("Main"));
+  terminal::HeadlessBackend term(40, 12);
+  terminal::ConsoleScope scope(term);
+  auto top = std::make_unique<MenuList>(screen::Rect{3, 2, 14, 6}, ListLook("Main"));
   MenuList& list = *top;
   Menu menu(std::move(top));
   list.addItem({"New", 1, 1, 10, ""});
-  list.addSeparator(2, ColourPair{0x7E, 0x07});
+  list.addSeparator(2, screen::ColourPair{0x7E, 0x07});
   list.addItem({"Help On..", 3, 1, 11, ""});
   MenuList& help = list.addSubMenu({17, 4, 24, 5}, ListLook());
   help.addItem({"First", 1, 1, 30, ""});
   help.addItem({"Second", 2, 1, 31, ""});
   list.addItem({"Exit", 5, 2, 12, ""});
-  const Screen& s = TheConsole().screen();
+  const screen::Screen& s = terminal::TheConsole().screen();
   term.then([&] {
     EXPECT_EQ(Picture(s, 2, 1, 15, 7),
               "┌────Main────┐\n"
@@ -305,7 +332,7 @@ TEST(VerticalMenu, SubMenusOpenToTheRightAndCloseWithLeftOrEsc) {
               "└────────────┘\n");
     EXPECT_EQ(s.at(2, 3).attr, 0x7E);  // the separator's own colour
   });
-  term.keys({kbDown, kbRight, kbDown});
+  term.keys({terminal::kbDown, terminal::kbRight, terminal::kbDown});
   term.then([&] {
     EXPECT_EQ(Picture(s, 16, 3, 25, 6),
               "┌────────┐\n"
@@ -314,15 +341,15 @@ TEST(VerticalMenu, SubMenusOpenToTheRightAndCloseWithLeftOrEsc) {
               "└────────┘\n");
     EXPECT_EQ(s.at(3, 4).attr, 0x0F);  // the entry whose sub-menu is open stays highlighted
   });
-  term.keys({kbLeft});
+  term.keys({terminal::kbLeft});
   term.then([&] { EXPECT_EQ(s.rowText(3, 16, 25), "          "); });
-  term.keys({kbEnter, kbEsc, kbDown, Typed('x')});
-  EXPECT_EQ(menu.process(TheConsole()).key, 12);
+  term.keys({terminal::kbEnter, terminal::kbEsc, terminal::kbDown, terminal::Typed('x')});
+  EXPECT_EQ(menu.process(terminal::TheConsole()).key, 12);
   // A click on "Help On.." opens its sub-menu beside it, one there chooses.
-  term.keys({Click(9, 4), Click(20, 5)});
-  EXPECT_EQ(menu.process(TheConsole()).key, 31);
-  term.keys({kbEsc, kbEsc});
-  EXPECT_EQ(menu.process(TheConsole()).kind, MenuReport::Kind::Quit);
+  term.keys({terminal::Click(9, 4), terminal::Click(20, 5)});
+  EXPECT_EQ(menu.process(terminal::TheConsole()).key, 31);
+  term.keys({terminal::kbEsc, terminal::kbEsc});
+  EXPECT_EQ(menu.process(terminal::TheConsole()).kind, MenuReport::Kind::Quit);
 }
 
 }  // namespace

@@ -21,7 +21,7 @@ using Lines = std::vector<std::string>;
 
 constexpr BrowserColours kColours{0x1E, 0x3E, 0x70, 0x71};
 // A 24 x 8 screen; the window's interior is 20 columns by 5 rows.
-constexpr Rect kInterior{2, 2, 21, 6};
+constexpr screen::Rect kInterior{2, 2, 21, 6};
 constexpr size_t kEnoughMemory = 1 << 20;
 
 std::string Numbered(int count) {
@@ -71,7 +71,7 @@ class Browser : public ::testing::Test {
   }
 
   void make(size_t memory = kEnoughMemory) {
-    browser_ = TextBrowser::Create(TheConsole(), kInterior,
+    browser_ = TextBrowser::Create(terminal::TheConsole(), kInterior,
                                    {kSingleSideDoubleTopFrame, 0x13, 0x3F, std::nullopt, ""},
                                    kColours, memory, hooks_);
     ASSERT_TRUE(browser_);
@@ -85,7 +85,7 @@ class Browser : public ::testing::Test {
 
   // Runs the browser through the keys given so far and then Esc.
   void run() {
-    term_.keys({kbEsc});
+    term_.keys({terminal::kbEsc});
     EXPECT_EQ(browser_->run(), BrowserCommand::Quit);
   }
 
@@ -104,7 +104,7 @@ class Browser : public ::testing::Test {
   Lines shownRows() const {
     Lines rows;
     for (int y = kInterior.y1; y <= kInterior.y2; ++y) {
-      std::string row = TheConsole().screen().rowText(y, kInterior.x1, kInterior.x2);
+      std::string row = terminal::TheConsole().screen().rowText(y, kInterior.x1, kInterior.x2);
       row.erase(row.find_last_not_of(' ') + 1);
       rows.push_back(row);
     }
@@ -115,13 +115,13 @@ class Browser : public ::testing::Test {
   std::vector<uint8_t> attrs(int row, int count) const {
     std::vector<uint8_t> a;
     for (int x = kInterior.x1; x < kInterior.x1 + count; ++x)
-      a.push_back(TheConsole().screen().at(x, kInterior.y1 + row - 1).attr);
+      a.push_back(terminal::TheConsole().screen().at(x, kInterior.y1 + row - 1).attr);
     return a;
   }
 
   test_support::ScratchDir dir_;
-  HeadlessBackend term_;
-  ConsoleScope scope_;
+  terminal::HeadlessBackend term_;
+  terminal::ConsoleScope scope_;
   BrowserHooks hooks_;
   std::unique_ptr<TextBrowser> browser_;
 
@@ -139,7 +139,7 @@ TEST_F(Browser, ShowsLinesEndedByLfCrLfOrCrInItsFrame) {
   show("one\r\ntwo\nthree\rfour");
   expect({"one", "two", "three", "four", ""}, 1, 1);
   term_.then([&] {
-    const Screen& screen = TheConsole().screen();
+    const screen::Screen& screen = terminal::TheConsole().screen();
     EXPECT_EQ(screen.rowText(1, 1, 22), "╒════════════════════╕");
     EXPECT_EQ(screen.at(1, 2).ch, U'│');
     EXPECT_EQ(screen.at(1, 2).attr, 0x13);
@@ -154,11 +154,11 @@ TEST_F(Browser, ShowsLinesEndedByLfCrLfOrCrInItsFrame) {
 TEST_F(Browser, ExpandsTabsAndScrollsLongLinesSideways) {
   show("a\tb\n" + std::string(25, 'x') + "END\n");
   expect({"a       b", std::string(20, 'x')}, 1, 1);
-  term_.keys({kbRight, kbRight});  // over "a", then over the tab
+  term_.keys({terminal::kbRight, terminal::kbRight});  // over "a", then over the tab
   expect({"a       b", std::string(20, 'x')}, 1, 9);
-  term_.keys({kbDown, kbEnd});
+  term_.keys({terminal::kbDown, terminal::kbEnd});
   expect({"", "xxxxxxxxxxxxxxxxEND"}, 2, 29);
-  term_.keys({kbHome});
+  term_.keys({terminal::kbHome});
   expect({"a       b", std::string(20, 'x')}, 2, 1);
   run();
 }
@@ -169,10 +169,11 @@ TEST_F(Browser, WideCharactersAndCombiningMarksTakeTheColumnsTheyShowIn) {
   show("cafe\u0301 漢字 x\n");
   expect({"cafe\u0301 漢字 x"}, 1, 1);
   term_.then([&] {
-    EXPECT_EQ(TheConsole().screen().at(kInterior.x1 + 3, kInterior.y1).marks[0], U'\u0301');
-    EXPECT_EQ(TheConsole().screen().at(kInterior.x1 + 4, kInterior.y1).ch, U' ');
+    EXPECT_EQ(terminal::TheConsole().screen().at(kInterior.x1 + 3, kInterior.y1).marks[0],
+              U'\u0301');
+    EXPECT_EQ(terminal::TheConsole().screen().at(kInterior.x1 + 4, kInterior.y1).ch, U' ');
   });
-  term_.keys({kbEnd});
+  term_.keys({terminal::kbEnd});
   expect({"cafe\u0301 漢字 x"}, 1, 12);
   run();
 }
@@ -180,15 +181,17 @@ TEST_F(Browser, WideCharactersAndCombiningMarksTakeTheColumnsTheyShowIn) {
 TEST_F(Browser, PagingKeysMoveTheWindowAndTheCursor) {
   show(Numbered(30));
   const struct {
-    Key key;
+    terminal::Key key;
     const char* top;
     uint64_t line;
   } steps[] = {
-      {kbPgDn, "line 6", 6},     {kbDown, "line 6", 7},    {kbCtrlPgDn, "line 26", 30},
-      {kbUp, "line 26", 29},     {kbPgUp, "line 21", 24},  {kbCtrlPgUp, "line 1", 1},
-      {kbUp, "line 1", 1},       {Ctrl('C'), "line 6", 6}, {Ctrl('X'), "line 6", 7},
-      {Ctrl('Z'), "line 7", 7},  {Ctrl('W'), "line 6", 7}, {kbCtrlEnd, "line 6", 10},
-      {kbCtrlHome, "line 6", 6},
+      {terminal::kbPgDn, "line 6", 6},       {terminal::kbDown, "line 6", 7},
+      {terminal::kbCtrlPgDn, "line 26", 30}, {terminal::kbUp, "line 26", 29},
+      {terminal::kbPgUp, "line 21", 24},     {terminal::kbCtrlPgUp, "line 1", 1},
+      {terminal::kbUp, "line 1", 1},         {terminal::Ctrl('C'), "line 6", 6},
+      {terminal::Ctrl('X'), "line 6", 7},    {terminal::Ctrl('Z'), "line 7", 7},
+      {terminal::Ctrl('W'), "line 6", 7},    {terminal::kbCtrlEnd, "line 6", 10},
+      {terminal::kbCtrlHome, "line 6", 6},
   };
   for (const auto& step : steps) {
     term_.keys({step.key});
@@ -198,7 +201,7 @@ TEST_F(Browser, PagingKeysMoveTheWindowAndTheCursor) {
     });
   }
   // Past the end the window still shows a full page.
-  term_.keys({kbCtrlPgDn, kbPgDn});
+  term_.keys({terminal::kbCtrlPgDn, terminal::kbPgDn});
   expect({"line 26", "line 27", "line 28", "line 29", "line 30"}, 30, 8);
   run();
 }
@@ -206,28 +209,29 @@ TEST_F(Browser, PagingKeysMoveTheWindowAndTheCursor) {
 // The interior's columns 2 to 21, rows 2 to 6.
 TEST_F(Browser, TheWheelScrollsTheTextAndAClickPutsTheCursorOnTheCharacterClicked) {
   show(Numbered(30));
-  term_.keys({WheelDown(5, 4)});  // the cursor's line went out of view: it follows
+  term_.keys({terminal::WheelDown(5, 4)});  // the cursor's line went out of view: it follows
   expect({"line 4", "line 5", "line 6", "line 7", "line 8"}, 4, 1);
-  term_.keys({Click(4, 5)});
+  term_.keys({terminal::Click(4, 5)});
   expect({"line 4", "line 5", "line 6", "line 7", "line 8"}, 7, 3);
-  term_.keys({WheelUp(5, 4)});  // the cursor keeps to the lines in view
+  term_.keys({terminal::WheelUp(5, 4)});  // the cursor keeps to the lines in view
   expect({"line 1", "line 2", "line 3", "line 4", "line 5"}, 5, 3);
-  term_.keys({Click(15, 2)});  // past the end of the text
+  term_.keys({terminal::Click(15, 2)});  // past the end of the text
   expect({"line 1", "line 2", "line 3", "line 4", "line 5"}, 1, 14);
   // Off the text, other buttons and a second click move nothing.
-  term_.keys({Click(1, 4), Click(5, 7), Click(5, 4, MouseEvent::Button::Right), SecondClick(5, 4),
-              WheelDown(23, 4)});
+  term_.keys({terminal::Click(1, 4), terminal::Click(5, 7),
+              terminal::Click(5, 4, terminal::MouseEvent::Button::Right),
+              terminal::SecondClick(5, 4), terminal::WheelDown(23, 4)});
   expect({"line 1", "line 2", "line 3", "line 4", "line 5"}, 1, 14);
   run();
 }
 
 TEST_F(Browser, AClickOnAWideCharacterOrBelowTheTextFindsItsCharacterAndLine) {
   show("漢字x\nend\n");
-  term_.keys({Click(3, 2)});  // the right half of 漢
+  term_.keys({terminal::Click(3, 2)});  // the right half of 漢
   expect({"漢字x", "end"}, 1, 1);
-  term_.keys({Click(6, 2)});
+  term_.keys({terminal::Click(6, 2)});
   expect({"漢字x", "end"}, 1, 5);
-  term_.keys({Click(3, 6)});  // below the last line, "end": on it
+  term_.keys({terminal::Click(3, 6)});  // below the last line, "end": on it
   expect({"漢字x", "end"}, 2, 2);
   run();
 }
@@ -235,11 +239,11 @@ TEST_F(Browser, AClickOnAWideCharacterOrBelowTheTextFindsItsCharacterAndLine) {
 TEST_F(Browser, GoesToALineAndRefusesWhatIsNotAPositiveNumber) {
   show(Numbered(30));
   answers_ = {"0", "abc", "12", "", "999"};
-  term_.keys({Ctrl('J'), Ctrl('L')});
+  term_.keys({terminal::Ctrl('J'), terminal::Ctrl('L')});
   expect({"line 10", "line 11", "line 12", "line 13", "line 14"}, 12, 1);
-  term_.keys({Ctrl('J'), Ctrl('L')});  // cancelled by the empty answer
+  term_.keys({terminal::Ctrl('J'), terminal::Ctrl('L')});  // cancelled by the empty answer
   expect({"line 10", "line 11", "line 12", "line 13", "line 14"}, 12, 1);
-  term_.keys({Ctrl('J'), Ctrl('L')});
+  term_.keys({terminal::Ctrl('J'), terminal::Ctrl('L')});
   expect({"line 26", "line 27", "line 28", "line 29", "line 30"}, 30, 1);
   run();
   EXPECT_EQ(errors_, (Lines{"Invalid number", "Invalid number"}));
@@ -250,7 +254,7 @@ TEST_F(Browser, GoesToALineAndRefusesWhatIsNotAPositiveNumber) {
 TEST_F(Browser, TheLineNumberFieldTakesTheDigitsOfTheLastLine) {
   show(std::string(1234567, '\n') + "end");
   answers_ = {"1234567"};
-  term_.keys({Ctrl('J'), Ctrl('L')});
+  term_.keys({terminal::Ctrl('J'), terminal::Ctrl('L')});
   expect({"", "", "", "", "end"}, 1234567, 1);
   run();
   EXPECT_EQ(prompts_, Lines{"Line number: /8"});  // the digits and the cursor after them
@@ -260,27 +264,27 @@ TEST_F(Browser, SearchesWithTheOptionsAndRepeatsFromTheCursor) {
   show("alpha\nFind me\nfind ME\nnothing\nfind me\n");
   // Asked for the text (30 wide) and the options (5 wide), then shown found.
   answers_ = {"find me", "g"};
-  term_.keys({Ctrl('Q'), Ctrl('F')});
+  term_.keys({terminal::Ctrl('Q'), terminal::Ctrl('F')});
   term_.then([&] {
     EXPECT_EQ(status_.line, 5u);
     EXPECT_EQ(status_.column, 1u);
     EXPECT_EQ(attrs(5, 8), (std::vector<uint8_t>{0x70, 0x70, 0x70, 0x70, 0x70, 0x70, 0x70, 0x1E}));
   });
   answers_.insert(answers_.end(), {"find me", "u"});  // from the cursor, ignoring case
-  term_.keys({Ctrl('Q'), Ctrl('F')});
+  term_.keys({terminal::Ctrl('Q'), terminal::Ctrl('F')});
   term_.then([&] { EXPECT_EQ(errors_, Lines{"Search string not found"}); });
   answers_.insert(answers_.end(), {"FIND ME", "GU"});
-  term_.keys({Ctrl('Q'), Ctrl('F')});
+  term_.keys({terminal::Ctrl('Q'), terminal::Ctrl('F')});
   expect({"alpha", "Find me", "find ME", "nothing", "find me"}, 2, 1);
-  term_.keys({Ctrl('L')});
+  term_.keys({terminal::Ctrl('L')});
   expect({"alpha", "Find me", "find ME", "nothing", "find me"}, 3, 1);
-  term_.keys({Ctrl('L')});
+  term_.keys({terminal::Ctrl('L')});
   expect({"alpha", "Find me", "find ME", "nothing", "find me"}, 5, 1);
   // Backwards over the whole file starts at its end; a repeat goes on back.
   answers_.insert(answers_.end(), {"ind", "bg"});
-  term_.keys({Ctrl('Q'), Ctrl('F')});
+  term_.keys({terminal::Ctrl('Q'), terminal::Ctrl('F')});
   expect({"alpha", "Find me", "find ME", "nothing", "find me"}, 5, 2);
-  term_.keys({Ctrl('L')});
+  term_.keys({terminal::Ctrl('L')});
   expect({"alpha", "Find me", "find ME", "nothing", "find me"}, 3, 2);
   run();
   EXPECT_EQ(prompts_.front(), "Search for: /30");
@@ -306,7 +310,7 @@ TEST_F(Browser, AFoundTextPastTheRightEdgeShowsWhole) {
     SCOPED_TRACE(c.what);
     show(std::string(30, '.') + "needle and a long thread, \xE2\x84\xAA\n");
     answers_ = {c.what, "gu"};
-    term_.keys({Ctrl('Q'), Ctrl('F')});
+    term_.keys({terminal::Ctrl('Q'), terminal::Ctrl('F')});
     expect({c.shown}, 1, c.column);
     run();
     EXPECT_TRUE(errors_.empty());
@@ -322,18 +326,18 @@ TEST_F(Browser, EndAndHomeOnALineOfMegabytes) {
                            "end";
   show("first\n" + line + "\nlast\n");
   const uint64_t endColumn = (5 << 20) + 8 + 3 + 2 + 3;  // the tab, "mid", 中, "end"
-  term_.keys({kbDown, kbEnd});
+  term_.keys({terminal::kbDown, terminal::kbEnd});
   expect({"",
           "xxx        mid\xE4\xB8\xAD"
           "end",
           "", "", ""},
          2, endColumn + 1);
-  term_.keys({kbUp});  // the column is kept where the line is shorter
+  term_.keys({terminal::kbUp});  // the column is kept where the line is shorter
   expect({"",
           "xxx        mid\xE4\xB8\xAD"
           "end"},
          1, endColumn + 1);
-  term_.keys({kbDown, kbHome});
+  term_.keys({terminal::kbDown, terminal::kbHome});
   expect({"first", std::string(20, 'x'), "last"}, 2, 1);
   run();
 }
@@ -341,7 +345,7 @@ TEST_F(Browser, EndAndHomeOnALineOfMegabytes) {
 TEST_F(Browser, AnEmptySearchTextOrEmptyOptionsSearchNothing) {
   show("x\nfind me\n");
   answers_ = {"", "find me", ""};
-  term_.keys({Ctrl('Q'), Ctrl('F'), Ctrl('Q'), Ctrl('F')});
+  term_.keys({terminal::Ctrl('Q'), terminal::Ctrl('F'), terminal::Ctrl('Q'), terminal::Ctrl('F')});
   expect({"x", "find me"}, 1, 1);
   run();
   EXPECT_EQ(prompts_, (Lines{"Search for: /30", "Search for: /30", "Options: /5"}));
@@ -350,11 +354,11 @@ TEST_F(Browser, AnEmptySearchTextOrEmptyOptionsSearchNothing) {
 
 TEST_F(Browser, KeysTheCallerAddsAndRemoves) {
   show("x\nfind me\nfind me\n");
-  browser_->keys().bind(kbF6, BrowserCommand::Find);
-  browser_->keys().bind(kbCtrlF6, BrowserCommand::FindNext);
+  browser_->keys().bind(terminal::kbF6, BrowserCommand::Find);
+  browser_->keys().bind(terminal::kbCtrlF6, BrowserCommand::FindNext);
   browser_->keys().unbind(BrowserCommand::NewFile);
   answers_ = {"find", "x"};
-  term_.keys({kbF6, kbCtrlF6, Ctrl('K'), Ctrl('N')});
+  term_.keys({terminal::kbF6, terminal::kbCtrlF6, terminal::Ctrl('K'), terminal::Ctrl('N')});
   expect({"x", "find me", "find me"}, 3, 1);
   run();
   EXPECT_TRUE(masks_.empty());
@@ -363,13 +367,14 @@ TEST_F(Browser, KeysTheCallerAddsAndRemoves) {
 TEST_F(Browser, WritesExactlyTheMarkedBlockToTheNamedFile) {
   show(Numbered(6));
   names_ = {"", dir_ / "block.txt"};
-  term_.keys({kbDown, kbF7, kbDown, kbDown, kbF8});
+  term_.keys(
+      {terminal::kbDown, terminal::kbF7, terminal::kbDown, terminal::kbDown, terminal::kbF8});
   term_.then([&] {
     EXPECT_EQ(attrs(2, 7), (std::vector<uint8_t>(7, 0x3E)));  // the text and its break
     EXPECT_EQ(attrs(4, 1), (std::vector<uint8_t>{0x1E}));
   });
-  browser_->keys().bind(kbAltW, BrowserCommand::WriteBlock);
-  term_.keys({kbAltW, Ctrl('K'), Ctrl('W')});
+  browser_->keys().bind(terminal::kbAltW, BrowserCommand::WriteBlock);
+  term_.keys({terminal::kbAltW, terminal::Ctrl('K'), terminal::Ctrl('W')});
   run();
   EXPECT_EQ(ReadAll(dir_ / "block.txt"), "line 2\nline 3\n");
   EXPECT_EQ(commandsAsking_, (std::vector<BrowserCommand>(2, BrowserCommand::WriteBlock)));
@@ -382,9 +387,11 @@ TEST_F(Browser, BlockSequencesMarkAndTheBlockReplacesAnOldFile) {
   std::ofstream(dir_ / "old.txt") << "a much longer old content\n";
   ::chmod((dir_ / "old.txt").c_str(), 0640);
   names_ = {dir_ / "old.txt"};
-  term_.keys({kbRight, kbRight, kbRight, kbRight, Ctrl('K'), Ctrl('B')});
-  term_.keys({kbRight, kbRight, kbRight, Ctrl('K'), Typed('k')});
-  term_.keys({Ctrl('K'), Ctrl('W')});
+  term_.keys({terminal::kbRight, terminal::kbRight, terminal::kbRight, terminal::kbRight,
+              terminal::Ctrl('K'), terminal::Ctrl('B')});
+  term_.keys({terminal::kbRight, terminal::kbRight, terminal::kbRight, terminal::Ctrl('K'),
+              terminal::Typed('k')});
+  term_.keys({terminal::Ctrl('K'), terminal::Ctrl('W')});
   run();
   EXPECT_EQ(ReadAll(dir_ / "old.txt"), "two");
   struct stat st;
@@ -398,9 +405,11 @@ TEST_F(Browser, BlockCommandsReportWhatStopsThem) {
   ::chmod((dir_ / "locked.txt").c_str(), 0444);
   names_ = {dir_ / "locked.txt", dir_ / "no/such/dir/x"};
   printFailure_ = "No printer";
-  term_.keys({Ctrl('K'), Ctrl('W'), Ctrl('K'), Ctrl('P')});  // no block yet
-  term_.keys(
-      {kbF7, kbDown, kbF8, Ctrl('K'), Ctrl('W'), Ctrl('K'), Ctrl('W'), Ctrl('K'), Ctrl('P')});
+  term_.keys({terminal::Ctrl('K'), terminal::Ctrl('W'), terminal::Ctrl('K'),
+              terminal::Ctrl('P')});  // no block yet
+  term_.keys({terminal::kbF7, terminal::kbDown, terminal::kbF8, terminal::Ctrl('K'),
+              terminal::Ctrl('W'), terminal::Ctrl('K'), terminal::Ctrl('W'), terminal::Ctrl('K'),
+              terminal::Ctrl('P')});
   run();
   EXPECT_EQ(errors_, (Lines{"No block marked", "No block marked", "Unable to open file",
                             "Unable to open file", "No printer"}));
@@ -410,7 +419,8 @@ TEST_F(Browser, BlockCommandsReportWhatStopsThem) {
 
 TEST_F(Browser, PrintsTheBlockThroughItsHook) {
   show("abc\ndef\n");
-  term_.keys({kbRight, kbF7, kbDown, kbF8, Ctrl('K'), Ctrl('P')});
+  term_.keys({terminal::kbRight, terminal::kbF7, terminal::kbDown, terminal::kbF8,
+              terminal::Ctrl('K'), terminal::Ctrl('P')});
   run();
   EXPECT_EQ(printed_, "bc\nd");
   EXPECT_TRUE(errors_.empty());
@@ -418,8 +428,9 @@ TEST_F(Browser, PrintsTheBlockThroughItsHook) {
 
 TEST_F(Browser, MarkersAreSetShownAndGoneBackTo) {
   show(Numbered(20));
-  term_.keys({kbDown, kbRight, Ctrl('K'), Typed('3'), kbCtrlPgDn});
-  term_.keys({Ctrl('Q'), Typed('3')});
+  term_.keys({terminal::kbDown, terminal::kbRight, terminal::Ctrl('K'), terminal::Typed('3'),
+              terminal::kbCtrlPgDn});
+  term_.keys({terminal::Ctrl('Q'), terminal::Typed('3')});
   term_.then([&] {
     EXPECT_EQ(status_.line, 2u);
     EXPECT_EQ(status_.column, 2u);
@@ -433,9 +444,9 @@ TEST_F(Browser, OpensAnotherFileInTheSameWindow) {
   show("first\n");
   std::ofstream(dir_ / "second.txt") << "second\n";
   names_ = {dir_ / "missing.txt", dir_ / "second.txt"};
-  term_.keys({Ctrl('K'), Ctrl('N')});
+  term_.keys({terminal::Ctrl('K'), terminal::Ctrl('N')});
   expect({"first"}, 1, 1);
-  term_.keys({Ctrl('K'), Ctrl('N')});
+  term_.keys({terminal::Ctrl('K'), terminal::Ctrl('N')});
   expect({"second"}, 1, 1);
   run();
   EXPECT_EQ(errors_, Lines{"Unable to open file"});
@@ -445,13 +456,14 @@ TEST_F(Browser, OpensAnotherFileInTheSameWindow) {
 
 TEST_F(Browser, PagesThroughAFileMuchLargerThanItsBuffer) {
   const size_t twoPages = 2 * (TextBrowser::kPageSize + TextBrowser::kPageBookkeeping);
-  EXPECT_FALSE(TextBrowser::Create(TheConsole(), kInterior, {}, kColours, twoPages - 1, hooks_));
+  EXPECT_FALSE(
+      TextBrowser::Create(terminal::TheConsole(), kInterior, {}, kColours, twoPages - 1, hooks_));
   std::ofstream(dir_ / "big.txt") << Numbered(5000);  // about 50 KB
   make(twoPages);
   ASSERT_EQ(browser_->open(dir_ / "big.txt"), 0);
-  for (int page = 0; page < 999; ++page) term_.keys({kbPgDn});
+  for (int page = 0; page < 999; ++page) term_.keys({terminal::kbPgDn});
   expect({"line 4996", "line 4997", "line 4998", "line 4999", "line 5000"}, 4996, 1);
-  term_.keys({kbPgUp});
+  term_.keys({terminal::kbPgUp});
   expect({"line 4991", "line 4992", "line 4993", "line 4994", "line 4995"}, 4991, 1);
   run();
 }
@@ -459,27 +471,28 @@ TEST_F(Browser, PagesThroughAFileMuchLargerThanItsBuffer) {
 TEST_F(Browser, AnEmptyFileIsOneEmptyLine) {
   show("");
   answers_ = {"x", "g", "5"};
-  term_.keys({kbDown, kbCtrlPgDn, kbF7, kbF8, Ctrl('Q'), Ctrl('F'), Ctrl('J'), Ctrl('L')});
+  term_.keys({terminal::kbDown, terminal::kbCtrlPgDn, terminal::kbF7, terminal::kbF8,
+              terminal::Ctrl('Q'), terminal::Ctrl('F'), terminal::Ctrl('J'), terminal::Ctrl('L')});
   expect({}, 1, 1);
   run();
   EXPECT_EQ(errors_, Lines{"Search string not found"});
 }
 
 TEST_F(Browser, HelpGoesToTheHookAndClosingPutsTheScreenBack) {
-  TheConsole().screen().fill(TheConsole().screen().bounds(), U'.', 0x07);
-  const std::vector<Cell> before = TheConsole().screen().cells();
+  terminal::TheConsole().screen().fill(terminal::TheConsole().screen().bounds(), U'.', 0x07);
+  const std::vector<screen::Cell> before = terminal::TheConsole().screen().cells();
   int helpIndex = -1;
-  hooks_.help = [&](ComponentKind kind, uint16_t index) {
-    EXPECT_EQ(kind, ComponentKind::Viewer);
+  hooks_.help = [&](terminal::ComponentKind kind, uint16_t index) {
+    EXPECT_EQ(kind, terminal::ComponentKind::Viewer);
     helpIndex = index;
   };
   hooks_.helpIndex = 1001;
   show("text\n");
-  term_.keys({kbF1});
+  term_.keys({terminal::kbF1});
   run();
   EXPECT_EQ(helpIndex, 1001);
   browser_->close();
-  EXPECT_EQ(TheConsole().screen().cells(), before);
+  EXPECT_EQ(terminal::TheConsole().screen().cells(), before);
 }
 
 // Another program changes the shown file; the next key that moves sees
@@ -514,9 +527,9 @@ TEST_F(Browser, AFileChangedOnDiskIsReadAgainAtTheNextKey) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     show(Numbered(30));
-    term_.keys({kbPgDn, kbPgDn});  // on line 11
+    term_.keys({terminal::kbPgDn, terminal::kbPgDn});  // on line 11
     term_.then(c.change);
-    term_.keys({kbCtrlPgDn});
+    term_.keys({terminal::kbCtrlPgDn});
     expect(c.rows, c.line, c.column);
     run();
   }
@@ -524,14 +537,15 @@ TEST_F(Browser, AFileChangedOnDiskIsReadAgainAtTheNextKey) {
 
 TEST_F(Browser, AShortenedFileKeepsTheLineNumberItStillHasAndDropsMarksOnTextGone) {
   show(Numbered(30));
-  term_.keys({kbPgDn, Ctrl('K'), Typed('1'), kbCtrlPgDn, Ctrl('K'), Typed('2'), kbUp});
+  term_.keys({terminal::kbPgDn, terminal::Ctrl('K'), terminal::Typed('1'), terminal::kbCtrlPgDn,
+              terminal::Ctrl('K'), terminal::Typed('2'), terminal::kbUp});
   term_.then(
       [&] { EXPECT_EQ(::truncate((dir_ / "shown.txt").c_str(), off_t(Numbered(20).size())), 0); });
-  term_.keys({kbDown});  // from line 29, now line 20, the last
+  term_.keys({terminal::kbDown});  // from line 29, now line 20, the last
   expect({"line 16", "line 17", "line 18", "line 19", "line 20"}, 20, 8);
-  term_.keys({Ctrl('Q'), Typed('2')});  // the mark on line 30 went with it
+  term_.keys({terminal::Ctrl('Q'), terminal::Typed('2')});  // the mark on line 30 went with it
   expect({"line 16", "line 17", "line 18", "line 19", "line 20"}, 20, 8);
-  term_.keys({Ctrl('Q'), Typed('1')});
+  term_.keys({terminal::Ctrl('Q'), terminal::Typed('1')});
   expect({"line 4", "line 5", "line 6", "line 7", "line 8"}, 6, 1);
   run();
 }
@@ -540,13 +554,13 @@ TEST_F(Browser, ADeletedFileKeepsItsTextAndTheStatusSaysItIsGoneUntilItIsBack) {
   const std::string path = dir_ / "shown.txt";
   show(Numbered(3));
   term_.then([&] { ::unlink(path.c_str()); });
-  term_.keys({kbDown});
+  term_.keys({terminal::kbDown});
   expect({"line 1", "line 2", "line 3"}, 2, 1);
   term_.then([&] {
     EXPECT_EQ(status_.notice, "File is gone");
     std::ofstream(path) << "back\n";
   });
-  term_.keys({kbDown});
+  term_.keys({terminal::kbDown});
   expect({"back"}, 1, 1);
   term_.then([&] { EXPECT_EQ(status_.notice, ""); });
   run();

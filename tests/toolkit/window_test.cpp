@@ -8,9 +8,9 @@ namespace toolkit {
 namespace {
 
 TEST(Window, ShadowRecoloursOnlyItsBandsAndCloseRestores) {
-  Screen s(20, 10);
+  screen::Screen s(20, 10);
   s.fill(s.bounds(), U'x', 0x07);
-  const Screen before = s;
+  const screen::Screen before = s;
   WindowLook look{kSingleFrame, 0x70, 0x7F, uint8_t(0x08), "T"};
   Window w({5, 3, 9, 5}, look);  // frame 4..10 x 2..6
   w.open(s);
@@ -19,8 +19,9 @@ TEST(Window, ShadowRecoloursOnlyItsBandsAndCloseRestores) {
   EXPECT_EQ(s.at(7, 2).ch, U'T');
   // Right band: columns 11-12, rows 3-6; bottom band: row 7, columns 6-12.
   for (int y = 3; y <= 6; ++y)
-    for (int x = 11; x <= 12; ++x) EXPECT_EQ(s.at(x, y), (Cell{U'x', 0x08})) << x << "," << y;
-  for (int x = 6; x <= 12; ++x) EXPECT_EQ(s.at(x, 7), (Cell{U'x', 0x08})) << x;
+    for (int x = 11; x <= 12; ++x)
+      EXPECT_EQ(s.at(x, y), (screen::Cell{U'x', 0x08})) << x << "," << y;
+  for (int x = 6; x <= 12; ++x) EXPECT_EQ(s.at(x, 7), (screen::Cell{U'x', 0x08})) << x;
   EXPECT_EQ(s.at(11, 2).attr, 0x07);
   EXPECT_EQ(s.at(5, 7).attr, 0x07);
   EXPECT_EQ(s.at(13, 4).attr, 0x07);
@@ -31,7 +32,7 @@ TEST(Window, ShadowRecoloursOnlyItsBandsAndCloseRestores) {
 // A title is centred by the columns it takes, so one of wide characters
 // shows whole, up to its last blank.
 TEST(Window, ATitleOfWideCharactersIsCentredByItsColumns) {
-  Screen s(20, 6);
+  screen::Screen s(20, 6);
   WindowLook look{kSingleFrame, 0x70, 0x7F, uint8_t(0x08), " 漢字/*.* "};
   Window w({2, 2, 15, 4}, look);  // 14 columns; the title takes 10
   w.open(s);

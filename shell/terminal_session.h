@@ -11,7 +11,7 @@ namespace shell {
 // Gives the terminal the shell runs on. The shell asks for it only when it
 // first needs the screen, so the start-up checks that end the program with
 // a line on standard output leave the terminal as the user had it.
-using TerminalOpener = std::function<toolkit::Backend&()>;
+using TerminalOpener = std::function<terminal::Backend&()>;
 
 // For the length of one run of the shell: the opener to use, and at the end
 // the console released and the terminal put back as it was found.
@@ -24,7 +24,7 @@ class TerminalSession {
 };
 
 // The program's console, opened on first use.
-toolkit::Console& ShellConsole();
+terminal::Console& ShellConsole();
 // Releases the console and puts the terminal back as it was found.
 void CloseShellConsole();
 

@@ -33,7 +33,7 @@ See jvcfg(1).
 
 int main(int argc, char** argv) {
   if (const std::optional<int> code = os::AnswerCommandLine(argc, argv, kUsage)) return *code;
-  toolkit::NcursesBackend terminal;
-  toolkit::ConsoleScope scope(terminal);
+  terminal::NcursesBackend terminal;
+  terminal::ConsoleScope scope(terminal);
   return editor::RunJvcfg();
 }

@@ -38,6 +38,6 @@ See jevo(1).
 int main(int argc, char** argv) {
   if (const std::optional<int> code = os::AnswerCommandLine(argc, argv, kUsage)) return *code;
   // The terminal is taken over only when the shell first needs the screen.
-  std::optional<toolkit::NcursesBackend> terminal;
-  return shell::StartShell([&]() -> toolkit::Backend& { return terminal.emplace(); });
+  std::optional<terminal::NcursesBackend> terminal;
+  return shell::StartShell([&]() -> terminal::Backend& { return terminal.emplace(); });
 }

@@ -1,4 +1,4 @@
-#include "shell/terminal.h"
+#include "shell/terminal_session.h"
 
 #include <cstdio>
 #include <optional>
@@ -10,7 +10,7 @@ namespace {
 
 struct Terminal {
   TerminalOpener opener;
-  std::optional<toolkit::ConsoleScope> console;
+  std::optional<terminal::ConsoleScope> console;
 };
 
 Terminal& TheTerminal() {
@@ -29,10 +29,10 @@ TerminalSession::~TerminalSession() {
   TheTerminal().opener = nullptr;
 }
 
-toolkit::Console& ShellConsole() {
+terminal::Console& ShellConsole() {
   Terminal& t = TheTerminal();
   if (!t.console) t.console.emplace(t.opener());
-  return toolkit::TheConsole();
+  return terminal::TheConsole();
 }
 
 void CloseShellConsole() {

@@ -1,19 +1,19 @@
-#include "screen/utf8.h"
+#include "screen/text_columns.h"
 
 #include <algorithm>
 #include <vector>
 
 #include "os/glyphs.h"
 
-namespace toolkit {
+namespace screen {
 
 std::string PcGlyphsForStrayBytes(std::string_view s) {
   std::string out;
   for (size_t pos = 0; pos < s.size();) {
     const size_t start = pos;
-    const char32_t ch = DecodeUtf8(s, pos);
-    if (IsStrayByte(ch, pos - start)) {
-      AppendUtf8(out, os::FromPcCharacter(static_cast<unsigned char>(s[start])));
+    const char32_t ch = os::DecodeUtf8(s, pos);
+    if (os::IsStrayByte(ch, pos - start)) {
+      os::AppendUtf8(out, os::FromPcCharacter(static_cast<unsigned char>(s[start])));
     } else {
       out.append(s.substr(start, pos - start));
     }
@@ -34,8 +34,8 @@ std::vector<ShownChar> ShownChars(std::string_view s) {
   std::vector<ShownChar> chars;
   for (size_t pos = 0; pos < s.size();) {
     const size_t begin = pos;
-    const char32_t ch = DecodeUtf8(s, pos);
-    chars.push_back({begin, pos, IsControl(ch) ? 1 : CharWidth(ch)});
+    const char32_t ch = os::DecodeUtf8(s, pos);
+    chars.push_back({begin, pos, os::IsControl(ch) ? 1 : os::CharWidth(ch)});
   }
   return chars;
 }
@@ -165,4 +165,4 @@ std::string DropColumns(std::string_view s, int columns) {
   return "";
 }
 
-}  // namespace toolkit
+}  // namespace screen

@@ -6,18 +6,7 @@
 
 #include "os/utf8.h"
 
-namespace toolkit {
-
-// Decoding and the columns of one character live in os/, below the text
-// engine that needs them as well; the screen and the layers above it name
-// them as their own.
-using os::AppendUtf8;
-using os::CharWidth;
-using os::DecodeUtf8;
-using os::IsControl;
-using os::IsStrayByte;
-using os::kReplacementChar;
-using os::Utf8Length;
+namespace screen {
 
 // A record's text for display: each byte that starts no valid sequence
 // becomes its PC character (code page 437), as the text browser shows it,
@@ -49,4 +38,4 @@ int ColumnsBeforeLast(std::string_view s);
 // second half.
 std::string DropColumns(std::string_view s, int columns);
 
-}  // namespace toolkit
+}  // namespace screen
