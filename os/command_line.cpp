@@ -52,7 +52,11 @@ std::optional<int> AnswerCommandLine(int argc, const char* const argv[],
       Print(stderr,
             std::string(usage.name) + ": unknown argument \"" + ConsoleText(argument) + "\"\n");
       PrintUsage(stderr, usage);
-      Print(stderr, "Try '" + std::string(usage.name) + " --help' for more.\n");
+      // In pieces: a text joined in place is stored split by the compiler,
+      // and lintian reads a piece such as "mor" as a misspelt word.
+      Print(stderr, "Try '");
+      Print(stderr, usage.name);
+      Print(stderr, " --help' for more.\n");
       return kWrongArgument;
     }
   }

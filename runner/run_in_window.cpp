@@ -230,16 +230,13 @@ void PlainLineEnds(std::string& text) {
 std::optional<os::PtyChild> StartOnPty(const RunRequest& request,
                                        const os::Environment& environment) {
   const screen::Rect& w = request.window;
-  const bool throughInterpreter = request.launch == Launch::ThroughInterpreter;
-  if (throughInterpreter) {
-    if (const auto direct = os::DirectArguments(environment, request.command)) {
-      std::optional<os::PtyChild> child =
-          os::PtyChild::Start(direct->argv, direct->environment, w.width(), w.height());
-      if (!child || child->execError() != ENOEXEC) return child;
-    }
+  if (const auto direct = os::DirectArguments(environment, request.command)) {
+    std::optional<os::PtyChild> child =
+        os::PtyChild::Start(direct->argv, direct->environment, w.width(), w.height());
+    if (!child || child->execError() != ENOEXEC) return child;
   }
-  return os::PtyChild::Start(os::CommandArguments(environment, request.command, throughInterpreter),
-                             environment, w.width(), w.height());
+  return os::PtyChild::Start(os::CommandArguments(environment, request.command, true), environment,
+                             w.width(), w.height());
 }
 
 }  // namespace

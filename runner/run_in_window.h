@@ -18,17 +18,12 @@ inline constexpr std::string_view kPausePrompt = " Press Any Key to Continue... 
 inline constexpr terminal::Key kStopKey = terminal::Ctrl('\\');
 inline constexpr int kStopGraceMs = 2000;
 
-// How a run starts its command line: through the command interpreter, or
-// as a program and its blank-separated arguments.
-enum class Launch { ThroughInterpreter, Direct };
-
 // A command line to run with its output drawn into the run window, a
 // rectangle of the screen (1-based, inclusive), in the attribute attr.
 struct RunRequest {
   std::string_view command;
   screen::Rect window;
   uint8_t attr = 0x0F;
-  Launch launch = Launch::ThroughInterpreter;
   // When set, gets everything the child printed, as it printed it: its line
   // ends as plain line feeds (the pty's carriage returns before them taken
   // out again).

@@ -11,6 +11,7 @@
 #include <fstream>
 #include <string>
 
+#include "os/shell_quote.h"
 #include "terminal/console.h"
 #include "terminal/headless_backend.h"
 
@@ -189,11 +190,20 @@ TEST_F(RunInWindowTest, TheOutcomeTellsHowTheChildEnded) {
   for (const Case& c : cases) EXPECT_EQ(run(c.command), c.outcome) << c.command;
 }
 
-TEST_F(RunInWindowTest, AProgramThatCannotBeExecutedIsNotFound) {
-  EXPECT_EQ(
-      RunInWindow({.command = "/nonexistent/program", .window = kWindow, .launch = Launch::Direct},
-                  environment),
-      (os::RunOutcome{os::RunOutcome::End::NotFound, ENOENT}));
+// A program the line starts directly that the system then cannot execute
+// (a script whose interpreter is missing) is not found: no interpreter is
+// started in its place to say so.
+TEST_F(RunInWindowTest, AProgramStartedDirectlyThatCannotBeExecutedIsNotFound) {
+  const std::filesystem::path dir = std::filesystem::temp_directory_path() /
+                                    ("run-in-window-" + std::to_string(getpid()));
+  std::filesystem::create_directories(dir);
+  const std::string script = dir / "tool";
+  std::ofstream(script) << "#!/nonexistent/sh\necho ran\n";
+  std::filesystem::permissions(script, std::filesystem::perms::owner_all);
+  EXPECT_EQ(run("exec " + os::ShellQuote(script)),
+            (os::RunOutcome{os::RunOutcome::End::NotFound, ENOENT}));
+  EXPECT_EQ(row(5), "....................");
+  std::filesystem::remove_all(dir);
 }
 
 // The stop key ends the run's whole group, also for a tool that ignores the
