@@ -1,5 +1,6 @@
 #include "config/config_files.h"
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -27,21 +28,46 @@ MessageReporter reporter = nullptr;
   os::RunTimeError(os::IoErrorNumber(errno, writing));
 }
 
-bool LoadRecord(const std::string& path, std::span<uint8_t> record, std::string_view title) {
-  if (!os::FileExists(path)) return false;
+// Reads a record file without a word to the user, whatever it turns out to be.
+RecordFileState ReadRecord(const std::string& path, std::span<uint8_t> record) {
+  struct stat st {};
+  if (path.empty() || ::stat(path.c_str(), &st) != 0) return RecordFileState::kMissing;
+  if (S_ISDIR(st.st_mode)) return RecordFileState::kFolder;
+  if (!S_ISREG(st.st_mode)) return RecordFileState::kNotAFile;
   os::FileHandle file = os::OpenReadWrite(path);
   if (!file) {
-    ReportMessage(kOpenConfigFailed, title);
-    return false;
+    if (errno == ENOENT) return RecordFileState::kMissing;
+    return (st.st_mode & S_IWUSR) == 0 ? RecordFileState::kReadOnly : RecordFileState::kCannotOpen;
   }
-  // Read aside first: a load that fails leaves the record as it was.
+  // Read aside first: a read that fails leaves the record as it was.
   std::vector<uint8_t> buffer(record.size());
-  long count = os::ReadFully(file.fd(), buffer, 0);
-  if (count < 0) IoFailure(false);
-  if (size_t(count) < record.size()) os::RunTimeError(os::kDiskReadError);
-  if (!file.close()) IoFailure(false);
+  const long count = os::ReadFully(file.fd(), buffer, 0);
+  if (count < 0) return RecordFileState::kReadFailed;
+  if (size_t(count) < record.size()) return RecordFileState::kTooShort;
+  if (!file.close()) return RecordFileState::kReadFailed;
   std::copy(buffer.begin(), buffer.end(), record.begin());
-  return true;
+  return RecordFileState::kRead;
+}
+
+bool LoadRecord(const std::string& path, std::span<uint8_t> record, std::string_view title) {
+  if (!os::FileExists(path)) return false;
+  switch (ReadRecord(path, record)) {
+    case RecordFileState::kRead:
+      return true;
+    case RecordFileState::kMissing:
+    case RecordFileState::kFolder:
+      return false;  // gone since the test above
+    case RecordFileState::kNotAFile:
+    case RecordFileState::kReadOnly:
+    case RecordFileState::kCannotOpen:
+      ReportMessage(kOpenConfigFailed, title);
+      return false;
+    case RecordFileState::kTooShort:
+      os::RunTimeError(os::kDiskReadError);
+    case RecordFileState::kReadFailed:
+      break;
+  }
+  IoFailure(false);
 }
 
 bool OverwriteRecord(const std::string& path, std::span<const uint8_t> record) {
@@ -160,6 +186,10 @@ void InitDefaults() {
 
 bool LoadToolConfig(std::string_view path, ToolConfig& config) {
   return LoadRecord(std::string(path), config.bytes(), kConfigFileErrorTitle);
+}
+
+RecordFileState ReadToolConfig(std::string_view path, ToolConfig& config) {
+  return ReadRecord(std::string(path), config.bytes());
 }
 
 bool OverwriteToolConfig(std::string_view path, const ToolConfig& config) {

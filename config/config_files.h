@@ -52,6 +52,22 @@ void InitDefaults();
 // Fills config from the file at path; on false config is as it was. False,
 // silently, for a missing file; after a message when it cannot be opened.
 bool LoadToolConfig(std::string_view path, ToolConfig& config);
+// What a read of a record file found.
+enum class RecordFileState {
+  kRead,
+  kMissing,
+  kFolder,
+  kNotAFile,  // a FIFO, device or socket
+  kReadOnly,  // refused, as every open is for reading and writing
+  kCannotOpen,
+  kTooShort,  // shorter than its record
+  kReadFailed,
+};
+// Fills config from the file at path, for a caller that goes on past a file
+// that cannot be read: nothing is shown and the program never ends here. On
+// anything but kRead config is as it was; with kCannotOpen and kReadFailed
+// errno tells why.
+RecordFileState ReadToolConfig(std::string_view path, ToolConfig& config);
 // Writes config over the start of an existing file, keeping any bytes after
 // it. False, silently, when there is no file; after a message when it cannot
 // be opened.

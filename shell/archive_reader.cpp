@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <initializer_list>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "config/config_files.h"
@@ -27,43 +28,83 @@ struct Reader {
 
 // 7-Zip reads most kinds; RAR only in some of its builds, so it is not
 // counted on for it.
-constexpr std::initializer_list<Type> kSevenZipTypes = {
-    Type::SevenZip, Type::Zip,   Type::Lzh, Type::Arj, Type::Cab,
-    Type::Gzip,     Type::Bzip2, Type::Xz,  Type::Tar};
+constexpr std::initializer_list<Type> kSevenZipTypes = {Type::SevenZip, Type::Zip, Type::Lzh,
+                                                        Type::Arj,      Type::Cab, Type::Gzip,
+                                                        Type::Bzip2,    Type::Xz,  Type::Tar};
 constexpr std::initializer_list<Type> kTarTypes = {Type::Tar, Type::Gzip, Type::Bzip2, Type::Xz};
 
 const std::array<Reader, 20> kReaders = {{
-    {"unzip", {Type::Zip}},      {"jvunzip", {Type::Zip}},   {"zipinfo", {Type::Zip}},
-    {"7z", kSevenZipTypes},      {"7za", kSevenZipTypes},    {"jv7zx", kSevenZipTypes},
-    {"7zr", {Type::SevenZip}},   {"lha", {Type::Lzh}},       {"jvlhax", {Type::Lzh}},
-    {"arj", {Type::Arj}},        {"jvarjx", {Type::Arj}},    {"arc", {Type::Arc}},
-    {"jvarcx", {Type::Arc}},     {"unrar", {Type::Rar}},     {"cabextract", {Type::Cab}},
-    {"tar", kTarTypes},          {"gunzip", {Type::Gzip}},   {"bunzip2", {Type::Bzip2}},
-    {"unxz", {Type::Xz}},        {"xz", {Type::Xz}},
+    {"unzip", {Type::Zip}},    {"jvunzip", {Type::Zip}}, {"zipinfo", {Type::Zip}},
+    {"7z", kSevenZipTypes},    {"7za", kSevenZipTypes},  {"jv7zx", kSevenZipTypes},
+    {"7zr", {Type::SevenZip}}, {"lha", {Type::Lzh}},     {"jvlhax", {Type::Lzh}},
+    {"arj", {Type::Arj}},      {"jvarjx", {Type::Arj}},  {"arc", {Type::Arc}},
+    {"jvarcx", {Type::Arc}},   {"unrar", {Type::Rar}},   {"cabextract", {Type::Cab}},
+    {"tar", kTarTypes},        {"gunzip", {Type::Gzip}}, {"bunzip2", {Type::Bzip2}},
+    {"unxz", {Type::Xz}},      {"xz", {Type::Xz}},
 }};
 
+// Why a configuration file was passed over, in the words of the message.
+std::string_view Fault(config::RecordFileState state) {
+  using State = config::RecordFileState;
+  switch (state) {
+    case State::kFolder:
+      return "a folder";
+    case State::kNotAFile:
+      return "not a file";
+    case State::kReadOnly:
+      return "read-only";
+    case State::kTooShort:
+      return "too short";
+    case State::kRead:
+    case State::kMissing:
+    case State::kCannotOpen:
+    case State::kReadFailed:
+      break;
+  }
+  return "unreadable";
+}
+
 // The configurations of a kind in the program directory, by file name.
+// One that cannot be read is passed over, and all such are named in one
+// message: a stray file in the program directory must not stop the run.
 std::vector<config::ToolConfig> ConfigsOfKind(config::ToolKind kind) {
   const std::string dir = config::Defaults().programDir();
   std::vector<std::string> paths;
   std::error_code error;
   for (const auto& entry : std::filesystem::directory_iterator(dir.empty() ? "." : dir, error)) {
     const std::string name = entry.path().filename().string();
-    if (entry.is_regular_file(error) && os::MatchesMask(name, "*" + std::string(config::Extension(kind))))
+    if (os::MatchesMask(name, "*" + std::string(config::Extension(kind))))
       paths.push_back(entry.path().string());
   }
   std::sort(paths.begin(), paths.end());
   std::vector<config::ToolConfig> configs;
+  std::vector<std::pair<std::string, config::RecordFileState>> skipped;
   for (const std::string& path : paths) {
     config::ToolConfig tool;
-    if (config::LoadToolConfig(path, tool)) configs.push_back(tool);
+    const config::RecordFileState state = config::ReadToolConfig(path, tool);
+    if (state == config::RecordFileState::kRead) {
+      configs.push_back(tool);
+    } else if (state != config::RecordFileState::kMissing) {
+      skipped.emplace_back(os::SplitPath(path).name, state);
+    }
+  }
+  if (skipped.size() == 1) {
+    const auto& [name, state] = skipped.front();
+    dialogs::MessageBoxAt(
+        "CONFIGURATION SKIPPED (" + dialogs::UpperCase(Fault(state)) + "): " + name, " ERROR ",
+        dialogs::kMessageBoxTop);
+  } else if (!skipped.empty()) {
+    std::string text = std::to_string(skipped.size()) + " CONFIGURATIONS SKIPPED, UNREADABLE:";
+    for (const auto& entry : skipped) text += " " + entry.first;
+    dialogs::MessageBoxAt(text, " ERROR ", dialogs::kMessageBoxTop);
   }
   return configs;
 }
 
 // The name a configuration is shown by: its file name, else its program.
 std::string Shown(const config::ToolConfig& tool) {
-  const std::string name = tool.configFileName().empty() ? tool.programName() : tool.configFileName();
+  const std::string name =
+      tool.configFileName().empty() ? tool.programName() : tool.configFileName();
   return dialogs::UpperCase(name);
 }
 

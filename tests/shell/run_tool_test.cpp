@@ -1,7 +1,10 @@
 #include "shell/run_tool.h"
 
+#include <sys/stat.h>
+
 #include <cstdio>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -571,6 +574,48 @@ TEST_F(ArchiveReaderTest, ASevenZipUnderTheZipDefaultIsOfferedTheConfigurationTh
   ASSERT_EQ(lines.size(), 2u);
   EXPECT_EQ(lines[0].rfind("exec " + path("bin/jv7zx") + " ", 0), 0u) << lines[0];
   EXPECT_EQ(lines[1].rfind("exec " + path("bin/unzip") + " ", 0), 0u) << lines[1];
+}
+
+// A stray file of the kind's extension in the program directory is passed
+// over with a message naming it, and the look for a reader goes on.
+TEST_F(ArchiveReaderTest, AConfigurationThatCannotBeReadIsNamedAndPassedOver) {
+  using namespace std::string_view_literals;
+  const config::ToolConfig valid = tool(config::tkUnarchive);
+  struct Stray {
+    std::string name, fault;
+    std::function<void(const std::string&)> make;
+  };
+  const std::vector<Stray> strays = {
+      {"AAA.UFG", "TOO SHORT", [&](const std::string& p) { WriteText(p, std::string(545, 'x')); }},
+      {"DIR.UFG", "A FOLDER", [](const std::string& p) { std::filesystem::create_directory(p); }},
+      {"FIFO.UFG", "NOT A FILE",
+       [](const std::string& p) { ASSERT_EQ(::mkfifo(p.c_str(), 0644), 0); }},
+      {"RO.UFG", "READ-ONLY",
+       [&](const std::string& p) {
+         config::CreateToolConfig(p, valid);
+         ::chmod(p.c_str(), 0444);
+       }},
+  };
+  const auto offerAndRun = [&](const std::string& message) {
+    chooseArchive("a.7z", "7z\xBC\xAF\x27\x1C"sv);
+    term.then([&] { EXPECT_TRUE(messageBox(message, " ERROR ")); });
+    term.keys({kbEnter});
+    term.then([&] { EXPECT_TRUE(screenShows("7Z Archive: UNZIP Cannot Read It. Use UN7Z?")); });
+    term.type("y");
+    term.keys({kbEnter});
+    term.then([&] { EXPECT_TRUE(screenShows(kPausePrompt)); });
+    term.keys({kbEnter});
+    run(kStartUnJevo);
+  };
+  for (const Stray& stray : strays) {
+    SCOPED_TRACE(stray.name);
+    stray.make(path(stray.name));
+    offerAndRun("CONFIGURATION SKIPPED (" + stray.fault + "): " + stray.name);
+    std::filesystem::remove(path(stray.name));
+  }
+  for (const Stray& stray : strays) stray.make(path(stray.name));
+  offerAndRun("4 CONFIGURATIONS SKIPPED, UNREADABLE: AAA.UFG DIR.UFG FIFO.UFG RO.UFG");
+  EXPECT_EQ(commandLines().size(), strays.size() + 1);
 }
 
 TEST_F(ArchiveReaderTest, AnArchiveNoConfigurationReadsIsRefusedBeforeAnyRun) {
