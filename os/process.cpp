@@ -15,6 +15,7 @@
 #include <cstdlib>
 
 #include "os/fatal_signals.h"
+#include "os/leftover_groups.h"
 
 namespace os {
 namespace {
@@ -32,6 +33,7 @@ void KillLiveChildren() {
     const pid_t pid = slot.load();
     if (pid > 0 && ::kill(-pid, SIGKILL) != 0) ::kill(pid, SIGKILL);
   }
+  KillLeftoverGroups();
 }
 
 void AddLiveChild(pid_t pid) {
@@ -67,11 +69,16 @@ ChildProcess::ChildProcess(pid_t pid) : pid_(pid) {
 
 ChildProcess::ChildProcess(ChildProcess&& other) noexcept
     : pid_(other.pid_), reaped_(other.reaped_), status_(other.status_) {
+  other.pid_ = -1;
   other.reaped_ = true;
 }
 
 ChildProcess::~ChildProcess() {
-  if (reaped_) return;
+  if (pid_ < 0) return;
+  if (reaped_) {
+    EndLeftoverGroup(pid_);
+    return;
+  }
   signalGroup(SIGKILL);
   reap(0);
 }

@@ -16,7 +16,9 @@ namespace os {
 // the group's id), reaped exactly once by waiting on its own pid. While it
 // has not been reaped it is on a list of live children whose groups are
 // killed when this program ends: at exit, on a terminating signal, and when
-// the object is dropped early (a run abandoned by an exception).
+// the object is dropped early (a run abandoned by an exception). Dropped
+// once reaped, the run is over: what is left of its group is ended
+// (EndLeftoverGroup).
 class ChildProcess {
  public:
   explicit ChildProcess(pid_t pid);

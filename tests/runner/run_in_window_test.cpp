@@ -9,8 +9,11 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
+#include <thread>
 
+#include "os/leftover_groups.h"
 #include "os/shell_quote.h"
 #include "terminal/console.h"
 #include "terminal/headless_backend.h"
@@ -194,8 +197,8 @@ TEST_F(RunInWindowTest, TheOutcomeTellsHowTheChildEnded) {
 // (a script whose interpreter is missing) is not found: no interpreter is
 // started in its place to say so.
 TEST_F(RunInWindowTest, AProgramStartedDirectlyThatCannotBeExecutedIsNotFound) {
-  const std::filesystem::path dir = std::filesystem::temp_directory_path() /
-                                    ("run-in-window-" + std::to_string(getpid()));
+  const std::filesystem::path dir =
+      std::filesystem::temp_directory_path() / ("run-in-window-" + std::to_string(getpid()));
   std::filesystem::create_directories(dir);
   const std::string script = dir / "tool";
   std::ofstream(script) << "#!/nonexistent/sh\necho ran\n";
@@ -226,6 +229,37 @@ TEST_F(RunInWindowTest, TheRunEndsWhenAProcessLeftBehindStillHoldsThePty) {
   std::ifstream in(pidFile);
   pid_t left = 0;
   if (in >> left && left > 0) ::kill(left, SIGKILL);
+  std::filesystem::remove(pidFile);
+}
+
+// Whether a process is there: not gone, nor a zombie waiting for its reaper.
+bool Running(pid_t pid) {
+  std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+  std::string text((std::istreambuf_iterator<char>(stat)), std::istreambuf_iterator<char>());
+  const size_t close = text.rfind(')');
+  return close != std::string::npos && text.substr(close + 2, 1) != "Z";
+}
+
+// A tool that leaves a process in its group, one that ignores the hangup
+// of the pty and SIGTERM too: it is gone soon after the run, which does
+// not wait for it.
+TEST_F(RunInWindowTest, WhatARunLeavesInItsGroupIsEndedAfterIt) {
+  const std::string pidFile = std::filesystem::temp_directory_path() /
+                              ("run-in-window-leftover-" + std::to_string(getpid()));
+  const auto start = std::chrono::steady_clock::now();
+  // The tool ends once the process it leaves ignores both signals.
+  EXPECT_TRUE(run("sh -c 'trap \"\" HUP TERM; echo $$ > " + pidFile + "; exec sleep 102' & " +
+                  "until [ -s " + pidFile + " ]; do sleep 0.01; done")
+                  .succeeded());
+  const auto ended = std::chrono::steady_clock::now();
+  EXPECT_LT(ended - start, std::chrono::milliseconds(os::kLeftoverGraceMs));
+  std::ifstream in(pidFile);
+  pid_t left = 0;
+  ASSERT_TRUE(in >> left && left > 0);
+  while (Running(left) && std::chrono::steady_clock::now() - ended < std::chrono::seconds(3))
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  EXPECT_FALSE(Running(left));
+  if (Running(left)) ::kill(left, SIGKILL);
   std::filesystem::remove(pidFile);
 }
 
