@@ -6,10 +6,12 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <string>
 #include <vector>
 
 #include "os/files.h"
+#include "os/paths.h"
 #include "os/runtime_error.h"
 
 namespace config {
@@ -24,8 +26,8 @@ constexpr std::string_view kConfigFileErrorTitle = "FILE ERROR";
 
 MessageReporter reporter = nullptr;
 
-[[noreturn]] void IoFailure(bool writing) {
-  os::RunTimeError(os::IoErrorNumber(errno, writing));
+[[noreturn]] void ReadFailure() {
+  os::RunTimeError(os::IoErrorNumber(errno, false));
 }
 
 // Reads a record file without a word to the user, whatever it turns out to be.
@@ -67,22 +69,41 @@ bool LoadRecord(const std::string& path, std::span<uint8_t> record, std::string_
     case RecordFileState::kReadFailed:
       break;
   }
-  IoFailure(false);
+  ReadFailure();
 }
 
-bool OverwriteRecord(const std::string& path, std::span<const uint8_t> record) {
-  if (!os::FileExists(path)) return false;
+// How an overwrite ended; each end but Written and NoFile has been reported.
+enum class Overwrite { Written, NoFile, NotOpened, Failed };
+
+// A save that could not write says why, naming the file as the system
+// spells it, and leaves the record in memory as it was.
+void ReportSaveFailure(const std::string& path, int error) {
+  struct stat st {};
+  const bool readOnly =
+      error == EACCES && ::stat(path.c_str(), &st) == 0 && !(st.st_mode & S_IWUSR);
+  const std::string why = readOnly ? "Read-only file" : std::strerror(error);
+  ReportMessage("Not Saved, " + why, kFileErrorTitle,
+                os::AbsolutePath(path, os::CurrentDirectory()));
+}
+
+Overwrite Failed(const std::string& path) {
+  ReportSaveFailure(path, errno);
+  return Overwrite::Failed;
+}
+
+Overwrite OverwriteRecord(const std::string& path, std::span<const uint8_t> record) {
+  if (!os::FileExists(path)) return Overwrite::NoFile;
   os::FileHandle file = os::OpenReadWrite(path);
   if (!file) {
     ReportMessage(kOpenFailed, kFileErrorTitle);
-    return false;
+    return Overwrite::NotOpened;
   }
   os::FileOwnership owner;
-  if (!os::GetOwnership(file, owner)) IoFailure(false);
+  if (!os::GetOwnership(file, owner)) return Failed(path);
   // The new file is the record followed by whatever the old one held
   // after it, so a longer file keeps its length and its tail.
   std::vector<uint8_t> image(record.begin(), record.end());
-  if (!os::ReadToEnd(file.fd(), off_t(record.size()), image)) IoFailure(false);
+  if (!os::ReadToEnd(file.fd(), off_t(record.size()), image)) return Failed(path);
   switch (os::ReplaceFile(os::ResolveSymlinks(path), image, owner)) {
     case os::ReplaceStatus::kOk:
       break;
@@ -90,17 +111,18 @@ bool OverwriteRecord(const std::string& path, std::span<const uint8_t> record) {
       // No new file can be made beside it (a directory the user may not
       // write into), but the file itself may be written: the record goes
       // over its start in place.
-      if (!os::WriteFully(file.fd(), record, 0) || ::fsync(file.fd()) != 0) IoFailure(true);
+      if (!os::WriteFully(file.fd(), record, 0) || ::fsync(file.fd()) != 0) return Failed(path);
       break;
     case os::ReplaceStatus::kWriteFailed:
-      IoFailure(true);
+      return Failed(path);
   }
-  if (!file.close()) IoFailure(true);
-  return true;
+  if (!file.close()) return Failed(path);
+  return Overwrite::Written;
 }
 
-// False (errno set) when the file cannot be made: an existing file that
-// cannot be opened for writing counts as that, as does a directory.
+// False, after saying why, when the file cannot be made or written: an
+// existing file that cannot be opened for writing counts as that, as does a
+// directory.
 bool CreateRecord(const std::string& path, std::span<const uint8_t> record) {
   std::string target = os::ResolveSymlinks(path);
   os::FileOwnership owner = os::NewFileOwnership();
@@ -110,18 +132,21 @@ bool CreateRecord(const std::string& path, std::span<const uint8_t> record) {
       // Replacing a file keeps its mode and owner.
       os::GetOwnership(existing, owner);
     } else if (errno != ENOENT) {
+      ReportSaveFailure(path, errno);
       return false;
     }
   }
-  switch (os::ReplaceFile(target, record, owner)) {
-    case os::ReplaceStatus::kOk:
-      return true;
-    case os::ReplaceStatus::kCreateFailed:
-      return false;
-    case os::ReplaceStatus::kWriteFailed:
-      break;
-  }
-  IoFailure(true);
+  if (os::ReplaceFile(target, record, owner) == os::ReplaceStatus::kOk) return true;
+  ReportSaveFailure(path, errno);
+  return false;
+}
+
+// Every save of a record file: overwrite, and create only where there was
+// no file to overwrite or it could not be opened.
+void SaveRecord(const std::string& path, std::span<const uint8_t> record) {
+  const Overwrite overwrite = OverwriteRecord(path, record);
+  if (overwrite == Overwrite::NoFile || overwrite == Overwrite::NotOpened)
+    CreateRecord(path, record);
 }
 
 const std::string& DefaultsPath() {
@@ -135,13 +160,14 @@ void SetMessageReporter(MessageReporter r) {
   reporter = r;
 }
 
-void ReportMessage(std::string_view message, std::string_view title) {
+void ReportMessage(std::string_view message, std::string_view title, std::string_view file) {
   if (reporter) {
-    reporter(message, title);
+    reporter(message, title, file);
     return;
   }
-  std::fprintf(stderr, "%.*s: %.*s\n", int(title.size()), title.data(), int(message.size()),
-               message.data());
+  std::string line = std::string(title) + ": " + std::string(message);
+  if (!file.empty()) (line += ": ") += file;
+  std::fprintf(stderr, "%s\n", line.c_str());
 }
 
 DefaultsRecord& Defaults() {
@@ -159,15 +185,15 @@ bool LoadDefaults() {
 }
 
 bool OverwriteDefaults() {
-  return OverwriteRecord(DefaultsPath(), Defaults().bytes());
+  return OverwriteRecord(DefaultsPath(), Defaults().bytes()) == Overwrite::Written;
 }
 
 void CreateDefaults() {
-  if (!CreateRecord(DefaultsPath(), Defaults().bytes())) IoFailure(true);
+  CreateRecord(DefaultsPath(), Defaults().bytes());
 }
 
 void SaveDefaults() {
-  if (!OverwriteDefaults()) CreateDefaults();
+  SaveRecord(DefaultsPath(), Defaults().bytes());
 }
 
 void InitDefaults() {
@@ -193,15 +219,15 @@ RecordFileState ReadToolConfig(std::string_view path, ToolConfig& config) {
 }
 
 bool OverwriteToolConfig(std::string_view path, const ToolConfig& config) {
-  return OverwriteRecord(std::string(path), config.bytes());
+  return OverwriteRecord(std::string(path), config.bytes()) == Overwrite::Written;
 }
 
 void CreateToolConfig(std::string_view path, const ToolConfig& config) {
-  if (!CreateRecord(std::string(path), config.bytes())) ReportMessage(kOpenFailed, kFileErrorTitle);
+  CreateRecord(std::string(path), config.bytes());
 }
 
 void SaveToolConfig(std::string_view path, const ToolConfig& config) {
-  if (!OverwriteToolConfig(path, config)) CreateToolConfig(path, config);
+  SaveRecord(std::string(path), config.bytes());
 }
 
 bool LoadDefaultToolConfig(ToolKind kind) {

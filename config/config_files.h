@@ -12,13 +12,16 @@ namespace config {
 // moment of each call, which moves with every change of directory.
 inline constexpr std::string_view kDefaultsFileName = "JVCFG.dta";
 
-// Failures of opening a file are shown to the user and the program goes on.
-// The dialogs layer lies above this one, so each program installs its
-// message box here at start. With none installed the message goes to
-// standard error as "title: message".
-using MessageReporter = void (*)(std::string_view message, std::string_view title);
+// Failures of opening or saving a file are shown to the user and the
+// program goes on. The dialogs layer lies above this one, so each program
+// installs its message box here at start. A message may name the file it is
+// about (empty for none), which is shown as spelt after the message. With
+// none installed the message goes to standard error as "title: message" and
+// ": file".
+using MessageReporter = void (*)(std::string_view message, std::string_view title,
+                                 std::string_view file);
 void SetMessageReporter(MessageReporter reporter);
-void ReportMessage(std::string_view message, std::string_view title);
+void ReportMessage(std::string_view message, std::string_view title, std::string_view file = {});
 
 // The program's one defaults record and its default configuration of each
 // kind (index by ToolKind). Both live for the whole run; every change is made
@@ -29,8 +32,11 @@ ToolConfigs& LoadedConfigs();
 
 // Every open of an existing record file is for reading and writing, so a
 // read-only file cannot even be loaded. A record file shorter than its
-// record, and a failed read, write or close after the open, end the program
-// with a run-time error (os::RunTimeError).
+// record, and a failed read or close after the open of a load, end the
+// program with a run-time error (os::RunTimeError). A save that cannot
+// write (a file that cannot be opened or made, a full disk, a directory
+// gone) says so, naming the file and why ("Not Saved, Read-only file"), and
+// leaves the record in memory as it was, so that it can be saved again.
 
 // Fills Defaults() from the defaults file. False, silently, when there is no
 // such file (a directory of that name counts as none); false after a message
@@ -38,12 +44,13 @@ ToolConfigs& LoadedConfigs();
 bool LoadDefaults();
 // Writes Defaults() over the start of an existing defaults file, keeping any
 // bytes after the record. False, silently, when there is no file; false
-// after a message when it cannot be opened.
+// after a message when it cannot be opened or written.
 bool OverwriteDefaults();
 // Makes the defaults file hold just the record (an existing one is
-// replaced). Any failure ends the program.
+// replaced); a message when that fails.
 void CreateDefaults();
-// Every save of the defaults file: overwrite, and create only if that failed.
+// Every save of the defaults file: overwrite, and create only where there
+// was no file or it could not be opened.
 void SaveDefaults();
 // A new record when none could be loaded: all zero but ProgramDir, which
 // becomes the current directory ending in "/"; then saved.
@@ -70,12 +77,13 @@ enum class RecordFileState {
 RecordFileState ReadToolConfig(std::string_view path, ToolConfig& config);
 // Writes config over the start of an existing file, keeping any bytes after
 // it. False, silently, when there is no file; after a message when it cannot
-// be opened.
+// be opened or written.
 bool OverwriteToolConfig(std::string_view path, const ToolConfig& config);
 // Makes the file at path hold just config (an existing one is replaced); when
 // the file cannot be made, a message and nothing is written.
 void CreateToolConfig(std::string_view path, const ToolConfig& config);
-// The save of a configuration file: overwrite, and create only if that failed.
+// The save of a configuration file: overwrite, and create only where there
+// was no file or it could not be opened.
 void SaveToolConfig(std::string_view path, const ToolConfig& config);
 
 // Empties the kind's entry of LoadedConfigs() and loads it from the kind's

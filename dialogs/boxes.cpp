@@ -194,6 +194,11 @@ void MessageBox(std::string_view message, std::string_view title) {
   MessageBoxAt(UpperCase(message), title, kMessageBoxTop);
 }
 
+void FileMessageBox(std::string_view message, std::string_view title, std::string_view file) {
+  if (file.empty()) return MessageBox(message, title);
+  MessageBoxAt(UpperCase(message) + ": " + std::string(file), title, kMessageBoxTop);
+}
+
 void MessageBoxAt(std::string_view text, std::string_view title, int top) {
   const screen::Rect interior = OpenMessageBox(text, title, top, kMessageBoxRows);
   WriteCentred(interior, 4, "Press Enter.", kPressEnterText);

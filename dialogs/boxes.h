@@ -59,6 +59,9 @@ int LongestCenteredText(int extra);
 // A message in capitals in a centred grey box with "Press Enter.", a bell,
 // and a wait for Enter. A text too long for the screen is shortened.
 void MessageBox(std::string_view message, std::string_view title);
+// A message about a file: the message in capitals and, when there is a
+// file, ": " and its name as spelt.
+void FileMessageBox(std::string_view message, std::string_view title, std::string_view file);
 // The same box with its interior from row `top` down (MessageBox's starts
 // on row 10), for one that must leave what is above it in sight, and with
 // the text as given: a text that names a file keeps the name's spelling.

@@ -78,7 +78,7 @@ void EndScreen() {
 
 int RunJvcfg() {
   os::IgnoreWriteFailureSignals();
-  config::SetMessageReporter(&dialogs::MessageBox);
+  config::SetMessageReporter(&dialogs::FileMessageBox);
   ShowWelcome();
   LoadConfigs();
 

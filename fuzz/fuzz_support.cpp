@@ -17,7 +17,7 @@ namespace {
 
 int messages = 0;
 
-void CountMessage(std::string_view, std::string_view) {
+void CountMessage(std::string_view, std::string_view, std::string_view) {
   ++messages;
 }
 

@@ -27,9 +27,9 @@ constexpr int kWelcomeMs = 950;
 constexpr uint8_t kPlainAttr = 0x07;
 
 // The configuration layer's messages, in a message box on the screen.
-void ShowConfigMessage(std::string_view message, std::string_view title) {
+void ShowConfigMessage(std::string_view message, std::string_view title, std::string_view file) {
   ShellConsole();  // the screen opens for the first message
-  dialogs::MessageBox(message, title);
+  dialogs::FileMessageBox(message, title, file);
 }
 
 // Whatever way the run ends: the menu released, messages no longer shown.

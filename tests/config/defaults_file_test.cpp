@@ -17,6 +17,7 @@ using config_test::Bytes;
 using config_test::ListDir;
 using config_test::Message;
 using config_test::ModeOf;
+using config_test::NotSaved;
 using config_test::Pattern;
 using config_test::ReadFile;
 using config_test::WriteFile;
@@ -131,13 +132,13 @@ TEST_F(DefaultsFile, ReadOnlyFileCannotBeOpenedAlsoByRoot) {
   EXPECT_EQ(messages(), (std::vector<Message>{{"Error Opening Config file...", " FILE ERROR "}}));
   EXPECT_EQ(Image(), before);
 
-  // A new record cannot replace it either, and that ends the program.
-  EXPECT_EXIT(
-      {
-        config::SetMessageReporter(nullptr);  // messages to stderr
-        config::InitDefaults();
-      },
-      ExitedWithCode(5), " FILE ERROR : Error Opening file\\.\\.\\..*Runtime error 5");
+  // A new record cannot replace it either: that is said, naming the file,
+  // and the program goes on with the record in memory.
+  messages().clear();
+  config::InitDefaults();
+  EXPECT_EQ(messages(), (std::vector<Message>{{"Error Opening file...", " FILE ERROR "},
+                                              NotSaved("Read-only file", kFile)}));
+  EXPECT_EQ(config::Defaults().programDir(), config_test::Cwd() + "/");
   EXPECT_EQ(ReadFile(kFile), original);
   EXPECT_EQ(ModeOf(kFile), 0444u);
 }
@@ -149,7 +150,8 @@ TEST_F(DefaultsFile, DirectoryOfThatNameIsNoFileAndCannotBeReplaced) {
   EXPECT_FALSE(config::OverwriteDefaults());
   EXPECT_TRUE(messages().empty());
 
-  EXPECT_EXIT(config::InitDefaults(), ExitedWithCode(5), "Runtime error 5");
+  config::InitDefaults();
+  EXPECT_EQ(messages(), std::vector<Message>{NotSaved("Is a directory", kFile)});
   EXPECT_EQ(ListDir(), std::vector<std::string>{kFile});
 }
 
@@ -161,7 +163,9 @@ TEST_F(DefaultsFile, FifoIsRefusedWithoutWaiting) {
   EXPECT_FALSE(config::OverwriteDefaults());
   EXPECT_EQ(messages(), (std::vector<Message>{{"Error Opening Config file...", " FILE ERROR "},
                                               {"Error Opening file...", " FILE ERROR "}}));
-  EXPECT_EXIT(config::CreateDefaults(), ExitedWithCode(5), "Runtime error 5");
+  messages().clear();
+  config::CreateDefaults();
+  EXPECT_EQ(messages(), std::vector<Message>{NotSaved("Permission denied", kFile)});
 }
 
 TEST_F(DefaultsFile, InitDefaultsMakesZeroRecordNamingTheCurrentDirectory) {
@@ -234,8 +238,8 @@ TEST_F(DefaultsFile, CreateThroughDanglingLinkMakesItsTarget) {
   EXPECT_EQ(ReadFile("made.dta"), Image());
 }
 
-// A save the system stops part-way (file size limit) leaves the old file,
-// or no file, exactly as before and nothing else behind.
+// A save the system stops part-way (file size limit) says so and leaves the
+// old file, or no file, exactly as before and nothing else behind.
 TEST_F(DefaultsFile, FailedSaveLeavesOldFileWholeAndNoTemporary) {
   struct Case {
     const char* name;
@@ -253,8 +257,9 @@ TEST_F(DefaultsFile, FailedSaveLeavesOldFileWholeAndNoTemporary) {
           os::IgnoreWriteFailureSignals();  // the write fails with EFBIG instead
           config_test::LimitFileSize(500);
           config::SaveDefaults();
+          std::exit(messages() == std::vector<Message>{NotSaved("File too large", kFile)} ? 0 : 1);
         },
-        ExitedWithCode(101), "Runtime error 101");
+        ExitedWithCode(0), "");
 
     if (c.oldSize) {
       EXPECT_EQ(ReadFile(kFile), original);

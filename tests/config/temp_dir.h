@@ -22,7 +22,7 @@
 namespace config_test {
 
 using Bytes = std::vector<uint8_t>;
-using Message = std::pair<std::string, std::string>;  // message, title
+using Message = std::pair<std::string, std::string>;  // message (and file), title
 
 // Bytes that differ from their neighbours and from zero, so a byte that moved
 // or was overwritten shows.
@@ -74,6 +74,12 @@ inline std::string Cwd() {
   return cwd;
 }
 
+// The message of a save that could not write `name` (in the current
+// directory), saying why.
+inline Message NotSaved(const std::string& why, const std::string& name) {
+  return {"Not Saved, " + why + ": " + Cwd() + "/" + name, " FILE ERROR "};
+}
+
 // Runs each test in a fresh directory of its own, made current (the
 // defaults file is always looked up there), with the messages of the config
 // layer recorded and the in-memory records emptied.
@@ -110,8 +116,11 @@ class InTempDir : public ::testing::Test {
   const std::string& dir() const { return dir_; }
 
  private:
-  static void Record(std::string_view message, std::string_view title) {
-    messages().emplace_back(std::string(message), std::string(title));
+  // A message about a file is recorded as the box shows it: ": " and the file after it.
+  static void Record(std::string_view message, std::string_view title, std::string_view file) {
+    std::string text(message);
+    if (!file.empty()) (text += ": ") += file;
+    messages().emplace_back(std::move(text), std::string(title));
   }
 
   std::string oldDir_, dir_;

@@ -17,6 +17,7 @@ using config::ToolConfig;
 using config_test::Bytes;
 using config_test::ListDir;
 using config_test::Message;
+using config_test::NotSaved;
 using config_test::Pattern;
 using config_test::ReadFile;
 using config_test::WriteFile;
@@ -92,19 +93,21 @@ TEST_F(ToolConfigFile, ShortFileIsRunTimeError100) {
 
 // Read-only, a FIFO: each exists but cannot be opened. Loading reports it
 // and keeps the entry; saving reports the overwrite, then the creation that
-// was tried instead, and writes nothing.
+// was tried instead, naming the file and why, and writes nothing.
 TEST_F(ToolConfigFile, FileThatCannotBeOpenedIsReportedAndLeftAlone) {
   struct Case {
     const char* name;
     void (*make)(const char* path);
+    const char* why;
   };
   const Case cases[] = {
       {"read-only",
        [](const char* path) {
          WriteFile(path, Pattern(546));
          ASSERT_EQ(::chmod(path, 0444), 0);
-       }},
-      {"fifo", [](const char* path) { ASSERT_EQ(::mkfifo(path, 0644), 0); }},
+       },
+       "Read-only file"},
+      {"fifo", [](const char* path) { ASSERT_EQ(::mkfifo(path, 0644), 0); }, "Permission denied"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -119,7 +122,7 @@ TEST_F(ToolConfigFile, FileThatCannotBeOpenedIsReportedAndLeftAlone) {
 
     messages().clear();
     config::SaveToolConfig(path, config);
-    EXPECT_EQ(messages(), (std::vector<Message>{kCannotWrite, kCannotWrite}));
+    EXPECT_EQ(messages(), (std::vector<Message>{kCannotWrite, NotSaved(c.why, path)}));
   }
   EXPECT_EQ(ReadFile("read-only.ZFG"), Pattern(546));
   EXPECT_EQ(ListDir(), (std::vector<std::string>{"fifo.ZFG", "read-only.ZFG"}));
@@ -133,26 +136,29 @@ TEST_F(ToolConfigFile, DirectoryOfThatNameIsNoFileAndCannotBeCreated) {
   EXPECT_TRUE(messages().empty());
 
   config::SaveToolConfig("ZIP.ZFG", config);
-  EXPECT_EQ(messages(), std::vector<Message>{kCannotWrite});
+  EXPECT_EQ(messages(), std::vector<Message>{NotSaved("Is a directory", "ZIP.ZFG")});
 }
 
 TEST_F(ToolConfigFile, CreateInMissingDirectoryReportsAndWritesNothing) {
   config::SaveToolConfig("nodir/ZIP.ZFG", SampleConfig());
 
-  EXPECT_EQ(messages(), std::vector<Message>{kCannotWrite});
+  EXPECT_EQ(messages(),
+            std::vector<Message>{NotSaved("No such file or directory", "nodir/ZIP.ZFG")});
   EXPECT_TRUE(ListDir().empty());
 }
 
-// Once the file could be made, a failing write is fatal like any write error,
-// not a message, and no partial file is left.
-TEST_F(ToolConfigFile, WriteFailingWhileCreatingIsRunTimeError101) {
+// A write that fails once the file could be made is a message too, and no
+// partial file is left.
+TEST_F(ToolConfigFile, WriteFailingWhileCreatingIsReportedAndLeavesNoFile) {
   EXPECT_EXIT(
       {
         os::IgnoreWriteFailureSignals();
         config_test::LimitFileSize(100);
         config::CreateToolConfig("ZIP.ZFG", SampleConfig());
+        std::exit(messages() == std::vector<Message>{NotSaved("File too large", "ZIP.ZFG")} ? 0
+                                                                                            : 1);
       },
-      ExitedWithCode(101), "Runtime error 101");
+      ExitedWithCode(0), "");
   EXPECT_TRUE(ListDir().empty());
 }
 

@@ -70,14 +70,17 @@ TEST_F(BadFiles, JvcfgShowsADefaultsFileOfNonsense) {
 }
 
 // No defaults file can be read, and none made in place of a directory of
-// that name: the run-time error ends JVCFG after its welcome.
-TEST_F(BadFiles, JvcfgEndsWithARunTimeErrorWhenNoDefaultsFileCanBeMade) {
+// that name: JVCFG says so after its welcome and goes on to its menu.
+TEST_F(BadFiles, JvcfgSaysWhenNoDefaultsFileCanBeMadeAndGoesOn) {
   fs::remove(path("JVCFG.dta"));
   fs::create_directory(path("JVCFG.dta"));
   auto t = Start(kJvcfg);
-  EXPECT_EQ(t->waitForExit(), 5) << t->dump();
-  EXPECT_TRUE(t->waitForText("Runtime error 5")) << t->dump();
-  EXPECT_FALSE(t->altScreen());
+  ASSERT_TRUE(t->waitForText("NOT SAVED, IS A DIRECTORY: ")) << t->dump();
+  t->sendKey(Key::Enter);
+  ASSERT_TRUE(t->waitForText(kJvcfg.ready)) << t->dump();
+  t->sendKey(Key::Esc);
+  EXPECT_EQ(t->waitForExit(), 0) << t->dump();
+  EXPECT_TRUE(fs::is_directory(path("JVCFG.dta")));
 }
 
 }  // namespace

@@ -92,8 +92,9 @@ TEST_F(UnderAFileSizeLimit, ALogEntryThatCannotBeWrittenEndsJevoAndLeavesTheLog)
             (std::set<std::string>{"JEVO.LOG", "JVCFG.dta", "UNZIP.UFG", "ZIP.ZFG", "bin"}));
 }
 
-// F2 on the program options screen saves the 1004-byte defaults file.
-TEST_F(UnderAFileSizeLimit, ASaveThatCannotBeWrittenEndsJvcfgAndLeavesTheFile) {
+// F2 on the program options screen saves the 1004-byte defaults file: it
+// does not fit, which is said, and JVCFG goes on.
+TEST_F(UnderAFileSizeLimit, ASaveThatCannotBeWrittenIsReportedAndLeavesTheFile) {
   const std::string before = Read(path("JVCFG.dta"));
   auto t = StartLimited(kJvcfg, 300);
   ASSERT_TRUE(t->waitForText(kJvcfg.ready)) << t->dump();
@@ -102,8 +103,14 @@ TEST_F(UnderAFileSizeLimit, ASaveThatCannotBeWrittenEndsJvcfgAndLeavesTheFile) {
   t->sendKey(Key::Enter);
   ASSERT_TRUE(t->waitForText("JEVO Program Path:")) << t->dump();
   t->sendKey(Key::F2);
-  ExpectEnded(*t, 101);
-  EXPECT_TRUE(t->waitForText("Runtime error 101")) << t->dump();
+  ASSERT_TRUE(t->waitForText("NOT SAVED, FILE TOO LARGE: ")) << t->dump();
+  t->sendKey(Key::Enter);
+  ASSERT_TRUE(t->waitForTextGone("NOT SAVED")) << t->dump();
+  EXPECT_TRUE(t->waitForText("JEVO Program Path:")) << t->dump();
+  t->sendKey(Key::Esc);
+  ASSERT_TRUE(t->waitForText("JEVO Configuration Menu")) << t->dump();
+  t->sendKey(Key::Esc);
+  ExpectEnded(*t, 0);
 
   EXPECT_EQ(Read(path("JVCFG.dta")), before);
   EXPECT_EQ(Listing(dir()), (std::set<std::string>{"JVCFG.dta", "UNZIP.UFG", "ZIP.ZFG", "bin"}));

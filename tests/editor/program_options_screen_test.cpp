@@ -1,3 +1,5 @@
+#include <sys/stat.h>
+
 #include <string>
 
 #include "tests/editor/jvcfg_fixture.h"
@@ -88,6 +90,34 @@ TEST_F(ProgramOptionsScreenTest, EscKeepsChangesInMemoryForTheNextSave) {
   toConfigNameField();
   type("ZIP");
   keys({kbF9, kbEsc});
+  quit();
+  EXPECT_EQ(run(), 0);
+  const Bytes bytes = ReadFile("JVCFG.dta");
+  EXPECT_EQ(std::string(bytes.begin() + 1001, bytes.end()), "ARJ");
+}
+
+// A defaults file made read-only while JVCFG runs: F2 says that it was not
+// saved, naming it, the screen stays with the edits, and F2 saves them once
+// the file may be written again.
+TEST_F(ProgramOptionsScreenTest, ASaveThatCannotWriteSaysWhereAndKeepsTheEdits) {
+  key(kSettings);
+  keys({kbDown});
+  type("ARJ");
+  then([&] { ASSERT_EQ(::chmod("JVCFG.dta", 0444), 0); });
+  keys({kbF2});
+  then([&] { EXPECT_TRUE(messageBox("ERROR OPENING FILE...", " FILE ERROR ")); });
+  keys({kbEnter});
+  then([&] {
+    EXPECT_TRUE(
+        messageBox("NOT SAVED, READ-ONLY FILE: " + programDir() + "JVCFG.dta", " FILE ERROR "));
+  });
+  keys({kbEnter});
+  then([&] {
+    EXPECT_EQ(row(11, 51, 53), "ARJ");
+    EXPECT_NE(ReadFile("JVCFG.dta")[1000], 3);
+    ASSERT_EQ(::chmod("JVCFG.dta", 0644), 0);
+  });
+  keys({kbF2, kbEsc});
   quit();
   EXPECT_EQ(run(), 0);
   const Bytes bytes = ReadFile("JVCFG.dta");

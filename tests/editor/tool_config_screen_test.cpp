@@ -176,6 +176,36 @@ TEST_F(ToolConfigScreenTest, OverwriteAnsweredYesReplacesTheFile) {
   EXPECT_EQ(ReadConfig(programDir() + "ZIP.ZFG").description(), "new");
 }
 
+// A configuration that cannot be written is named in the message, and the
+// screen keeps what was typed, so it can be saved under another name.
+TEST_F(ToolConfigScreenTest, ASaveThatCannotWriteSaysWhereAndKeepsTheEditsForAnotherName) {
+  writeConfig("ZIP", "old");
+  ASSERT_EQ(::chmod((programDir() + "ZIP.ZFG").c_str(), 0444), 0);
+  key(kNewJv);
+  toConfigNameField();
+  type("ZIP");
+  keys({kbDown});
+  type("kept");
+  keys({kbF2});
+  type("y");
+  keys({kbEnter});
+  then([&] { EXPECT_TRUE(messageBox("ERROR OPENING FILE...", " FILE ERROR ")); });
+  keys({kbEnter});
+  then([&] {
+    EXPECT_TRUE(
+        messageBox("NOT SAVED, READ-ONLY FILE: " + programDir() + "ZIP.ZFG", " FILE ERROR "));
+  });
+  keys({kbEnter});
+  then([&] { EXPECT_EQ(Shown(kDescriptionField), Padded("kept", 29)); });
+  keys({kbUp});
+  type("ZIP2");
+  keys({kbF2, kbEsc});
+  quit();
+  EXPECT_EQ(run(), 0);
+  EXPECT_EQ(ReadConfig(programDir() + "ZIP.ZFG").description(), "old");
+  EXPECT_EQ(ReadConfig(programDir() + "ZIP2.ZFG").description(), "kept");
+}
+
 // A description written on DOS shows its bytes as PC characters, and an
 // edit of another character writes them back as they were.
 TEST_F(ToolConfigScreenTest, OldPcBytesOfARecordShowAsPcCharactersAndAreWrittenBack) {

@@ -1,6 +1,7 @@
 // Saves of the record files and writes of the archive log that fail
-// part-way: each ends with its message or its run-time error, and the file
-// it was to change is left whole, old or new, with nothing else behind.
+// part-way: a save says so and the program goes on, a log write ends with
+// its message or its run-time error, and the file each was to change is
+// left whole, old or new, with nothing else behind.
 // (tests/config has the defaults file stopped by a file size limit, saves
 // over read-only files and a configuration created under a size limit.)
 
@@ -37,8 +38,10 @@ TEST_F(FailedSave, ConfigurationSaveStoppedByFileSizeLimitKeepsTheOldFile) {
         os::IgnoreWriteFailureSignals();
         LimitFileSize(300);
         config::SaveToolConfig("ZIP.ZFG", SampleConfig());
+        std::exit(0);
       },
-      ExitedWithCode(101), "Runtime error 101");
+      ExitedWithCode(0),
+      Literally(" FILE ERROR : Not Saved, File too large: " + dir() + "/ZIP.ZFG"));
   EXPECT_EQ(Read("ZIP.ZFG"), old);
   EXPECT_EQ(Listing(), Names{"ZIP.ZFG"});
 }
@@ -46,8 +49,8 @@ TEST_F(FailedSave, ConfigurationSaveStoppedByFileSizeLimitKeepsTheOldFile) {
 // A save puts a complete new file in place of the old one, which needs a
 // directory it may write into. Without that, a file that may itself be
 // written gets the record over its start in place, its tail kept; a file
-// that could not be made is the open message for a configuration and a
-// run-time error for the defaults file, and nothing is left behind.
+// that could not be made is a message naming it, and nothing is left
+// behind.
 TEST_F(FailedSave, SavesInADirectoryWithoutWritePermission) {
   SKIP_UNLESS_PERMISSIONS_APPLY();
   const std::string old(1200, 'o');
@@ -67,11 +70,12 @@ TEST_F(FailedSave, SavesInADirectoryWithoutWritePermission) {
   const Case cases[] = {
       {"defaults file over an old one", true, [] { config::SaveDefaults(); }, 0, "",
        bytesOf(config::Defaults())},
-      {"new defaults file", false, [] { config::SaveDefaults(); }, 5, "Runtime error 5", ""},
+      {"new defaults file", false, [] { config::SaveDefaults(); }, 0,
+       Literally(" FILE ERROR : Not Saved, Permission denied: "), ""},
       {"configuration over an old one", true,
        [] { config::SaveToolConfig("ZIP.ZFG", SampleConfig()); }, 0, "", bytesOf(SampleConfig())},
       {"new configuration", false, [] { config::SaveToolConfig("ZIP.ZFG", SampleConfig()); }, 0,
-       Literally(" FILE ERROR : Error Opening file..."), ""},
+       Literally(" FILE ERROR : Not Saved, Permission denied: "), ""},
   };
   int n = 0;
   for (const Case& c : cases) {

@@ -97,9 +97,7 @@ class RunTest : public ::testing::Test {
       tool.setProgramPath(dir() + "/bin/");
       tool.setProgramName("tool");
     }
-    config::SetMessageReporter([](std::string_view message, std::string_view title) {
-      dialogs::MessageBox(message, title);
-    });
+    config::SetMessageReporter(&dialogs::FileMessageBox);
     dialogs::PrepareChildEnvironment();
     dialogs::SetChildPath(defaults().programDir());
     shell::ResetState();
