@@ -120,6 +120,30 @@ TEST_F(ArchiveRunTest, AChosenArchiveIsAddedToWhereItIs) {
   EXPECT_NE(ReadText(path("JEVO.LOG")).find("File: " + chosen + " Contains"), std::string::npos);
 }
 
+// Select FileName, then Name Archive: the chosen path does not fit the
+// field, which starts empty; Enter keeps the path whole, and Start JV adds
+// to the chosen archive. A name typed there replaces it.
+TEST_F(ArchiveRunTest, ANameThatDoesNotFitItsFieldIsKeptWholeByEnter) {
+  const std::string chosen = makeFile("arc/old.zip");
+  term.keys({kbEnter});  // the offered extension, "zip"
+  term.keys({kbTab, kbEnter});
+  run(kSelectFileName);
+  ASSERT_EQ(state().ArchiveName, chosen);
+  term.then([&] { EXPECT_EQ(row(7, 22, 49), "Filename to Create:         "); });
+  term.keys({kbEnter});
+  run(kNameArchive);
+  EXPECT_EQ(state().ArchiveName, chosen);
+  state().SelectedFiles = {makeFile("A")};
+  run(kStartJv);
+  EXPECT_EQ(toolRuns(), (std::vector<Lines>{{chosen, path("A")}}));
+
+  state().ArchiveName = chosen;
+  term.type("new");
+  term.keys({kbEnter});
+  run(kNameArchive);
+  EXPECT_EQ(state().ArchiveName, "new");
+}
+
 TEST_F(ArchiveRunTest, NoSelectedFilesRunsNothingAndEmptiesNothing) {
   state().ArchiveName = "T";
   term.then([&] { EXPECT_TRUE(messageBox("NO FILES SELECTED TO PROCESS", " ERROR")); });
