@@ -22,21 +22,11 @@
 #include "os/terminal_device.h"
 #include "screen/text_columns.h"
 #include "terminal/curses_api.h"
+#include "terminal/readable_colours.h"
 #include "terminal/terminal_description.h"
 
 namespace terminal {
 namespace {
-
-// CGA colour numbers in ANSI order: CGA 1 is blue where ANSI 1 is red.
-constexpr int kAnsiFromCga[16] = {0, 4, 2, 6, 1, 5, 3, 7, 8, 12, 10, 14, 9, 13, 11, 15};
-// The PC's own colours, as 24-bit values and as the nearest entries of the
-// fixed part (16-255) of a 256-colour palette, which every such terminal
-// shares; its first 16 entries are the ones users and themes change.
-constexpr int kPcRgb[16] = {0x000000, 0x0000AA, 0x00AA00, 0x00AAAA, 0xAA0000, 0xAA00AA,
-                            0xAA5500, 0xAAAAAA, 0x555555, 0x5555FF, 0x55FF55, 0x55FFFF,
-                            0xFF5555, 0xFF55FF, 0xFFFF55, 0xFFFFFF};
-constexpr int kPc256[16] = {16,  19, 34, 37, 124, 127, 130, 248,
-                            240, 63, 83, 87, 203, 207, 227, 231};
 
 bool active = false;
 bool clearOnShutdown = false;
@@ -247,9 +237,8 @@ NcursesBackend::NcursesBackend(int minWidth, int minHeight)
   monochrome_ = !has_colors();
   if (!monochrome_) {
     start_color();
-    colours_ = COLORS;
     const char* palette = getenv("JEVO_PALETTE");
-    pcPalette_ = !(palette && std::strcmp(palette, "terminal") == 0);
+    colourModel_ = ChooseColourModel(COLORS, !(palette && std::strcmp(palette, "terminal") == 0));
   }
 
   TerminalSize(termWidth_, termHeight_);
@@ -350,13 +339,6 @@ void NcursesBackend::drawTooSmallNotice() {
   doupdate();
 }
 
-int NcursesBackend::colourPair(int fg, int bg) {
-  if (colours_ >= 0x1000000 && pcPalette_) return alloc_pair(kPcRgb[fg], kPcRgb[bg]);
-  if (colours_ >= 256 && pcPalette_) return alloc_pair(kPc256[fg], kPc256[bg]);
-  if (colours_ >= 16) return alloc_pair(kAnsiFromCga[fg], kAnsiFromCga[bg]);
-  return alloc_pair(kAnsiFromCga[fg] & 7, kAnsiFromCga[bg] & 7);
-}
-
 void NcursesBackend::drawCell(int x, int y, const screen::Cell& cell, const screen::Cell* next) {
   char32_t ch = cell.ch;
   if (ch == screen::kWideTail) ch = U' ';            // a tail whose lead was overwritten
@@ -372,9 +354,9 @@ void NcursesBackend::drawCell(int x, int y, const screen::Cell& cell, const scre
   if (monochrome_) {
     attrs = MonochromeAttributes(cell.attr);
   } else {
-    const int fg = cell.attr & 0x0F, bg = (cell.attr >> 4) & 0x0F;
-    if (colours_ < 16 && (fg & 8)) attrs |= A_BOLD;
-    pair = colourPair(fg, bg);
+    const DrawnColours colours = ColoursOf(cell.attr, colourModel_);
+    if (colours.bold) attrs |= A_BOLD;
+    pair = alloc_pair(colours.fg, colours.bg);
   }
   wchar_t text[4] = {wchar_t(ch), 0, 0, 0};
   if (utf8_ && ch == cell.ch)

@@ -5,6 +5,7 @@
 
 #include "terminal/backend.h"
 #include "terminal/key_decoder.h"
+#include "terminal/readable_colours.h"
 
 namespace terminal {
 
@@ -55,16 +56,14 @@ class NcursesBackend : public Backend {
   void drawCell(int x, int y, const screen::Cell& cell, const screen::Cell* next);
   void readInput(int timeoutMs);
   void takeKey(Key key);
-  int colourPair(int fg, int bg);
 
   int minWidth_, minHeight_;
   int width_ = 0, height_ = 0;  // the screen's: the terminal's, or the least
   int termWidth_ = 0, termHeight_ = 0;
   bool monochrome_ = false;
   bool utf8_ = true;
-  int colours_ = 8;
-  bool pcPalette_ = true;  // the PC's own colours where the terminal has them
-  int inputFd_ = 0;        // an epoll set of the keyboard and the resize pipe, when made
+  ColourModel colourModel_ = ColourModel::Terminal8;
+  int inputFd_ = 0;  // an epoll set of the keyboard and the resize pipe, when made
   bool repaintAll_ = true;
   const screen::Screen* lastScreen_ = nullptr;
   std::vector<screen::Cell> shown_;

@@ -9,4 +9,8 @@ namespace terminal {
 enum class DescriptionCheck { Usable, Unknown, NoCursorAddressing };
 DescriptionCheck CheckDescription(const char* type, int outputFd);
 
+// The number of colours the description of a type gives; 0 for none, -1
+// for a type that has no description.
+int DescriptionColours(const char* type, int outputFd);
+
 }  // namespace terminal
