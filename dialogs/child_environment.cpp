@@ -61,4 +61,8 @@ const os::Environment& ChildEnvironment() {
   return own;
 }
 
+std::string ChildSearchPath() {
+  return ChildEnvironment().get("PATH").value_or(os::StandardUtilityPath());
+}
+
 }  // namespace dialogs

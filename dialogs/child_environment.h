@@ -24,6 +24,9 @@ bool ToolProgramExists(std::string_view programDir, std::string_view programPath
                        std::string_view programName);
 void RestoreEnvironment();
 
+// The PATH a child started now looks for programs on.
+std::string ChildSearchPath();
+
 // What a child started now receives: the private copy once it is made, the
 // program's own environment before and after.
 const os::Environment& ChildEnvironment();

@@ -33,13 +33,20 @@ enum class Pause { No, Yes };
 // before anything runs, so that what the program itself ends with (a
 // wrapper's 127 when its tool is missing) is told as its own status. A
 // typed command line names no one program and is not looked at.
+// A script whose "#!" line names a missing interpreter counts as missing,
+// as the system's own start of it would fail.
 std::optional<os::RunOutcome> MissingProgram(const RunSubject& subject) {
   if (subject.program.empty()) return std::nullopt;
-  const std::string path = ChildEnvironment().get("PATH").value_or(os::StandardUtilityPath());
-  if (!os::FindProgram(path, subject.program).empty()) return std::nullopt;
-  const bool named = subject.program.find('/') != std::string::npos;
-  const bool there = named && ::access(subject.program.c_str(), F_OK) == 0;
-  return os::RunOutcome{End::NotFound, there ? EACCES : ENOENT};
+  const std::string found = os::FindProgram(ChildSearchPath(), subject.program);
+  if (found.empty()) {
+    const bool named = subject.program.find('/') != std::string::npos;
+    const bool there = named && ::access(subject.program.c_str(), F_OK) == 0;
+    return os::RunOutcome{End::NotFound, there ? EACCES : ENOENT};
+  }
+  const std::optional<std::string> interpreter = os::ScriptInterpreter(found);
+  if (interpreter && !interpreter->empty() && !os::IsExecutableFile(*interpreter))
+    return os::RunOutcome{End::NotFound, ENOENT};
+  return std::nullopt;
 }
 
 // Whether a run on the whole screen ends with the pause prompt: when asked

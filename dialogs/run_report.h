@@ -23,6 +23,9 @@ struct RunSubject {
 //   UNZIP WAS STOPPED BY SIGNAL 9
 //   ZIP WAS STOPPED BY THE USER: /srv/docs/a.txt
 //   PROGRAM NOT FOUND: /usr/bin/zipx
+//   PROGRAM NOT EXECUTABLE: /srv/tools/zip
+//   INTERPRETER /nonexistent/sh NOT FOUND: /srv/tools/jvzip
+//   UNZIP NOT STARTED: COMMAND LINE TOO LONG FOR THE SYSTEM
 //   COMMAND NOT FOUND
 //   CLAMSCAN FOUND A VIRUS: scan
 std::string OutcomeText(const os::RunOutcome& outcome, const RunSubject& subject);

@@ -1,7 +1,10 @@
 #include "os/command.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <system_error>
 
@@ -34,7 +37,8 @@ std::vector<std::string> Words(std::string_view text) {
 // The PWD the interpreter exports when it starts in the current directory
 // with `inherited`: nothing new while that names the directory.
 std::optional<std::string> InterpretersPwd(const std::optional<std::string>& inherited) {
-  struct stat here {}, named {};
+  struct stat here {
+  }, named{};
   if (::stat(".", &here) != 0) return std::nullopt;
   if (inherited && inherited->starts_with('/') && ::stat(inherited->c_str(), &named) == 0 &&
       named.st_dev == here.st_dev && named.st_ino == here.st_ino)
@@ -45,20 +49,47 @@ std::optional<std::string> InterpretersPwd(const std::optional<std::string>& inh
   return current.string();
 }
 
-}  // namespace
-
-std::string FindProgram(std::string_view searchPath, const std::string& name) {
+// The first name in the search path's directories that `fits`; a name with
+// "/" is a path of its own.
+template <typename Fits>
+std::string FindOnPath(std::string_view searchPath, const std::string& name, Fits fits) {
   if (name.empty()) return {};
-  if (name.find('/') != std::string::npos) return IsExecutableFile(name) ? name : std::string();
+  if (name.find('/') != std::string::npos) return fits(name) ? name : std::string();
   for (size_t start = 0; start <= searchPath.size();) {
     size_t colon = searchPath.find(':', start);
     if (colon == std::string_view::npos) colon = searchPath.size();
     const std::string_view dir = searchPath.substr(start, colon - start);
     const std::string candidate = (dir.empty() ? std::string(".") : std::string(dir)) + "/" + name;
-    if (IsExecutableFile(candidate)) return candidate;
+    if (fits(candidate)) return candidate;
     start = colon + 1;
   }
   return {};
+}
+
+}  // namespace
+
+std::string FindProgram(std::string_view searchPath, const std::string& name) {
+  return FindOnPath(searchPath, name,
+                    [](const std::string& path) { return IsExecutableFile(path); });
+}
+
+std::string FindFile(std::string_view searchPath, const std::string& name) {
+  return FindOnPath(searchPath, name, [](const std::string& path) { return FileExists(path); });
+}
+
+std::optional<std::string> ScriptInterpreter(const std::string& path) {
+  // The system reads no more of the line than this.
+  constexpr size_t kLineRead = 256;
+  const FileHandle file(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+  struct stat st {};
+  if (!file || ::fstat(file.fd(), &st) != 0 || !S_ISREG(st.st_mode)) return std::nullopt;
+  std::string line(kLineRead, '\0');
+  const ssize_t n = ::pread(file.fd(), line.data(), line.size(), 0);
+  line.resize(size_t(std::max<ssize_t>(n, 0)));
+  if (!line.starts_with("#!")) return std::nullopt;
+  const size_t start = line.find_first_not_of(" \t", 2);
+  if (start == std::string::npos) return std::string();
+  return line.substr(start, line.find_first_of(" \t\n", start) - start);
 }
 
 std::string CommandInterpreter(const Environment& environment) {

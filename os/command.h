@@ -20,6 +20,15 @@ std::string CommandInterpreter(const Environment& environment);
 // current directory). Empty when there is none.
 std::string FindProgram(std::string_view searchPath, const std::string& name);
 
+// The file a program name stands for, executable or not: as FindProgram,
+// but any file that is not a folder counts. For telling why a program
+// could not be run.
+std::string FindFile(std::string_view searchPath, const std::string& name);
+
+// The interpreter a script's first line names ("#!/bin/sh -e" gives
+// "/bin/sh"); empty for a file that does not start with "#!".
+std::optional<std::string> ScriptInterpreter(const std::string& path);
+
 // The program and arguments that run `command`. Through the interpreter the
 // command line is handed over whole: {interpreter, "-c", command}. Without
 // it, the first blank-separated word names the program (looked up on PATH

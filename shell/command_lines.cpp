@@ -10,15 +10,17 @@ std::string Program(const config::ToolConfig& tool) {
   return tool.programPath() + tool.programName();
 }
 
-// A line that runs the configuration's program and the words after it. When
+// A line that runs the configuration's program and the words after it. The
+// program is one word, whatever its folder's name holds (blanks, quotes),
+// so the line runs the very file the look for it before the run found. When
 // the texts the user wrote hold nothing that makes more than one command of
 // the line, the interpreter runs the program in its own place (exec): the
 // program is then the child, and a signal that kills it is told as such.
 std::string ToolLine(const config::ToolConfig& tool, const std::string& words) {
-  const std::string written = Program(tool) + tool.options() + tool.targetDir();
+  const std::string written = tool.options() + tool.targetDir();
   const bool oneProgram =
       !Program(tool).empty() && written.find_first_of(";&|()`\n") == std::string::npos;
-  return (oneProgram ? "exec " : "") + Program(tool) + " " + words;
+  return (oneProgram ? "exec " : "") + os::ShellQuote(Program(tool)) + " " + words;
 }
 
 bool IsFullPath(std::string_view archiveName) {
@@ -66,7 +68,8 @@ std::string CleanCommand(const config::ToolConfig& tool, std::string_view file,
 
 std::string ExeCompressionCommand(const config::ToolConfig& tool, std::string_view file,
                                   std::string_view newName) {
-  return ToolLine(tool, tool.options() + " " + os::ShellQuote(file) + " " + os::ShellQuote(newName));
+  return ToolLine(tool,
+                  tool.options() + " " + os::ShellQuote(file) + " " + os::ShellQuote(newName));
 }
 
 dialogs::RunSubject ToolSubject(const config::ToolConfig& tool, std::string_view file) {

@@ -9,9 +9,10 @@
 namespace shell {
 
 // The command lines of the tool runs, joined from a configuration's fields.
-// Texts the user wrote as command text (program path and name, options,
-// target) go in as written; every argument that names a file, and the virus
-// name, goes in as one word of the command interpreter's language, so a name
+// The program (path and name) goes in as one word of the command
+// interpreter's language, as it is looked for before the run; the other
+// texts the user wrote as command text (options, target) go in as written;
+// every argument that names a file, and the virus name, goes in as one word, so a name
 // holding blanks, quotes or ";" stays one argument and runs nothing. An
 // empty argument adds nothing, so the blanks around it stay. Nothing is cut.
 

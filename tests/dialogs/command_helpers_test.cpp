@@ -31,6 +31,7 @@ TEST(OutcomeTextTest, NamesTheToolTheFileAndHowTheRunEnded) {
   using End = os::RunOutcome::End;
   const RunSubject scanner{"clamscan", "clamscan", "scan", true};
   const RunSubject noFile{"unzip", "unzip"};
+  const RunSubject nowhere{"zip", "/nonexistent/zip"};
   struct Case {
     os::RunOutcome outcome;
     const RunSubject& subject;
@@ -41,8 +42,13 @@ TEST(OutcomeTextTest, NamesTheToolTheFileAndHowTheRunEnded) {
       {{End::Exited, 15}, kZip, "ZIP ENDED WITH STATUS 15: /srv/Docs/a.txt"},
       {{End::Signalled, 9}, noFile, "UNZIP WAS STOPPED BY SIGNAL 9"},
       {{End::StoppedByUser, 0}, kZip, "ZIP WAS STOPPED BY THE USER: /srv/Docs/a.txt"},
-      {{End::NotFound, ENOENT}, kZip, "PROGRAM NOT FOUND: /usr/bin/zip"},
-      {{End::NotFound, EACCES}, kZip, "PROGRAM CANNOT BE RUN: /usr/bin/zip"},
+      // What a program that could not be executed is, the program test
+      // shows with real files; here there is none.
+      {{End::NotFound, ENOENT}, nowhere, "PROGRAM NOT FOUND: /nonexistent/zip"},
+      {{End::NotFound, E2BIG}, kZip, "ZIP NOT STARTED: COMMAND LINE TOO LONG FOR THE SYSTEM"},
+      {{End::NotFound, E2BIG},
+       kCommand,
+       "COMMAND NOT STARTED: COMMAND LINE TOO LONG FOR THE SYSTEM"},
       // A tool's program was found before its run: its 126, 127 and 128 + N
       // are statuses of its own, such as a wrapper's whose tool is missing.
       {{End::Exited, 127}, kZip, "ZIP ENDED WITH STATUS 127: /srv/Docs/a.txt"},

@@ -17,6 +17,7 @@
 #include "config/config_files.h"
 #include "dialogs/boxes.h"
 #include "dialogs/child_environment.h"
+#include "os/shell_quote.h"
 #include "shell/archive_log.h"
 #include "shell/commands.h"
 #include "shell/shell_state.h"
@@ -155,7 +156,7 @@ class RunTest : public ::testing::Test {
   }
   // How a command line of the stub tool starts: the interpreter runs it in
   // its own place.
-  std::string stubLine() const { return "exec " + path("bin/tool"); }
+  std::string stubLine() const { return "exec " + os::ShellQuote(path("bin/tool")); }
   // Every command line the interpreter was given, in order.
   Lines commandLines() const {
     Lines lines;

@@ -11,6 +11,7 @@
 #include <utility>
 #include <vector>
 
+#include "os/shell_quote.h"
 #include "run_fixture.h"
 #include "shell/archive_log.h"
 
@@ -193,6 +194,25 @@ TEST_F(ArchiveRunTest, FileAndArchiveNamesReachTheToolAsOneArgumentEach) {
     EXPECT_FALSE(std::filesystem::exists(path("arc/PWNED")));
     EXPECT_TRUE(std::filesystem::exists(victim));
   }
+}
+
+// The program's folder may have any name: the run starts the file the look
+// for the program found, through the interpreter and started directly.
+TEST_F(ArchiveRunTest, AProgramPathWithBlanksAndQuotesRunsThatProgram) {
+  const std::string folder = "my tools/it's $HOME;x/";
+  makeFile(folder + "tool", ReadText(path("bin/tool")), 0755);
+  tool(config::tkArchive).setProgramPath(path(folder));
+  for (const bool direct : {false, true}) {
+    SCOPED_TRACE(direct ? "started directly" : "through the interpreter");
+    if (direct) useTheDefaultInterpreter();
+    std::filesystem::remove(path("tool.log"));
+    state().SelectedFiles = {makeFile("A")};
+    state().ArchiveName = "T";
+    run(kStartJv);
+    EXPECT_EQ(toolRuns(), (std::vector<Lines>{{path("arc/T"), path("A")}}));
+  }
+  EXPECT_EQ(commandLines(), (Lines{"exec " + os::ShellQuote(path(folder + "tool")) + "  " +
+                                   path("arc/T") + " " + path("A")}));
 }
 
 // With the default interpreter, Options that hold its language still go
@@ -528,6 +548,7 @@ TEST_F(UnarchiveRunTest, EachWayARunEndsIsNamedRight) {
     std::string program;  // in bin/, "" for none made
     std::string script;
     std::string report;
+    std::string name = "one";  // to extract
   };
   const Case cases[] = {
       // A wrapper whose own tool is missing.
@@ -537,7 +558,11 @@ TEST_F(UnarchiveRunTest, EachWayARunEndsIsNamedRight) {
       {"killed", "#!/bin/sh\nkill -9 $$\n", "KILLED WAS STOPPED BY SIGNAL 9: one"},
       {"bare", "exit 5\n", "BARE ENDED WITH STATUS 5: one"},
       {"missing", "", "PROGRAM NOT FOUND: " + path("bin/missing")},
-      {"noexec", "#!/bin/sh\n", "PROGRAM CANNOT BE RUN: " + path("bin/noexec")},
+      {"noexec", "#!/bin/sh\n", "PROGRAM NOT EXECUTABLE: " + path("bin/noexec")},
+      {"orphan", "#!/no/sh\n", "INTERPRETER /no/sh NOT FOUND: "},
+      // One argument longer than the system takes.
+      {"status", "#!/bin/sh\nexit 137\n",
+       "STATUS NOT STARTED: COMMAND LINE TOO LONG FOR THE SYSTEM", std::string(140000, 'x')},
   };
   for (const bool direct : {false, true}) {
     SCOPED_TRACE(direct ? "started directly" : "through the interpreter");
@@ -548,7 +573,7 @@ TEST_F(UnarchiveRunTest, EachWayARunEndsIsNamedRight) {
         makeFile("bin/" + c.program, c.script, c.program == "noexec" ? 0644 : 0755);
       tool(config::tkUnarchive).setProgramName(c.program);
       state().ArchiveName = makeFile("arc.zip");
-      state().ExtractNames = {"one"};
+      state().ExtractNames = {c.name};
       term.then([&] {
         EXPECT_NE(row(14).find(c.report), std::string::npos) << row(14);
         EXPECT_EQ(row(23).find("Ctrl-"), std::string::npos) << row(23);
@@ -556,7 +581,7 @@ TEST_F(UnarchiveRunTest, EachWayARunEndsIsNamedRight) {
       term.keys({kbEnter});
       run(kStartUnJevo);
     }
-    // Neither the missing program nor the one that cannot run was started.
+    // None of the programs that cannot run was started.
     EXPECT_EQ(commandLines().size(), 5u);
   }
 }
