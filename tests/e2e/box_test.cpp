@@ -8,6 +8,7 @@
 #include <string>
 
 #include "tests/e2e/terminal.h"
+#include "tests/test_name.h"
 
 namespace e2e {
 namespace {
@@ -132,12 +133,7 @@ step: message)");
 // xterm-256color has 256 colours; xterm has 8, and bright foregrounds come
 // out as bold.
 INSTANTIATE_TEST_SUITE_P(Terms, BoxColours, testing::Values("xterm-256color", "xterm"),
-                         [](const auto& info) {
-                           std::string name = info.param;
-                           for (char& c : name)
-                             if (c == '-') c = '_';
-                           return name;
-                         });
+                         [](const auto& info) { return test_support::TestName(info.param); });
 
 TEST(BoxMonochrome, MonochromeTerminalShowsVideoAttributesOnly) {
   Terminal t({BOX_DEMO_PATH}, Options{.term = "xterm-mono"});

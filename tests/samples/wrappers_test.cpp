@@ -22,6 +22,7 @@ namespace {
 namespace fs = std::filesystem;
 
 struct Refusal {
+  std::string name;  // the test's
   std::string wrapper;
   // JEVO's command line after the program; {dir} is the test's folder.
   std::vector<std::string> arguments;
@@ -59,35 +60,43 @@ const char* const kArcPattern = "it reads * ? in a name as a pattern";
 INSTANTIATE_TEST_SUITE_P(
     Samples, WrapperRefusalTest,
     testing::Values(
-        Refusal{"jvarj",
+        Refusal{"ArjStar",
+                "jvarj",
                 {"a", "-e", "-y", "{dir}/A", "{dir}/*.txt"},
                 "jvarj: arj cannot take \"{dir}/*.txt\" as it is: it reads * ? [ in a name as a "
                 "pattern"},
-        Refusal{"jvarj", {"a", "-e", "-y", "{dir}/A", "{dir}/?"}, kArjPattern},
-        Refusal{"jvarj", {"a", "-e", "-y", "{dir}/A", "{dir}/[a]"}, kArjPattern},
-        Refusal{"jvarjx", {"-y", "{dir}/A.arj", "{dir}/target/", "*.txt"}, kArjPattern},
-        Refusal{"jvarjx", {"-y", "{dir}/A.arj", "{dir}/target/", "[a]"}, kArjPattern},
-        Refusal{"jvarjx", {"-y", "{dir}/A?.arj", "{dir}/target/"}, kArjPattern},
-        Refusal{"jvarjx",
+        Refusal{"ArjQuestionMark", "jvarj", {"a", "-e", "-y", "{dir}/A", "{dir}/?"}, kArjPattern},
+        Refusal{"ArjBracket", "jvarj", {"a", "-e", "-y", "{dir}/A", "{dir}/[a]"}, kArjPattern},
+        Refusal{"ArjxStar", "jvarjx", {"-y", "{dir}/A.arj", "{dir}/target/", "*.txt"}, kArjPattern},
+        Refusal{
+            "ArjxBracket", "jvarjx", {"-y", "{dir}/A.arj", "{dir}/target/", "[a]"}, kArjPattern},
+        Refusal{"ArjxArchiveName", "jvarjx", {"-y", "{dir}/A?.arj", "{dir}/target/"}, kArjPattern},
+        Refusal{"ArjxList",
+                "jvarjx",
                 {"-y", "{dir}/A.arj", "{dir}/target/", "!list"},
                 "jvarjx: arj cannot take \"!list\" as it is: it reads a name starting with ! as a "
                 "list of names"},
-        Refusal{"jvarc",
+        Refusal{"ArcStar",
+                "jvarc",
                 {"a", "{dir}/A", "{dir}/*.txt"},
                 "jvarc: arc cannot take \"{dir}/*.txt\" as it is: it reads * ? in a name as a "
                 "pattern"},
-        Refusal{"jvarc", {"a", "{dir}/A", "{dir}/?"}, kArcPattern},
-        Refusal{"jvarc",
+        Refusal{"ArcQuestionMark", "jvarc", {"a", "{dir}/A", "{dir}/?"}, kArcPattern},
+        Refusal{"ArcLongName",
+                "jvarc",
                 {"a", "{dir}/A", "{dir}/long-name.txt"},
                 "jvarc: arc cannot take \"{dir}/long-name.txt\" as it is: it keeps names of at "
                 "most 12 characters"},
-        Refusal{"jvarcx",
+        Refusal{"ArcxStar",
+                "jvarcx",
                 {"xo", "{dir}/A.arc", "{dir}/target/", "*.txt"},
                 "jvarcx: arc cannot take \"*.txt\" as it is: it reads * ? in a name as a pattern"},
-        Refusal{"jvarcx",
+        Refusal{"ArcxList",
+                "jvarcx",
                 {"xo", "{dir}/A.arc", "{dir}/target/", "@list"},
                 "jvarcx: arc cannot take \"@list\" as it is: it reads a name starting with @ as a "
-                "list of names"}));
+                "list of names"}),
+    [](const testing::TestParamInfo<Refusal>& info) { return info.param.name; });
 
 // A self-extracting file of a damaged archive fails without leaving a
 // half-made file, and keeps an older file of that name as it was.

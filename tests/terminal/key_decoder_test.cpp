@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "tests/test_name.h"
+
 namespace terminal {
 
 // Found by the test framework through the argument's namespace.
@@ -32,10 +34,7 @@ TEST_P(DecodeTest, GivesTheBiosKey) {
 }
 
 std::string CaseName(const ::testing::TestParamInfo<DecodeCase>& info) {
-  std::string name = info.param.name;
-  for (char& ch : name)
-    if (!isalnum(static_cast<unsigned char>(ch))) ch = '_';
-  return name;
+  return test_support::TestName(info.param.name);
 }
 
 INSTANTIATE_TEST_SUITE_P(
