@@ -50,6 +50,7 @@ TEST_F(HostileNamesOnTheTerminal, TheSelectionScreenKeepsItsShape) {
   t->sendKey(Key::F2);
   // The last name added, in list order, is the wide one.
   ASSERT_TRUE(t->waitForText("/中文名字的文件")) << t->dump();
+  ASSERT_TRUE(t->settle()) << t->dump();  // both lists drawn whole
 
   for (int row = 4; row <= 22; ++row) {
     for (int col : {1, 39, 40, 80})

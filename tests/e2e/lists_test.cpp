@@ -32,6 +32,7 @@ TEST_F(ListsOnTheTerminal, TypingInTheSelectionListFindsAFileAndSpaceMarksIt) {
   ASSERT_TRUE(t->waitForTextAt(25, 1, " F2:SELECT Marked Files")) << t->dump();
   t->send("lem ");
   ASSERT_TRUE(t->waitForText("<lemon.txt>")) << t->dump();
+  ASSERT_TRUE(t->settle()) << t->dump();
   EXPECT_EQ(t->bellCount(), 0);
   t->sendKey(Key::Esc);
   t->sendAlt('x');
@@ -54,6 +55,7 @@ TEST_F(ListsOnTheTerminal, TheTreeFindsADirectoryByItsNameAndShowsItWhole) {
   // A path too long for the line shows its end after an ellipsis.
   ASSERT_TRUE(t->waitForTextAt(25, 24, "…")) << t->dump();
   ASSERT_TRUE(t->waitForText("のディレクトリ-" + tail)) << t->dump();
+  ASSERT_TRUE(t->settle()) << t->dump();  // the tree is read and drawn
   std::string bottom = t->rowText(25);
   bottom.erase(bottom.find_last_not_of(' ') + 1);
   EXPECT_TRUE(bottom.ends_with("-" + tail)) << t->dump();
@@ -73,6 +75,7 @@ TEST_F(ListsOnTheTerminal, TheTreeFindsADirectoryByItsNameAndShowsItWhole) {
   // The selection screen now lists the chosen directory. The menu comes
   // back open on "Change Dir".
   ASSERT_TRUE(t->waitForTextAt(25, 1, "Change to Current Directory")) << t->dump();
+  ASSERT_TRUE(t->settle()) << t->dump();
   for (int i = 0; i < 4; ++i) t->sendKey(Key::Up);
   t->sendKey(Key::Enter);
   ASSERT_TRUE(t->waitForText(tail.substr(0, 10) + "/*.* ")) << t->dump();

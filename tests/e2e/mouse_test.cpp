@@ -71,6 +71,7 @@ TEST_F(ProgramTest, AClickMovesTheEditingToAnotherField) {
   t->click(11, 30);
   ASSERT_TRUE(t->waitForText("Enter the name you want to Give this Configuration File"))
       << t->dump();
+  ASSERT_TRUE(t->settle()) << t->dump();
   EXPECT_EQ(t->textAt(7, 44, 3), "-j ") << t->dump();
   t->sendKey(Key::Esc);
   ASSERT_TRUE(t->waitForText(kJvcfg.ready)) << t->dump();
@@ -95,6 +96,7 @@ TEST_F(ProgramTest, AFullScreenRunHasTheTerminalWithoutMouseReports) {
   EXPECT_FALSE(t->mouseReporting());
   t->send(" ");
   ASSERT_TRUE(t->waitForTextAt(25, 1, "Submit Single Dos Command")) << t->dump();  // the menu
+  ASSERT_TRUE(t->settle()) << t->dump();
   EXPECT_TRUE(t->mouseReporting());
   t->sendAlt('x');
   EXPECT_EQ(t->waitForExit(), 0) << t->dump();

@@ -12,11 +12,11 @@
 #include <fstream>
 #include <memory>
 #include <ostream>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "config/config_files.h"
+#include "tests/e2e/process_tree.h"
 #include "tests/e2e/terminal.h"
 
 namespace e2e {
@@ -36,31 +36,6 @@ inline const Program kPrograms[] = {kJevo, kJvcfg};
 
 inline std::ostream& operator<<(std::ostream& out, const Program& p) {
   return out << p.name;
-}
-
-// The child processes of pid, from /proc.
-inline std::vector<pid_t> ChildrenOf(pid_t parent) {
-  std::vector<pid_t> children;
-  for (const auto& entry : fs::directory_iterator("/proc")) {
-    const std::string name = entry.path().filename();
-    if (name.find_first_not_of("0123456789") != std::string::npos) continue;
-    std::ifstream stat(entry.path() / "stat");
-    std::string line;
-    if (!std::getline(stat, line)) continue;
-    // pid (comm) state ppid ...; comm may hold blanks and parentheses.
-    std::istringstream rest(line.substr(line.rfind(')') + 1));
-    std::string state;
-    pid_t ppid = 0;
-    if (rest >> state >> ppid && ppid == parent) children.push_back(std::stoi(name));
-  }
-  return children;
-}
-
-inline bool Alive(pid_t pid) {
-  std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
-  std::string line;
-  if (!std::getline(stat, line)) return false;
-  return line.substr(line.rfind(')') + 2, 1) != "Z";
 }
 
 // The one program a shell on the terminal has started.

@@ -16,14 +16,15 @@ namespace {
 
 // --- GNU screen -------------------------------------------------------------
 
-// JEVO in a GNU screen session of its own, without screen's start-up page.
+// JEVO in a GNU screen session of its own, named as the test's directory
+// and kept in it, without screen's start-up page.
 class InGnuScreen : public ProgramTest {
  protected:
   std::unique_ptr<Terminal> StartInScreen(const Program& program) {
     std::ofstream(path("screenrc")) << "startup_message off\n";
     return std::make_unique<Terminal>(
         std::vector<std::string>{"screen", "-q", "-c", path("screenrc"), "-S",
-                                 "jevo-e2e-" + std::to_string(::getpid()), program.path},
+                                 dir().filename().string(), program.path},
         Options{.cwd = dir().string(), .extraEnv = {"SCREENDIR=" + path("screens")}});
   }
   // The JEvo sub-menu of JEVO's bar is open.

@@ -109,13 +109,14 @@ void SampleRun::start() {
 }
 
 bool SampleRun::waitForMenu(std::string_view helpText) {
-  // The help line on the last row is drawn after the bar.
+  // JEVO waits for a key, so the command chosen last has run and the help
+  // line, drawn after the bar, is whole.
   return term_->waitUntil(
       [&] {
         const std::string helpLine = term_->rowText(25);
         return term_->textAt(1, 1, int(kMenuBar.size())) == kMenuBar &&
                helpLine.find_first_not_of(' ') != std::string::npos &&
-               helpLine.starts_with(helpText);
+               helpLine.starts_with(helpText) && term_->idle();
       },
       30s);
 }
@@ -126,10 +127,10 @@ void SampleRun::choose(char barLetter, char entryLetter) {
   auto subMenuOpen = [&] { return term_->rowText(2).find("┌") != std::string::npos; };
   if (subMenuOpen()) {
     term_->sendKey(Key::Esc);
-    ASSERT_TRUE(term_->waitUntil([&] { return !subMenuOpen(); })) << term_->dump();
+    ASSERT_TRUE(term_->waitUntil([&] { return !subMenuOpen() && term_->idle(); })) << term_->dump();
   }
   term_->send(std::string(1, barLetter));
-  ASSERT_TRUE(term_->waitUntil(subMenuOpen)) << term_->dump();
+  ASSERT_TRUE(term_->waitUntil([&] { return subMenuOpen() && term_->idle(); })) << term_->dump();
   term_->send(std::string(1, entryLetter));
 }
 
@@ -141,6 +142,7 @@ void SampleRun::answer(std::string_view text) {
 
 void SampleRun::continueAfterRun() {
   ASSERT_TRUE(term_->waitForText("Press Any Key to Continue...", 30s)) << term_->dump();
+  ASSERT_TRUE(term_->settle(30s)) << term_->dump();  // the run is over, JEVO waits
   term_->send(" ");
 }
 
@@ -155,10 +157,12 @@ void SampleRun::selectDemoFiles(const std::vector<std::string>& names) {
   Terminal& t = *term_;
   ASSERT_TRUE(t.waitForText("File Selections Made")) << t.dump();
   ASSERT_TRUE(t.waitForText(work_ + "*.*")) << t.dump();
+  ASSERT_TRUE(t.settle()) << t.dump();  // the list is whole
   // "../" comes first, then the folders.
   for (int i = 0; i <= IndexOf(Listed(work_, true), "demo"); ++i) t.sendKey(Key::Down);
   t.sendKey(Key::Enter);
   ASSERT_TRUE(t.waitForText(work_ + "demo/*.*")) << t.dump();
+  ASSERT_TRUE(t.settle()) << t.dump();
   const std::vector<std::string> files = Listed(work_ + "demo", false);
   std::vector<int> rows;
   for (const std::string& name : names) rows.push_back(IndexOf(files, name) + 1);
@@ -189,6 +193,7 @@ void SampleRun::chooseFileAfterExtension(char barLetter, char entryLetter, std::
   ASSERT_TRUE(term_->waitForText("Extension required:")) << term_->dump();
   term_->sendKey(Key::Enter);
   ASSERT_TRUE(term_->waitForText(title)) << term_->dump();
+  ASSERT_TRUE(term_->settle()) << term_->dump();  // the dialog's lists are whole
   term_->send(fileName);
   term_->sendKey(Key::Enter);
 }

@@ -45,9 +45,9 @@ class SampleRun : public testing::Test {
   void start();
   Terminal& term() { return *term_; }
 
-  // Waits until the menu bar and the help line are back; with a help text,
-  // until the help line shows it, that is until the entry chosen last has
-  // run (commands that wait for nothing show no other sign of it).
+  // Waits until JEVO waits for a key with the menu bar and the help line
+  // in sight, so the entry chosen last has run; with a help text, until the
+  // help line shows it.
   bool waitForMenu(std::string_view helpText = "");
   // Chooses an entry as a user does: the bar entry by its letter, then the
   // entry by its letter, closing a sub-menu left open by the last command.

@@ -147,7 +147,8 @@ TEST_F(ProgramTest, SigpipeEndsNothing) {
     ASSERT_EQ(::kill(pid, SIGPIPE), 0);
     t->sendKey(Key::Esc);  // JEVO's bar, then the menu of either leaves
     t->sendAlt('x');
-    ASSERT_TRUE(t->waitUntil([&] { return EndedStatus(*t) >= 0; })) << t->dump();
+    // The shell has printed all of `stty -a` once it has ended.
+    EXPECT_EQ(t->waitForExit(), 0) << t->dump();
     EXPECT_EQ(EndedStatus(*t), 0) << t->dump();
     EXPECT_TRUE(TerminalRestored(*t));
   }
@@ -324,9 +325,11 @@ TEST_F(ProgramTest, TooSmallATerminalShowsANoticeUntilItGrows) {
 
     t->resize(24, 79);
     ASSERT_TRUE(t->waitForText("79 x 24. Make it larger")) << t->dump();
-    // Enter would choose the highlighted entry once the notice went.
+    // Enter would choose the highlighted entry once the notice went. The
+    // keys are read (and dropped) before the terminal grows.
     t->sendKey(Key::Enter);
     t->send("a");
+    ASSERT_TRUE(t->settle()) << t->dump();
 
     t->resize(30, 100);
     ASSERT_TRUE(t->waitForTextAt(30, 1, program.ready)) << t->dump();
@@ -374,11 +377,12 @@ testing::AssertionResult InterruptReported(Terminal& t, const std::string& tool)
   return testing::AssertionSuccess();
 }
 
-// Back on the selection screen with the run's box gone.
+// Back on the selection screen with the run's box gone, JEVO waiting for a
+// key.
 bool RunEnded(Terminal& t, const std::string& title) {
   return t.waitUntil([&] {
     return t.screenText().find(title) == std::string::npos &&
-           t.rowText(25).find("F2:SELECT Marked Files") != std::string::npos;
+           t.rowText(25).find("F2:SELECT Marked Files") != std::string::npos && t.idle();
   });
 }
 

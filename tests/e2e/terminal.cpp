@@ -1,7 +1,5 @@
 #include "tests/e2e/terminal.h"
 
-#include <fstream>
-
 #include <fcntl.h>
 #include <poll.h>
 #include <pty.h>
@@ -19,6 +17,8 @@
 
 #include <vterm.h>
 
+#include "tests/e2e/process_tree.h"
+
 extern char** environ;
 
 namespace e2e {
@@ -29,8 +29,8 @@ namespace {
 constexpr Millis kEscQuietTime{100};
 
 constexpr int kAnsiFromCga[16] = {0, 4, 2, 6, 1, 5, 3, 7, 8, 12, 10, 14, 9, 13, 11, 15};
-constexpr int kPcPaletteFromCga[16] = {16,  19,  34,  37,  124, 127, 130, 248,
-                                       240, 63,  83,  87,  203, 207, 227, 231};
+constexpr int kPcPaletteFromCga[16] = {16,  19, 34, 37, 124, 127, 130, 248,
+                                       240, 63, 83, 87, 203, 207, 227, 231};
 
 // The right half of a wide character, as libvterm marks it.
 constexpr uint32_t kWideTail = 0xFFFFFFFF;
@@ -90,6 +90,22 @@ struct StartFailure {
   int stage;  // 1: changing directory, 2: exec
   int error;
 };
+
+// `count` cells from (row, col) of a screen `cols` wide as UTF-8, read
+// through cellAt(row, col).
+template <class CellAt>
+std::string TextOfCells(const CellAt& cellAt, int row, int col, int count, int cols) {
+  std::string text;
+  for (int c = col; c < col + count && c <= cols; ++c) text += cellAt(row, c).text;
+  return text;
+}
+
+void CheckPosition(int row, int col, int rows, int cols) {
+  if (row < 1 || row > rows || col < 1 || col > cols)
+    throw std::out_of_range("no cell at row " + std::to_string(row) + ", column " +
+                            std::to_string(col) + " on a " + std::to_string(cols) + " x " +
+                            std::to_string(rows) + " screen");
+}
 
 [[noreturn]] void FailInChild(int pipeFd, int stage) {
   const StartFailure f{stage, errno};
@@ -183,6 +199,36 @@ int CgaFromPalette(int index) {
   for (int cga = 0; cga < 16; ++cga)
     if (kPcPaletteFromCga[cga] == index) return cga;
   return CgaFromAnsi(index);
+}
+
+Snapshot::Snapshot(int rows, int cols, std::vector<Cell> cells, int cursorRow, int cursorCol,
+                   bool cursorVisible)
+    : rows_(rows),
+      cols_(cols),
+      cells_(std::move(cells)),
+      cursorRow_(cursorRow),
+      cursorCol_(cursorCol),
+      cursorVisible_(cursorVisible) {}
+
+const Cell& Snapshot::cell(int row, int col) const {
+  CheckPosition(row, col, rows_, cols_);
+  return cells_[size_t((row - 1) * cols_ + col - 1)];
+}
+
+std::string Snapshot::textAt(int row, int col, int count) const {
+  CheckPosition(row, col, rows_, cols_);
+  return TextOfCells([&](int r, int c) -> const Cell& { return cell(r, c); }, row, col, count,
+                     cols_);
+}
+
+std::string Snapshot::rowText(int row) const {
+  return textAt(row, 1, cols_);
+}
+
+bool Snapshot::shows(std::string_view text) const {
+  for (int row = 1; row <= rows_; ++row)
+    if (rowText(row).find(text) != std::string::npos) return true;
+  return false;
 }
 
 // libvterm's callbacks, turned into Terminal state.
@@ -317,9 +363,11 @@ Terminal::Terminal(std::vector<std::string> argv, Options opts)
 Terminal::~Terminal() {
   if (!exited_) {
     // The child leads its own session and process group (forkpty made it
-    // so): take down whatever it started with it.
+    // so): take down whatever it started with it, in that group and in
+    // sessions of their own.
+    const std::vector<pid_t> tree = ProcessTree(pid_);
     kill(-pid_, SIGKILL);
-    kill(pid_, SIGKILL);
+    for (pid_t pid : tree) kill(pid, SIGKILL);
     reap(true);
   }
   if (pidfd_ >= 0) close(pidfd_);
@@ -334,9 +382,16 @@ void Terminal::send(std::string_view bytes) {
     for (auto now = Clock::now(); now < until; now = Clock::now())
       pump(std::chrono::ceil<Millis>(until - now));
   }
+  markStep();
   writeAll(bytes);
   escPending_ = bytes.back() == '\x1b';
   escSentAt_ = Clock::now();
+}
+
+void Terminal::markStep() {
+  // What the program wrote before is taken in first, on its way too.
+  pump(Millis(0));
+  atStep_ = snapshot();
 }
 
 void Terminal::sendKey(Key key) {
@@ -459,33 +514,30 @@ bool Terminal::running() {
   return !exited_;
 }
 
+bool Terminal::outputRead() {
+  // Polling a pty moves what is on its way into the buffer it reads from.
+  pollfd p{master_, POLLIN, 0};
+  return poll(&p, 1, 0) == 0;
+}
+
+bool Terminal::inputRead() {
+  const int program = ioctl(master_, TIOCGPTPEER, O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+  if (program < 0) return false;
+  pollfd p{program, POLLIN, 0};
+  const bool read = poll(&p, 1, 0) == 0;
+  close(program);
+  return read;
+}
+
 bool Terminal::idle() {
   update();
   if (exited_) return false;
-  // No signal waits to be handled.
-  std::ifstream status("/proc/" + std::to_string(pid_) + "/status");
-  for (std::string line; std::getline(status, line);)
-    if ((line.starts_with("SigPnd:") || line.starts_with("ShdPnd:")) &&
-        line.find_first_not_of("0", line.find_first_not_of(" \t", 7)) != std::string::npos)
-      return false;
-  std::ifstream stat("/proc/" + std::to_string(pid_) + "/syscall");
-  long number = -1;
-  if (!(stat >> number)) return false;
-  // The calls a program waits for input in.
-  static const long kWaits[] = {
-#ifdef SYS_poll
-      SYS_poll,
-#endif
-#ifdef SYS_select
-      SYS_select,
-#endif
-#ifdef SYS_epoll_wait
-      SYS_epoll_wait,
-#endif
-      SYS_ppoll, SYS_pselect6, SYS_epoll_pwait};
-  if (std::find(std::begin(kWaits), std::end(kWaits), number) == std::end(kWaits)) return false;
-  int unread = 0;
-  return ::ioctl(master_, FIONREAD, &unread) == 0 && unread == 0;
+  // The processes are looked at twice, around the terminal's buffers: had
+  // one of them woken up in between, it would have slept once more.
+  const std::vector<pid_t> tree = ProcessTree(pid_);
+  const auto before = WaitingForInput(tree);
+  if (!before || !outputRead() || !inputRead()) return false;
+  return WaitingForInput(tree) == before && ProcessTree(pid_) == tree;
 }
 
 // How often a wait looks at its condition while no output comes, for one
@@ -505,10 +557,11 @@ bool Terminal::waitUntil(const std::function<bool()>& done, Millis timeout) {
 }
 
 bool Terminal::waitForText(std::string_view text, Millis timeout) {
+  const bool stale = atStep_.shows(text);
   return waitUntil(
       [&] {
         for (int row = 1; row <= rows_; ++row)
-          if (rowText(row).find(text) != std::string::npos) return true;
+          if (rowText(row).find(text) != std::string::npos) return !stale || idle();
         return false;
       },
       timeout);
@@ -516,11 +569,33 @@ bool Terminal::waitForText(std::string_view text, Millis timeout) {
 
 bool Terminal::waitForTextAt(int row, int col, std::string_view text, Millis timeout) {
   checkPosition(row, col);
-  return waitUntil([&] { return textAt(row, col, cols_ - col + 1).starts_with(text); }, timeout);
+  const bool stale = row <= atStep_.rows() && col <= atStep_.cols() &&
+                     atStep_.textAt(row, col, atStep_.cols() - col + 1).starts_with(text);
+  return waitUntil(
+      [&] { return textAt(row, col, cols_ - col + 1).starts_with(text) && (!stale || idle()); },
+      timeout);
 }
 
 bool Terminal::waitForTextGone(std::string_view text, Millis timeout) {
-  return waitUntil([&] { return screenText().find(text) == std::string::npos; }, timeout);
+  const bool stale = !atStep_.shows(text);
+  return waitUntil(
+      [&] { return screenText().find(text) == std::string::npos && (!stale || idle()); }, timeout);
+}
+
+bool Terminal::settle(Millis timeout) {
+  return waitUntil([&] { return idle(); }, timeout);
+}
+
+bool Terminal::waitForChange(const Snapshot& before, Millis timeout) {
+  return waitUntil([&] { return snapshot() != before && idle(); }, timeout);
+}
+
+Snapshot Terminal::snapshot() const {
+  std::vector<Cell> cells;
+  cells.reserve(size_t(rows_ * cols_));
+  for (int row = 1; row <= rows_; ++row)
+    for (int col = 1; col <= cols_; ++col) cells.push_back(cell(row, col));
+  return Snapshot(rows_, cols_, std::move(cells), cursorRow(), cursorCol(), cursorVisible_);
 }
 
 int Terminal::waitForExit(Millis timeout) {
@@ -539,7 +614,7 @@ int Terminal::waitForExit(Millis timeout) {
 }
 
 void Terminal::resize(int rows, int cols) {
-  update();
+  markStep();
   winsize ws{};
   ws.ws_row = static_cast<unsigned short>(rows);
   ws.ws_col = static_cast<unsigned short>(cols);
@@ -551,10 +626,7 @@ void Terminal::resize(int rows, int cols) {
 }
 
 void Terminal::checkPosition(int row, int col) const {
-  if (row < 1 || row > rows_ || col < 1 || col > cols_)
-    throw std::out_of_range("no cell at row " + std::to_string(row) + ", column " +
-                            std::to_string(col) + " on a " + std::to_string(cols_) + " x " +
-                            std::to_string(rows_) + " screen");
+  CheckPosition(row, col, rows_, cols_);
 }
 
 Cell Terminal::cell(int row, int col) const {
@@ -589,9 +661,7 @@ char32_t Terminal::charAt(int row, int col) const {
 
 std::string Terminal::textAt(int row, int col, int count) const {
   checkPosition(row, col);
-  std::string text;
-  for (int c = col; c < col + count && c <= cols_; ++c) text += cell(row, c).text;
-  return text;
+  return TextOfCells([&](int r, int c) { return cell(r, c); }, row, col, count, cols_);
 }
 
 std::string Terminal::rowText(int row) const {

@@ -93,6 +93,32 @@ struct Cell {
   int width = 1;     // 2 for a wide character; its right half reads as width 0
   int fg = kDefaultColour, bg = kDefaultColour;
   bool bold = false, underline = false, blink = false, reverse = false;
+
+  bool operator==(const Cell&) const = default;
+};
+
+// The screen at one moment, cells and cursor, to tell a later one from it.
+class Snapshot {
+ public:
+  Snapshot() = default;
+  Snapshot(int rows, int cols, std::vector<Cell> cells, int cursorRow, int cursorCol,
+           bool cursorVisible);
+
+  int rows() const { return rows_; }
+  int cols() const { return cols_; }
+  const Cell& cell(int row, int col) const;
+  // As Terminal::textAt and Terminal::rowText read the screen.
+  std::string textAt(int row, int col, int count) const;
+  std::string rowText(int row) const;
+  bool shows(std::string_view text) const;  // on any row
+
+  bool operator==(const Snapshot&) const = default;
+
+ private:
+  int rows_ = 0, cols_ = 0;
+  std::vector<Cell> cells_;
+  int cursorRow_ = 0, cursorCol_ = 0;
+  bool cursorVisible_ = false;
 };
 
 class Terminal {
@@ -129,17 +155,32 @@ class Terminal {
   // wait; a wait also gives up once the program has exited and its output
   // is all read.
   bool waitUntil(const std::function<bool()>& done, Millis timeout = 10s);
+  // A text the screen already showed (or, for waitForTextGone, did not
+  // show) when the last keys were sent or the terminal resized says nothing
+  // of what those did: such a wait also waits until the program is idle,
+  // so that it sees their effect.
   bool waitForText(std::string_view text, Millis timeout = 10s);
   bool waitForTextAt(int row, int col, std::string_view text, Millis timeout = 10s);
   bool waitForTextGone(std::string_view text, Millis timeout = 10s);
+  // Waits until the program is idle (see idle()): its answer to every key
+  // sent so far is on the screen, whole. Before keys that go to a screen
+  // still being drawn or changed.
+  bool settle(Millis timeout = 10s);
+  // Waits until the screen differs from `before`, taken before a step, and
+  // the program is idle: the step's effect, drawn whole.
+  bool waitForChange(const Snapshot& before, Millis timeout = 10s);
+  Snapshot snapshot() const;
   // The exit code, 128 + the signal number if a signal ended it, or -1 if it
   // still runs after the timeout.
   int waitForExit(Millis timeout = 10s);
   bool running();
-  // Whether the program (the terminal's own child) sits waiting for input,
-  // with no signal pending and all it wrote read: the screen then shows its
-  // last frame whole.
-  // For use in a waitUntil condition.
+  // Whether the program waits for the user: the terminal's own child and
+  // every process below it (in any session: the tools a program runs on a
+  // pty of its own too) sleep waiting for input, for a child or for a lock
+  // with no time limit that ends soon and no signal pending, the terminal
+  // holds no key they have not read, and all they wrote has been read
+  // here. The screen then shows their answer to the last keys whole. For
+  // use in a waitUntil condition.
   bool idle();
   // Reads whatever output is ready now, without waiting.
   void update();
@@ -184,6 +225,13 @@ class Terminal {
   bool pump(Millis wait);
   bool drain();
   bool reap(bool block);
+  // Whether nothing the program wrote waits to be read here, and nothing
+  // typed waits to be read by the program; either way on its way through
+  // the kernel too.
+  bool outputRead();
+  bool inputRead();
+  // The screen when the last keys were sent.
+  void markStep();
   void checkPosition(int row, int col) const;
 
   friend struct EmulatorCallbacks;
@@ -205,6 +253,7 @@ class Terminal {
   std::string replies_;      // the emulator's answers to queries, not yet written
   bool escPending_ = false;  // the last bytes sent were a lone Esc
   Clock::time_point escSentAt_;
+  Snapshot atStep_;
 };
 
 }  // namespace e2e

@@ -14,6 +14,8 @@
 #include <functional>
 #include <sstream>
 
+#include "tests/test_name.h"
+
 namespace e2e {
 namespace {
 
@@ -172,7 +174,11 @@ INSTANTIATE_TEST_SUITE_P(Sgr, TerminalColours,
                                          ColourCase{"1;34", false, 4, kDefaultColour, true},
                                          ColourCase{"1;94", true, 12, kDefaultColour, true},
                                          ColourCase{"0", true, kDefaultColour, kDefaultColour},
-                                         ColourCase{"38;2;10;20;30;47", true, kRgbColour, 7}));
+                                         ColourCase{"38;2;10;20;30;47", true, kRgbColour, 7}),
+                         [](const testing::TestParamInfo<ColourCase>& info) {
+                           return test_support::TestName(info.param.sgr) +
+                                  (info.param.boldIsBright ? "_BoldIsBright" : "");
+                         });
 
 TEST(TerminalAttributes, DosAttributeMapsToAnsiColoursAndBack) {
   struct Case {
@@ -357,9 +363,50 @@ TEST(TerminalSetup, StartFailuresAreReported) {
             "cannot enter /nonexistent/dir: No such file or directory");
 }
 
+// --- Waiting for the effect of a step -----------------------------------------
+
+// Prints "old", and after a line has been typed works a while before it
+// prints "new" and waits again.
+std::vector<std::string> SlowAnswer() {
+  return Shell(
+      "echo old; read x; i=0; while [ $i -lt 300000 ]; do i=$((i + 1)); done; echo new; read y");
+}
+
+TEST(TerminalWaits, AWaitForWhatWasShownBeforeTheKeysWaitsForTheirEffect) {
+  Terminal t(SlowAnswer());
+  ASSERT_TRUE(t.waitForText("old")) << t.dump();
+  t.sendKey(Key::Enter);
+  ASSERT_TRUE(t.waitForText("old")) << t.dump();
+  EXPECT_EQ(t.textAt(3, 1, 3), "new") << t.dump();
+}
+
+TEST(TerminalWaits, AChangeIsWaitedForUntilTheProgramWaitsAgain) {
+  Terminal t(SlowAnswer());
+  ASSERT_TRUE(t.waitForText("old")) << t.dump();
+  ASSERT_TRUE(t.settle()) << t.dump();
+  const Snapshot before = t.snapshot();
+  t.sendKey(Key::Enter);
+  ASSERT_TRUE(t.waitForChange(before)) << t.dump();
+  EXPECT_EQ(t.textAt(3, 1, 3), "new") << t.dump();
+}
+
+// What the program started in a session of its own is waited for too.
+TEST(TerminalWaits, AProgramSettlesOnceWhatItStartedWaitsToo) {
+  TempDir dir;
+  const std::string done = (dir.path() / "done").string();
+  Terminal t({"/bin/sh", "-c",
+              "read x; setsid sh -c 'i=0; while [ $i -lt 300000 ]; do i=$((i + 1)); done; "
+              ": > \"$0\"' \"$0\" & wait; read y",
+              done});
+  t.sendKey(Key::Enter);
+  ASSERT_TRUE(t.settle()) << t.dump();
+  EXPECT_TRUE(fs::exists(done));
+}
+
 // --- The program's lifetime -------------------------------------------------
 
 struct ExitCase {
+  const char* name;
   const char* script;
   int status;
 };
@@ -377,9 +424,13 @@ TEST_P(TerminalExit, WaitForExitReportsHowTheProgramEnded) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Status, TerminalExit,
-                         testing::Values(ExitCase{"exit 0", 0}, ExitCase{"exit 3", 3},
-                                         ExitCase{"kill -TERM $$", 128 + SIGTERM},
-                                         ExitCase{"kill -KILL $$", 128 + SIGKILL}));
+                         testing::Values(ExitCase{"Exit0", "exit 0", 0},
+                                         ExitCase{"Exit3", "exit 3", 3},
+                                         ExitCase{"Term", "kill -TERM $$", 128 + SIGTERM},
+                                         ExitCase{"Kill", "kill -KILL $$", 128 + SIGKILL}),
+                         [](const testing::TestParamInfo<ExitCase>& info) {
+                           return std::string(info.param.name);
+                         });
 
 TEST(TerminalLifetime, WaitsEndWhenTheProgramEnds) {
   Terminal t(Shell("echo done"));

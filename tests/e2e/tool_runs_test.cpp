@@ -83,11 +83,11 @@ class ToolRunTest : public ProgramTest {
     t.send("arc\r");
   }
 
-  // Back on the selection screen, the run box gone.
+  // Back on the selection screen, the run box gone, JEVO waiting for a key.
   testing::AssertionResult BackFromTheRun(Terminal& t, const std::string& title) {
     const bool back = t.waitUntil([&] {
       return t.screenText().find(title) == std::string::npos &&
-             t.rowText(25).find("F2:SELECT Marked Files") != std::string::npos;
+             t.rowText(25).find("F2:SELECT Marked Files") != std::string::npos && t.idle();
     });
     if (!back) return testing::AssertionFailure() << t.dump();
     return testing::AssertionSuccess();
@@ -115,6 +115,7 @@ TEST_F(ToolRunTest, ARealZipIntoAReadOnlyDirectoryIsReportedAndNotLogged) {
 
   // zip's own words stay in the run window above the report.
   ASSERT_TRUE(t.waitForText("ZIP ENDED WITH STATUS 15: " + path("demo/letter.txt"))) << t.dump();
+  ASSERT_TRUE(t.settle()) << t.dump();  // the report is whole
   EXPECT_NE(t.screenText().find("zip error"), std::string::npos) << t.dump();
   EXPECT_NE(t.rowText(12).find("ERROR"), std::string::npos) << t.dump();
   t.sendKey(Key::Enter);
@@ -146,6 +147,7 @@ TEST_F(ToolRunTest, TheStopKeyEndsAToolThatIgnoresTheInterrupt) {
   t->send("\x1c");  // Ctrl-\: SIGTERM, which it ignores too, then SIGKILL
   // The report keeps the end of a path too long for it.
   ASSERT_TRUE(t->waitForText("STUBBORN WAS STOPPED BY THE USER: ")) << t->dump();
+  ASSERT_TRUE(t->settle()) << t->dump();
   EXPECT_NE(t->rowText(14).find("/demo/letter.txt"), std::string::npos) << t->dump();
   EXPECT_FALSE(Alive(tool));
   t->sendKey(Key::Enter);
@@ -217,7 +219,9 @@ TEST_F(ToolRunTest, TheFrameCountsTheRunsOfABatchWhileTheyWork) {
     EXPECT_TRUE(t->waitUntil([&] {
       return t->rowText(3).find(count) != std::string::npos &&
              t->screenText().find("Stop the Tool") != std::string::npos;
-    })) << count << "\n" << t->dump();
+    })) << count
+        << "\n"
+        << t->dump();
     t->send("\r");
   }
   ASSERT_TRUE(BackFromTheRun(*t, "═SLOW═"));
@@ -234,6 +238,7 @@ TEST_F(ToolRunTest, WideCharactersAndCombiningMarksShowAsTheToolWroteThem) {
   auto t = Start(kJevo);
   StartRun(*t);
   ASSERT_TRUE(t->waitForText("end")) << t->dump();
+  ASSERT_TRUE(t->settle()) << t->dump();  // the tool waits for its answer
   EXPECT_EQ(t->cell(6, 3).text, "漢");
   EXPECT_EQ(t->cell(6, 3).width, 2);
   EXPECT_EQ(t->cell(6, 5).text, "字");

@@ -35,9 +35,11 @@ class ViewerOnTheTerminal : public ProgramTest {
     ASSERT_TRUE(t_->waitForTextAt(25, 1, "F3:New  F6:Srch")) << t_->dump();
   }
 
-  // Waits for the status line to read `text` from column 57 on.
+  // Waits for the status line to read `text` from column 57 on, and for
+  // the viewer to wait for the next key.
   void expectStatus(const std::string& text) {
     EXPECT_TRUE(t_->waitForTextAt(1, 57, text)) << t_->dump();
+    EXPECT_TRUE(t_->settle()) << t_->dump();
   }
 
   void leave() {

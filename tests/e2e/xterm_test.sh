@@ -10,9 +10,13 @@ set -euo pipefail
 jevo=$1 setup=$2 build=$3
 
 work=$(mktemp -d)
-xvfb=""
+xvfb="" term=""
+# xterm first (JEVO in it gets its hangup), then the display; whatever the
+# script ended by.
 cleanup() {
-  [ -n "$xvfb" ] && kill "$xvfb" 2>/dev/null
+  for pid in $term $xvfb; do
+    kill "$pid" 2>/dev/null && wait "$pid" 2>/dev/null
+  done
   rm -rf "$work"
 }
 trap cleanup EXIT
@@ -61,8 +65,9 @@ session() {
   XENVIRONMENT=/dev/null xterm -geometry 80x25 -l -lf "$work/xterm.log" \
     -e sh -c 'cd "$1" && "$2"; echo $? >"$3"' sh "$work/run" "$jevo" "$work/status" &
   term=$!
-  wait_for "xterm window" xdotool search --pid "$term" >/dev/null
-  window=$(xdotool search --pid "$term" | head -n 1)
+  # The focus can go only to a window on the screen: wait until it is mapped.
+  wait_for "xterm window" xdotool search --onlyvisible --pid "$term" >/dev/null
+  window=$(xdotool search --onlyvisible --pid "$term" | head -n 1)
   xdotool windowfocus --sync "$window" mousemove --window "$window" 20 20
   wait_for "JEVO's main menu" shown "Archive File Menu and More"
 
@@ -83,6 +88,7 @@ session() {
   wait_for "JEVO ended" test -s "$work/status"
   [ "$(cat "$work/status")" = 0 ] || fail "JEVO ($1) ended with status $(cat "$work/status")"
   wait "$term" || true
+  term=""
 }
 
 for locale in C.UTF-8 C; do
