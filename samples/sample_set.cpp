@@ -27,8 +27,8 @@ const std::vector<Sample> kSamples = {
     // for every file: the time of many files grows with their number, not
     // with its square; an append that is killed can leave the archive to
     // be mended with zip -F.
-    {tkArchive, "ZIPAPPND", "zip -g: appends each file in place, fast for many files", false,
-     "zip", "-j -g", "{work}archives/"},
+    {tkArchive, "ZIPAPPND", "zip -g: appends each file in place, fast for many files", false, "zip",
+     "-j -g", "{work}archives/"},
     {tkArchive, "7Z", "7z: adds each file to a .7z archive", false, "7z", "a -bd -spd",
      "{work}archives/"},
     {tkArchive, "LHA", "lha: adds each file to a .lzh, without its path", true, "jvlha", "a",
@@ -36,6 +36,8 @@ const std::vector<Sample> kSamples = {
     {tkArchive, "ARJ", "arj: adds each file to a .arj, without its path", true, "jvarj", "a -e -y",
      "{work}archives/"},
     {tkArchive, "ARC", "arc: adds each file to a .arc archive", true, "jvarc", "a",
+     "{work}archives/"},
+    {tkArchive, "TAR", "tar: adds each file to a .tar, without its path", true, "jvtar", "-v",
      "{work}archives/"},
     // De-archivers: the archive, then the folder to extract into, then a name.
     {tkUnarchive, "UNZIP", "unzip into the target folder, overwriting", true, "jvunzip", "-o",
@@ -48,6 +50,8 @@ const std::vector<Sample> kSamples = {
      "{work}extract/"},
     {tkUnarchive, "UNARC", "arc x into the target folder, overwriting", true, "jvarcx", "xo",
      "{work}extract/"},
+    {tkUnarchive, "UNTAR", "tar -x into the target folder (also .gz .bz2 .xz)", true, "jvtarx",
+     "-v", "{work}extract/"},
     // Archive viewers: the listing goes to standard output.
     {tkViewer, "ZIPLIST", "unzip -l: the names, sizes and dates of a .zip", false, "unzip", "-l",
      "{work}archives/"},
@@ -55,6 +59,8 @@ const std::vector<Sample> kSamples = {
     {tkViewer, "LHALIST", "lha l: the contents of a .lzh", false, "lha", "l", "{work}archives/"},
     {tkViewer, "ARJLIST", "arj l: the contents of a .arj", false, "arj", "l", "{work}archives/"},
     {tkViewer, "ARCLIST", "arc l: the contents of a .arc", false, "arc", "l", "{work}archives/"},
+    {tkViewer, "TARLIST", "tar -t: the contents of a .tar, .tar.gz, ...", false, "tar", "-tvf",
+     "{work}archives/"},
     // Self-extracting files: made in the target folder, named as the archive
     // without its extension.
     {tkExeMaker, "ZIPSFX", "unzipsfx + zip -A: a .zip that unpacks itself", true, "jvsfx", "",

@@ -20,28 +20,61 @@ namespace {
 
 using Type = ArchiveType;
 
-// The programs known here, each with the types it reads.
+// The programs known here, each with the types its family makes, which
+// it reads best, and the others it reads.
 struct Reader {
   std::string_view program;
-  std::initializer_list<Type> types;
+  std::initializer_list<Type> own;
+  std::initializer_list<Type> others = {};
 };
 
 // 7-Zip reads most kinds; RAR only in some of its builds, so it is not
-// counted on for it.
-constexpr std::initializer_list<Type> kSevenZipTypes = {Type::SevenZip, Type::Zip, Type::Lzh,
-                                                        Type::Arj,      Type::Cab, Type::Gzip,
-                                                        Type::Bzip2,    Type::Xz,  Type::Tar};
+// counted on for it. tar unpacks its compressed archives itself, which
+// gunzip and the like would leave as one .tar.
+constexpr std::initializer_list<Type> kSevenZipOthers = {
+    Type::Zip, Type::Lzh, Type::Arj, Type::Cab, Type::Gzip, Type::Bzip2, Type::Xz, Type::Tar};
 constexpr std::initializer_list<Type> kTarTypes = {Type::Tar, Type::Gzip, Type::Bzip2, Type::Xz};
 
-const std::array<Reader, 20> kReaders = {{
-    {"unzip", {Type::Zip}},    {"jvunzip", {Type::Zip}}, {"zipinfo", {Type::Zip}},
-    {"7z", kSevenZipTypes},    {"7za", kSevenZipTypes},  {"jv7zx", kSevenZipTypes},
-    {"7zr", {Type::SevenZip}}, {"lha", {Type::Lzh}},     {"jvlhax", {Type::Lzh}},
-    {"arj", {Type::Arj}},      {"jvarjx", {Type::Arj}},  {"arc", {Type::Arc}},
-    {"jvarcx", {Type::Arc}},   {"unrar", {Type::Rar}},   {"cabextract", {Type::Cab}},
-    {"tar", kTarTypes},        {"gunzip", {Type::Gzip}}, {"bunzip2", {Type::Bzip2}},
-    {"unxz", {Type::Xz}},      {"xz", {Type::Xz}},
+const std::array<Reader, 21> kReaders = {{
+    {"unzip", {Type::Zip}},
+    {"jvunzip", {Type::Zip}},
+    {"zipinfo", {Type::Zip}},
+    {"7z", {Type::SevenZip}, kSevenZipOthers},
+    {"7za", {Type::SevenZip}, kSevenZipOthers},
+    {"jv7zx", {Type::SevenZip}, kSevenZipOthers},
+    {"7zr", {Type::SevenZip}},
+    {"lha", {Type::Lzh}},
+    {"jvlhax", {Type::Lzh}},
+    {"arj", {Type::Arj}},
+    {"jvarjx", {Type::Arj}},
+    {"arc", {Type::Arc}},
+    {"jvarcx", {Type::Arc}},
+    {"unrar", {Type::Rar}},
+    {"cabextract", {Type::Cab}},
+    {"tar", kTarTypes},
+    {"jvtarx", kTarTypes},
+    {"gunzip", {}, {Type::Gzip}},
+    {"bunzip2", {}, {Type::Bzip2}},
+    {"unxz", {}, {Type::Xz}},
+    {"xz", {}, {Type::Xz}},
 }};
+
+bool Holds(std::initializer_list<Type> types, Type type) {
+  return std::find(types.begin(), types.end(), type) != types.end();
+}
+
+const Reader* KnownReader(const config::ToolConfig& tool) {
+  const std::string program = os::SplitPath(tool.programName()).name;
+  const auto known = std::find_if(kReaders.begin(), kReaders.end(),
+                                  [&](const Reader& r) { return r.program == program; });
+  return known == kReaders.end() ? nullptr : &*known;
+}
+
+// Whether the configuration's family made the type.
+bool MadeBy(const config::ToolConfig& tool, Type type) {
+  const Reader* reader = KnownReader(tool);
+  return reader && Holds(reader->own, type);
+}
 
 // Why a configuration file was passed over, in the words of the message.
 std::string_view Fault(config::RecordFileState state) {
@@ -111,11 +144,18 @@ std::string Shown(const config::ToolConfig& tool) {
 }  // namespace
 
 std::optional<bool> ReadsArchive(const config::ToolConfig& tool, ArchiveType type) {
-  const std::string program = os::SplitPath(tool.programName()).name;
-  const auto known = std::find_if(kReaders.begin(), kReaders.end(),
-                                  [&](const Reader& r) { return r.program == program; });
-  if (known == kReaders.end()) return std::nullopt;
-  return std::find(known->types.begin(), known->types.end(), type) != known->types.end();
+  const Reader* reader = KnownReader(tool);
+  if (!reader) return std::nullopt;
+  return Holds(reader->own, type) || Holds(reader->others, type);
+}
+
+std::vector<config::ToolConfig> ReadersOf(config::ToolKind kind, ArchiveType type) {
+  std::vector<config::ToolConfig> readers;
+  for (config::ToolConfig& tool : ConfigsOfKind(kind))
+    if (ReadsArchive(tool, type).value_or(false)) readers.push_back(std::move(tool));
+  std::stable_partition(readers.begin(), readers.end(),
+                        [type](const config::ToolConfig& tool) { return MadeBy(tool, type); });
+  return readers;
 }
 
 std::optional<config::ToolConfig> ArchiveReader(config::ToolKind kind, const std::string& archive) {
@@ -123,14 +163,19 @@ std::optional<config::ToolConfig> ArchiveReader(config::ToolKind kind, const std
   const ArchiveType type = ArchiveTypeOfFile(archive);
   if (type == ArchiveType::Unknown || ReadsArchive(standard, type).value_or(true)) return standard;
   const std::string typeName(TypeName(type));
-  for (const config::ToolConfig& other : ConfigsOfKind(kind)) {
-    if (!ReadsArchive(other, type).value_or(false)) continue;
+  const std::vector<config::ToolConfig> readers = ReadersOf(kind, type);
+  if (readers.empty()) {
+    dialogs::MessageBox("No Configuration Reads This Archive (" + typeName + ")", " ERROR ");
+    return std::nullopt;
+  }
+  // Each one that reads it is offered in turn; after the last N the
+  // default runs all the same.
+  for (const config::ToolConfig& other : readers) {
     const char answer = dialogs::AskYesNo(typeName + " Archive: " + Shown(standard) +
                                           " Cannot Read It. Use " + Shown(other) + "?");
-    return answer == 'Y' ? other : standard;
+    if (answer == 'Y') return other;
   }
-  dialogs::MessageBox("No Configuration Reads This Archive (" + typeName + ")", " ERROR ");
-  return std::nullopt;
+  return standard;
 }
 
 }  // namespace shell

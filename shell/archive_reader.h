@@ -2,6 +2,7 @@
 
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "config/records.h"
 #include "config/tool_kind.h"
@@ -14,11 +15,17 @@ namespace shell {
 // program not known here, which is never refused.
 std::optional<bool> ReadsArchive(const config::ToolConfig& tool, ArchiveType type);
 
+// The configurations of `kind` in the program directory that read `type`:
+// those of the family that made the type first, then the others, each in
+// the order of their file names.
+std::vector<config::ToolConfig> ReadersOf(config::ToolKind kind, ArchiveType type);
+
 // The configuration of `kind` (de-archive or listing) to run on `archive`:
 // the loaded default, unless the archive's type is one the default is known
-// not to read. Then a configuration of the kind in the program directory
-// that reads it is offered (Y takes it for this run, N keeps the default);
-// when none does, the user is told so, and nothing is to run: empty.
+// not to read. Then the configurations of ReadersOf are offered one after
+// the other (Y takes one for this run, N offers the next; after the last
+// the default runs); when none reads it, the user is told so, and nothing
+// is to run: empty.
 std::optional<config::ToolConfig> ArchiveReader(config::ToolKind kind, const std::string& archive);
 
 }  // namespace shell

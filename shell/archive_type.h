@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstddef>
+#include <cstdint>
 #include <span>
 #include <string>
 #include <string_view>
@@ -13,6 +15,12 @@ enum class ArchiveType { Unknown, Zip, SevenZip, Lzh, Arj, Arc, Rar, Cab, Gzip, 
 // program that unpacks it (a self-extracting file), its last ones.
 ArchiveType RecogniseArchive(std::span<const unsigned char> head,
                              std::span<const unsigned char> tail);
+// A 7z or RAR archive behind a program that unpacks it: `start` is the
+// file's first bytes (as many as kStubSearchBytes), `fileSize` its size.
+// The archive's mark must be followed by what such an archive has next,
+// since the program itself holds the mark as it looks for its archive.
+inline constexpr size_t kStubSearchBytes = size_t(4) << 20;
+ArchiveType RecogniseBehindStub(std::span<const unsigned char> start, uint64_t fileSize);
 // The same for a file; Unknown for one that cannot be read.
 ArchiveType ArchiveTypeOfFile(const std::string& path);
 

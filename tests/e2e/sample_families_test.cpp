@@ -109,7 +109,8 @@ INSTANTIATE_TEST_SUITE_P(
                     ArchiveFamily{"sevenzip", "7Z", "UN7Z", "7ZLIST", "7z", "7z l"},
                     ArchiveFamily{"lha", "LHA", "UNLHA", "LHALIST", "lzh", "lha l"},
                     ArchiveFamily{"arj", "ARJ", "UNARJ", "ARJLIST", "arj", "arj l"},
-                    ArchiveFamily{"arc", "ARC", "UNARC", "ARCLIST", "arc", "arc l"}),
+                    ArchiveFamily{"arc", "ARC", "UNARC", "ARCLIST", "arc", "arc l"},
+                    ArchiveFamily{"tar", "TAR", "UNTAR", "TARLIST", "tar", "tar -tvf"}),
     [](const testing::TestParamInfo<ArchiveFamily>& info) { return info.param.name; });
 
 // --- Self-extracting files ------------------------------------------------

@@ -40,11 +40,15 @@ TEST(ArchiveTypeTest, EachKindIsKnownByItsFirstBytes) {
       {Head("MSCF\0\0\0\0"sv), ArchiveType::Cab},
       {Head("\x1F\x8B\x08"sv), ArchiveType::Gzip},
       {Head("BZh9"sv), ArchiveType::Bzip2},
-      {Head("\xFD" "7zXZ\0"sv), ArchiveType::Xz},
+      {Head("\xFD"
+            "7zXZ\0"sv),
+       ArchiveType::Xz},
       {Head("ustar"sv, 257), ArchiveType::Tar},
       // Near misses: a method past arc's, a name with no end, plain text.
       {Head("\x1A\x20NAME.TXT\0"sv), ArchiveType::Unknown},
-      {Head("\x1A\x08" "ABCDEFGHIJKLMNOP"sv), ArchiveType::Unknown},
+      {Head("\x1A\x08"
+            "ABCDEFGHIJKLMNOP"sv),
+       ArchiveType::Unknown},
       {Head("just some text"sv), ArchiveType::Unknown},
       {{}, ArchiveType::Unknown},
   };
@@ -58,9 +62,57 @@ TEST(ArchiveTypeTest, EachKindIsKnownByItsFirstBytes) {
 TEST(ArchiveTypeTest, AZipBehindAProgramIsKnownByItsEndRecord) {
   std::vector<unsigned char> tail = Bytes("...zip data...PK\x05\x06"sv);
   tail.resize(tail.size() + 18, 0);
-  EXPECT_EQ(RecogniseArchive(Head("\x7F" "ELF"sv), tail), ArchiveType::Zip);
+  EXPECT_EQ(RecogniseArchive(Head("\x7F"
+                                  "ELF"sv),
+                             tail),
+            ArchiveType::Zip);
   tail.resize(tail.size() - 1);  // one byte short of an end record
-  EXPECT_EQ(RecogniseArchive(Head("\x7F" "ELF"sv), tail), ArchiveType::Unknown);
+  EXPECT_EQ(RecogniseArchive(Head("\x7F"
+                                  "ELF"sv),
+                             tail),
+            ArchiveType::Unknown);
+}
+
+// A 7z or RAR after a program is known by its mark followed by what the
+// archive has next; the mark alone, as the program holds it to look for
+// its archive, is none.
+TEST(ArchiveTypeTest, A7zOrRarBehindAProgramIsKnownByWhatFollowsItsMark) {
+  const auto program = [](std::string_view archive) {
+    std::vector<unsigned char> file = Bytes("\177ELF...code..."sv);
+    file.insert(file.end(), archive.begin(), archive.end());
+    return file;
+  };
+  // A 7z start header whose next header (of 5 bytes, right after it) ends the file.
+  const std::string sevenZip = std::string("7z\xBC\xAF\x27\x1C\x00\x04"sv) + std::string(4, '\0') +
+                               std::string(8, '\0') + std::string("\x05\0\0\0\0\0\0\0"sv) +
+                               std::string(4, '\0') + "next!";
+  const std::string rar4 = std::string(
+                               "Rar!\x1A\x07\x00"
+                               "\xCF\x90\x73\x00\x00\x0D\x00"sv) +
+                           "rest";
+  const std::string rar5 = std::string(
+                               "Rar!\x1A\x07\x01\x00"
+                               "CRC!\x0A\x01"sv) +
+                           "rest";
+  struct Case {
+    std::string archive;
+    ArchiveType type;
+  };
+  const Case cases[] = {
+      {sevenZip, ArchiveType::SevenZip},
+      {sevenZip + "junk after", ArchiveType::Unknown},  // the next header does not end the file
+      {std::string("7z\xBC\xAF\x27\x1C"sv) + " in the code", ArchiveType::Unknown},
+      {rar4, ArchiveType::Rar},
+      {rar5, ArchiveType::Rar},
+      {std::string("Rar!\x1A\x07\x00"sv) + " in the code", ArchiveType::Unknown},
+  };
+  for (const Case& c : cases) {
+    const std::vector<unsigned char> file = program(c.archive);
+    EXPECT_EQ(RecogniseBehindStub(file, file.size()), c.type) << c.archive;
+  }
+  // Only behind a program.
+  const std::vector<unsigned char> text = Bytes("text " + sevenZip);
+  EXPECT_EQ(RecogniseBehindStub(text, text.size()), ArchiveType::Unknown);
 }
 
 }  // namespace

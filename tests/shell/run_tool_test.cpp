@@ -667,6 +667,68 @@ TEST_F(ArchiveReaderTest, AConfigurationThatCannotBeReadIsNamedAndPassedOver) {
   EXPECT_EQ(commandLines().size(), strays.size() + 1);
 }
 
+// A program with a 7z after it: an ELF head, then the 7z's start header,
+// whose next header ends the file.
+std::string SevenZipBehindAProgram() {
+  std::string file = std::string("\177ELF") + std::string(3000, 'x');
+  const std::string nextHeader = "next header";
+  file += std::string("7z\xBC\xAF\x27\x1C\x00\x04", 8) + std::string(4, '\0');
+  for (const uint64_t value : {uint64_t(0), uint64_t(nextHeader.size())})
+    for (int i = 0; i < 8; ++i) file += char(value >> (8 * i) & 0xFF);
+  return file + std::string(4, '\0') + nextHeader;
+}
+
+// With the zip family as the default, an archive goes first to the
+// configuration of the family that made its type, though another that
+// reads it comes first by name; N offers the next that reads it.
+TEST_F(ArchiveReaderTest, TheFamilyThatMadeTheTypeIsOfferedFirst) {
+  using namespace std::string_view_literals;
+  for (const auto& [name, program] : {std::pair{"UNLHA", "jvlhax"},
+                                      {"UNARJ", "jvarjx"},
+                                      {"UNTAR", "jvtarx"},
+                                      {"UNARC", "jvarcx"}}) {
+    config::ToolConfig other = tool(config::tkUnarchive);
+    other.setProgramName(program);
+    other.setConfigFileName(name);
+    config::CreateToolConfig(path(std::string(name) + ".UFG"), other);
+  }
+  struct Case {
+    const char* archive;
+    std::string bytes;
+    std::vector<std::string> offers;  // in the order asked, each answered N
+  };
+  const Case cases[] = {
+      {"a.lzh",
+       std::string("\x21\x00-lh5-"sv),
+       {"LZH Archive: UNZIP Cannot Read It. Use UNLHA?",
+        "LZH Archive: UNZIP Cannot Read It. Use UN7Z?"}},
+      {"a.arj",
+       std::string("\x60\xEA"sv),
+       {"ARJ Archive: UNZIP Cannot Read It. Use UNARJ?",
+        "ARJ Archive: UNZIP Cannot Read It. Use UN7Z?"}},
+      {"a.tar.gz",
+       std::string("\x1F\x8B\x08"sv),
+       {"GZIP Archive: UNZIP Cannot Read It. Use UNTAR?",
+        "GZIP Archive: UNZIP Cannot Read It. Use UN7Z?"}},
+      {"a.arc",
+       std::string("\x1A\x08NAME.TXT\0the rest"sv),
+       {"ARC Archive: UNZIP Cannot Read It. Use UNARC?"}},
+      {"sfx", SevenZipBehindAProgram(), {"7Z Archive: UNZIP Cannot Read It. Use UN7Z?"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.archive);
+    state().ArchiveName = makeFile(c.archive, c.bytes);
+    for (const std::string& offer : c.offers) {
+      term.then([&] { EXPECT_TRUE(screenShows(offer)) << offer; });
+      term.type("n");
+      term.keys({kbEnter});
+    }
+    term.then([&] { EXPECT_TRUE(screenShows(kPausePrompt)); });  // the default ran
+    term.keys({kbEnter});
+    run(kStartUnJevo);
+  }
+}
+
 TEST_F(ArchiveReaderTest, AnArchiveNoConfigurationReadsIsRefusedBeforeAnyRun) {
   chooseArchive("a.rar", "Rar!\x1A\x07\x00");
   term.then(
