@@ -74,7 +74,6 @@ std::string AskExtension(std::string_view defaultExtension) {
   spec.prompt = "Extension required: ";
   spec.width = 3;
   spec.maxLength = 3;
-  spec.strayBytesAsPc = true;  // the default comes from the defaults file
   spec.colours = FieldColoursOf(GreyColours());
   LineEditor editor(spec, defaultExtension);
   // Esc puts the value back; only Enter leaves.

@@ -46,7 +46,8 @@ FieldSpec SpecOf(const FieldLayout& layout) {
   spec.maxLength = size_t(layout.length);
   spec.helpIndex = layout.helpIndex;
   spec.firstKeyReplaces = true;
-  spec.strayBytesAsPc = true;
+  // The record holds as many bytes as the field takes characters of ASCII.
+  spec.maxBytes = size_t(layout.length);
   spec.colours.field = console.attr(dialogs::BlueColours(), Role::Field);
   spec.colours.editing = console.attr(dialogs::BlueColours(), Role::SelectedField);
   return spec;

@@ -90,7 +90,8 @@ FieldSpec SpecOf(const FieldLayout& layout, size_t field) {
   spec.maxLength = layout.maxLength;
   spec.helpIndex = layout.helpIndex;
   spec.firstKeyReplaces = true;
-  spec.strayBytesAsPc = true;
+  // The record holds as many bytes as the field takes characters of ASCII.
+  spec.maxBytes = layout.maxLength;
   spec.colours.field = field == kOptions ? 0x0B : 0x07;
   spec.colours.editing = field <= kOptions
                              ? console.pick(ColourPair{0x30, 0x0F})

@@ -3,9 +3,11 @@
 #include <locale.h>
 #include <wchar.h>
 
+#include <algorithm>
 #include <array>
 #include <atomic>
 #include <cstdint>
+#include <cstring>
 
 #include "os/utf8_locale.h"
 
@@ -67,6 +69,29 @@ char32_t DecodeUtf8(std::string_view s, size_t& pos) {
   }
   pos += length;
   return ch;
+}
+
+size_t FirstStrayByte(std::string_view s, size_t from, size_t to) {
+  to = std::min(to, s.size());
+  for (size_t pos = from; pos < to;) {
+    // ASCII, most of any text, eight bytes at a time.
+    if (pos + 8 <= to) {
+      uint64_t word;
+      std::memcpy(&word, s.data() + pos, sizeof word);
+      if ((word & 0x8080808080808080u) == 0) {
+        pos += 8;
+        continue;
+      }
+    }
+    const size_t start = pos;
+    const char32_t ch = DecodeUtf8(s, pos);
+    if (IsStrayByte(ch, pos - start)) return start;
+  }
+  return std::string_view::npos;
+}
+
+bool IsValidUtf8(std::string_view s) {
+  return FirstStrayByte(s, 0, s.size()) == std::string_view::npos;
 }
 
 size_t Utf8Length(std::string_view s) {

@@ -20,6 +20,13 @@ char32_t DecodeUtf8(std::string_view s, size_t& pos);
 constexpr bool IsStrayByte(char32_t ch, size_t length) {
   return ch == kReplacementChar && length == 1;
 }
+// Whether every byte of s belongs to a valid UTF-8 sequence.
+bool IsValidUtf8(std::string_view s);
+// The offset of the first byte of s from `from` on that starts no valid
+// sequence (a sequence may run on past `to`, as far as s goes), or
+// std::string_view::npos when every character that starts before `to` is
+// valid. `from` must be the start of a character.
+size_t FirstStrayByte(std::string_view s, size_t from, size_t to);
 // Number of characters (decoded as above) in s.
 size_t Utf8Length(std::string_view s);
 // Display columns of a character: 0 for combining marks, 2 for wide ones.

@@ -13,10 +13,12 @@ void Screen::put(int x, int y, char32_t ch, uint8_t attr) {
   if (inside(x, y)) at(x, y) = {ch, attr};
 }
 
-int Screen::write(int x, int y, std::string_view utf8, uint8_t attr, int right) {
+int Screen::write(int x, int y, std::string_view text, uint8_t attr, int right) {
   if (right <= 0 || right > width_) right = width_;
   if (y < 1 || y > height_) return x;
   const int start = x;
+  const std::string shown = ShownText(text);
+  const std::string_view utf8 = shown;
   for (size_t pos = 0; pos < utf8.size();) {
     char32_t ch = os::DecodeUtf8(utf8, pos);
     if (os::IsControl(ch)) ch = os::kReplacementChar;

@@ -78,11 +78,11 @@ class Screen {
 
   // Writes one character; positions outside the screen are ignored.
   void put(int x, int y, char32_t ch, uint8_t attr);
-  // Writes UTF-8 text from (x, y) on one row, clipped at `right` (default:
-  // the screen's edge): a wide character takes two cells (a blank when only
-  // one is left), a combining mark joins the character before it. Returns
-  // the column after the last cell written.
-  int write(int x, int y, std::string_view utf8, uint8_t attr, int right = 0);
+  // Writes a text from (x, y) on one row as ShownText shows it, clipped at
+  // `right` (default: the screen's edge): a wide character takes two cells
+  // (a blank when only one is left), a combining mark joins the character
+  // before it. Returns the column after the last cell written.
+  int write(int x, int y, std::string_view text, uint8_t attr, int right = 0);
   // Joins a combining mark to the character that ends in column x - 1 of
   // row y, the lead cell of a wide one, but not left of column `left` (a
   // text drawn from there): a mark at a text's start has nothing to join.

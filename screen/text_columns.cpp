@@ -7,15 +7,27 @@
 
 namespace screen {
 
-std::string PcGlyphsForStrayBytes(std::string_view s) {
+namespace {
+
+bool IsControlByte(unsigned char byte) {
+  return byte < 0x20 || byte == 0x7F;
+}
+
+}  // namespace
+
+std::string ShownText(std::string_view s) {
+  const bool pc = os::ReadingOf(s) == os::TextReading::Pc;
+  if (!pc && std::none_of(s.begin(), s.end(),
+                          [](char c) { return IsControlByte(static_cast<unsigned char>(c)); }))
+    return std::string(s);
   std::string out;
-  for (size_t pos = 0; pos < s.size();) {
-    const size_t start = pos;
-    const char32_t ch = os::DecodeUtf8(s, pos);
-    if (os::IsStrayByte(ch, pos - start)) {
-      os::AppendUtf8(out, os::FromPcCharacter(static_cast<unsigned char>(s[start])));
+  out.reserve(s.size() + s.size() / 2);
+  for (const char c : s) {
+    const auto byte = static_cast<unsigned char>(c);
+    if (pc || IsControlByte(byte)) {
+      os::AppendUtf8(out, os::FromPcCharacter(byte));
     } else {
-      out.append(s.substr(start, pos - start));
+      out += c;
     }
   }
   return out;
@@ -46,13 +58,13 @@ constexpr std::string_view kEllipsis = "…";
 
 int TextColumns(std::string_view s) {
   int columns = 0;
-  for (const ShownChar& c : ShownChars(s)) columns += c.columns;
+  for (const ShownChar& c : ShownChars(ShownText(s))) columns += c.columns;
   return columns;
 }
 
 int ColumnsBeforeLast(std::string_view s) {
   int columns = 0, last = 0;
-  for (const ShownChar& c : ShownChars(s)) {
+  for (const ShownChar& c : ShownChars(ShownText(s))) {
     columns += c.columns;
     if (c.columns > 0) last = c.columns;
   }
@@ -88,8 +100,10 @@ size_t StartOfTail(std::string_view s, const std::vector<ShownChar>& chars, size
 
 }  // namespace
 
-std::string FitColumns(std::string_view s, size_t columns, CutAt cut) {
-  if (size_t(TextColumns(s)) <= columns) return std::string(s);
+std::string FitColumns(std::string_view text, size_t columns, CutAt cut) {
+  const std::string shown = ShownText(text);
+  const std::string_view s = shown;
+  if (size_t(TextColumns(s)) <= columns) return shown;
   if (columns == 0) return "";
   const std::vector<ShownChar> chars = ShownChars(s);
   const size_t room = columns - 1;  // the ellipsis takes one
@@ -109,10 +123,12 @@ std::string FitColumns(std::string_view s, size_t columns, CutAt cut) {
              std::string(s.substr(std::max(headEnd, StartOfTail(s, chars, tailRoom))));
     }
   }
-  return std::string(s);
+  return shown;
 }
 
-std::vector<std::string> FoldColumns(std::string_view s, size_t columns) {
+std::vector<std::string> FoldColumns(std::string_view text, size_t columns) {
+  const std::string shown = ShownText(text);
+  const std::string_view s = shown;
   std::vector<std::string> pieces;
   size_t begin = 0, used = 0;
   for (const ShownChar& c : ShownChars(s)) {
@@ -127,7 +143,9 @@ std::vector<std::string> FoldColumns(std::string_view s, size_t columns) {
   return pieces;
 }
 
-std::vector<std::string> WrapWords(std::string_view s, size_t columns) {
+std::vector<std::string> WrapWords(std::string_view text, size_t columns) {
+  const std::string shown = ShownText(text);
+  const std::string_view s = shown;
   std::vector<std::string> lines;
   std::string line;
   for (size_t begin = 0; begin <= s.size();) {
@@ -153,7 +171,9 @@ std::vector<std::string> WrapWords(std::string_view s, size_t columns) {
   return lines;
 }
 
-std::string DropColumns(std::string_view s, int columns) {
+std::string DropColumns(std::string_view text, int columns) {
+  const std::string shown = ShownText(text);
+  const std::string_view s = shown;
   int dropped = 0;
   for (const ShownChar& c : ShownChars(s)) {
     if (dropped >= columns && c.columns > 0) {

@@ -8,32 +8,34 @@
 
 namespace screen {
 
-// A record's text for display: each byte that starts no valid sequence
-// becomes its PC character (code page 437), as the text browser shows it,
-// since such texts were written on DOS.
-std::string PcGlyphsForStrayBytes(std::string_view s);
-// Display columns of a text as Screen::write shows it (a control takes the
-// one column of its replacement character).
+// A text as the screen shows it, in UTF-8: in its reading (os::ReadingOf),
+// so a text that is not all UTF-8 shows every byte as its PC character, as
+// DOS wrote it; in either reading a control byte (00h to 1Fh, 7Fh), which
+// no terminal may be sent, shows as its PC character (☺ for 01h, ◙ for a
+// line feed). Every function below, and Screen::write, takes a text so.
+std::string ShownText(std::string_view s);
+// Display columns of a text as Screen::write shows it (a C1 control takes
+// the one column of its replacement character).
 int TextColumns(std::string_view s);
 
 // Which part of a text gives way when it is shortened.
 enum class CutAt { End, Start, Middle };
-// The text in at most `columns` display columns: as it is when it fits,
+// The shown text in at most `columns` display columns: whole when it fits,
 // else shortened with an ellipsis standing for what was cut (CutAt::Start
 // keeps the end of a path readable, CutAt::Middle its start and its name).
 // Characters are never cut in two.
 std::string FitColumns(std::string_view s, size_t columns, CutAt cut);
-// The text in pieces of at most `columns` display columns each (at least
+// The shown text in pieces of at most `columns` display columns each (at least
 // one character a piece), cut between characters, a mark kept with its
 // letter. A text that fits is one piece; an empty one, one empty piece.
 std::vector<std::string> FoldColumns(std::string_view s, size_t columns);
-// The text in lines of at most `columns` display columns each, broken at
+// The shown text in lines of at most `columns` display columns each, broken at
 // blanks (which the breaks take); a word longer than a line is folded.
 std::vector<std::string> WrapWords(std::string_view s, size_t columns);
 // The columns of a text before its last character that takes any: as many
 // as DropColumns may take and still leave that character.
 int ColumnsBeforeLast(std::string_view s);
-// The text without its first `columns` display columns; a wide character
+// The shown text without its first `columns` display columns; a wide character
 // that stands across that edge goes as a whole, a blank in place of its
 // second half.
 std::string DropColumns(std::string_view s, int columns);

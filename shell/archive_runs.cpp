@@ -46,8 +46,7 @@ constexpr BatchWords kExtractBatch{.goOnOrStop = "Enter: Next Name    Esc: Stop 
 void WriteLog(const std::string& archivePath, const std::vector<std::string>& files) {
   dialogs::ClearTopLine();
   dialogs::WriteTopLine(" Writing Log File Listing: " +
-                        screen::PcGlyphsForStrayBytes(config::Defaults().logFileName()) +
-                        "--Please Wait...");
+                        screen::ShownText(config::Defaults().logFileName()) + "--Please Wait...");
   if (!AppendArchiveLog(archivePath, files)) CreateArchiveLog(archivePath, files);
 }
 

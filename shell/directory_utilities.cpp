@@ -12,6 +12,7 @@
 #include "dialogs/text.h"
 #include "os/attributes.h"
 #include "os/paths.h"
+#include "screen/text_columns.h"
 #include "shell/marked_file_screen.h"
 
 namespace shell {
@@ -87,8 +88,10 @@ class UtilitiesScreen {
     }
     const std::string into = os::WithTrailingSeparator(destination);
     for (const std::string& name : names) {
-      dialogs::ShowNoticeAsGiven(
-          dialogs::UpperCase(how.notice) + name + dialogs::UpperCase(" to ") + into, "Please Wait");
+      // Each name in its own reading.
+      dialogs::ShowNoticeAsGiven(dialogs::UpperCase(how.notice) + screen::ShownText(name) +
+                                     dialogs::UpperCase(" to ") + screen::ShownText(into),
+                                 "Please Wait");
       const bool copied = dialogs::CopyOneFile(name, into + os::SplitPath(name).name);
       if (how.deleteSource && copied) dialogs::DeleteOneFile(name);
       dialogs::HideNotice();

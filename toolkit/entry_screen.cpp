@@ -77,6 +77,7 @@ LineEditor EntryScreen::editorFor(const Field& field) const {
   // Room for a longer value than the field takes, so that leaving the field
   // never cuts what it was given.
   spec.maxLength = std::max(spec.maxLength, os::Utf8Length(value));
+  if (spec.maxBytes > 0) spec.maxBytes = std::max(spec.maxBytes, value.size());
   return LineEditor(std::move(spec), value);
 }
 
@@ -90,7 +91,21 @@ void EntryScreen::draw(screen::Screen& screen) {
     shown.handleKey(terminal::kbHome);  // a field not being edited shows its text from the start
     shown.draw(screen, false);
   }
-  if (active_) active_->draw(screen, true);
+  if (active_) {
+    active_->draw(screen, true);
+    showBytesLeft(screen);
+  }
+}
+
+void EntryScreen::showBytesLeft(screen::Screen& screen) const {
+  if (!window_.look().frame || active_->spec().maxBytes == 0 || fields_[current_].yesNo) return;
+  const size_t left = active_->bytesLeft();
+  const std::string text =
+      " " + std::to_string(left) + (left == 1 ? " byte left " : " bytes left ");
+  // On the bottom line of the frame, towards its right corner.
+  const screen::Rect frame = FrameAround(interior());
+  const int x = frame.x2 - 1 - screen::TextColumns(text);
+  screen.write(x, frame.y2, text, window_.look().frameAttr);
 }
 
 void EntryScreen::beginField(terminal::Console& console) {
@@ -155,7 +170,10 @@ terminal::Command EntryScreen::run(terminal::Console& console) {
     } else {
       // Keys of other commands (an arrow bound by the caller) still edit.
       if (fields_[current_].yesNo) key = YesNoKey(key);
-      if (active_->handleKey(key) == LineEditor::KeyUse::Refused) console.bell();
+      const LineEditor::KeyUse use = active_->handleKey(key);
+      if (use == LineEditor::KeyUse::Refused || use == LineEditor::KeyUse::Unstorable)
+        console.bell();
+      if (use == LineEditor::KeyUse::Unstorable) reportError(LineEditor::UnstorableMessage(key.ch));
     }
     draw(screen);
   }

@@ -115,6 +115,9 @@ class EntryScreen {
   // the click was.
   void click(const terminal::MouseEvent& mouse, terminal::Console& console);
   void reportError(std::string_view message) const;
+  // The bytes the field being edited may still take, on the bottom line of
+  // the frame, for a field of a record.
+  void showBytesLeft(screen::Screen& screen) const;
 
   Window window_;
   uint8_t textAttr_;

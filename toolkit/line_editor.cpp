@@ -8,31 +8,29 @@
 namespace toolkit {
 namespace {
 
-// A byte that is not valid UTF-8 is kept as a code point of the low
-// surrogate range, which no typed character can be, and written back as
-// that byte.
-constexpr char32_t kStrayByteBase = 0xDC00;
+// In the PC reading each byte is kept as a code point of the low surrogate
+// range, which no typed character can be, and written back as that byte.
+constexpr char32_t kPcByteBase = 0xDC00;
 
-bool StandsForStrayByte(char32_t ch) {
-  return ch >= kStrayByteBase + 0x80 && ch <= kStrayByteBase + 0xFF;
+bool IsPcByte(char32_t ch) {
+  return ch >= kPcByteBase && ch <= kPcByteBase + 0xFF;
 }
 
-std::u32string ToCharacters(std::string_view utf8) {
+std::u32string ToCharacters(std::string_view text, os::TextReading reading) {
   std::u32string out;
-  for (size_t pos = 0; pos < utf8.size();) {
-    const size_t start = pos;
-    const char32_t ch = os::DecodeUtf8(utf8, pos);
-    const auto byte = static_cast<unsigned char>(utf8[start]);
-    out += os::IsStrayByte(ch, pos - start) ? char32_t(kStrayByteBase + byte) : ch;
+  if (reading == os::TextReading::Pc) {
+    for (const char c : text) out += kPcByteBase + static_cast<unsigned char>(c);
+    return out;
   }
+  for (size_t pos = 0; pos < text.size();) out += os::DecodeUtf8(text, pos);
   return out;
 }
 
-std::string ToUtf8(std::u32string_view chars) {
+std::string ToBytes(std::u32string_view chars) {
   std::string out;
   for (char32_t ch : chars) {
-    if (StandsForStrayByte(ch)) {
-      out += static_cast<char>(ch - kStrayByteBase);
+    if (IsPcByte(ch)) {
+      out += static_cast<char>(ch - kPcByteBase);
     } else {
       os::AppendUtf8(out, ch);
     }
@@ -40,10 +38,18 @@ std::string ToUtf8(std::u32string_view chars) {
   return out;
 }
 
-// The columns a character of the text takes: a stray byte shows as one
-// character, a combining mark joins the character before it.
+// What a character of the text shows as: a byte of the PC reading and a
+// control byte as their PC characters, a C1 control as U+FFFD.
+char32_t Shown(char32_t ch) {
+  if (IsPcByte(ch)) return os::FromPcCharacter(static_cast<unsigned char>(ch - kPcByteBase));
+  if (ch < 0x20 || ch == 0x7F) return os::FromPcCharacter(static_cast<unsigned char>(ch));
+  return os::IsControl(ch) ? os::kReplacementChar : ch;
+}
+
+// The columns a character of the text takes: a combining mark joins the
+// character before it.
 int Columns(char32_t ch) {
-  return StandsForStrayByte(ch) ? 1 : os::CharWidth(ch);
+  return os::CharWidth(Shown(ch));
 }
 
 bool IsPrintable(char32_t ch) {
@@ -68,11 +74,12 @@ LineEditor::LineEditor(FieldSpec spec, std::string_view text) : spec_(std::move(
 }
 
 std::string LineEditor::text() const {
-  return ToUtf8(text_);
+  return ToBytes(text_);
 }
 
 void LineEditor::setText(std::string_view text) {
-  text_ = ToCharacters(text);
+  reading_ = os::ReadingOf(text);
+  text_ = ToCharacters(text, reading_);
   if (text_.size() > spec_.maxLength) text_.resize(spec_.maxLength);
   caretToEnd();
 }
@@ -139,21 +146,62 @@ int LineEditor::fieldX() const {
   return spec_.x + screen::TextColumns(spec_.prompt);
 }
 
+std::optional<char32_t> LineEditor::held(char32_t ch) const {
+  if (reading_ == os::TextReading::Utf8) return ch;
+  const std::optional<unsigned char> byte = os::ToPcCharacter(ch);
+  if (!byte) return std::nullopt;
+  return kPcByteBase + *byte;
+}
+
+size_t LineEditor::bytesOf(char32_t ch) const {
+  if (IsPcByte(ch)) return 1;
+  std::string utf8;
+  os::AppendUtf8(utf8, ch);
+  return utf8.size();
+}
+
+size_t LineEditor::bytes() const {
+  size_t total = 0;
+  for (const char32_t ch : text_) total += bytesOf(ch);
+  return total;
+}
+
+size_t LineEditor::bytesLeft() const {
+  const size_t used = bytes();
+  return spec_.maxBytes > used ? spec_.maxBytes - used : 0;
+}
+
+std::string LineEditor::UnstorableMessage(char32_t ch) {
+  std::string message;
+  os::AppendUtf8(message, ch);
+  return message + " is not in code page 437, the PC characters this text is in";
+}
+
 LineEditor::KeyUse LineEditor::type(char32_t ch) {
   if (!spec_.picture.accepts(ch)) return KeyUse::Refused;
   if (replacePending_) {
     text_.clear();
     caret_ = 0;
   }
+  // An empty text has no reading of its own yet: what is typed is UTF-8.
+  if (text_.empty()) reading_ = os::TextReading::Utf8;
+  const std::optional<char32_t> c = held(ch);
+  if (!c) return KeyUse::Unstorable;
+  // The bytes the text takes with the character in, in place of `replaced`.
+  auto fits = [&](size_t replaced) {
+    return spec_.maxBytes == 0 || bytes() - replaced + bytesOf(*c) <= spec_.maxBytes;
+  };
   if (spec_.maxLength == 1) {
-    text_.assign(1, ch);
+    if (!fits(text_.empty() ? 0 : bytes())) return KeyUse::Refused;
+    text_.assign(1, *c);
     caret_ = 1;
   } else if (insert_ || caret_ == text_.size()) {
-    if (text_.size() >= spec_.maxLength) return KeyUse::Refused;
-    text_.insert(text_.begin() + std::ptrdiff_t(caret_), ch);
+    if (text_.size() >= spec_.maxLength || !fits(0)) return KeyUse::Refused;
+    text_.insert(text_.begin() + std::ptrdiff_t(caret_), *c);
     ++caret_;
   } else {
-    text_[caret_++] = ch;
+    if (!fits(bytesOf(text_[caret_]))) return KeyUse::Refused;
+    text_[caret_++] = *c;
   }
   return KeyUse::Used;
 }
@@ -208,10 +256,7 @@ void LineEditor::draw(screen::Screen& screen, bool editing) const {
       continue;
     }
     if (column + columns > spec_.width) break;  // a wide character that does not fit shows as blank
-    if (StandsForStrayByte(ch))
-      ch = spec_.strayBytesAsPc
-               ? os::FromPcCharacter(static_cast<unsigned char>(ch - kStrayByteBase))
-               : os::kReplacementChar;
+    ch = Shown(ch);
     screen.put(x + column++, spec_.y, ch, attr);
     if (columns == 2) screen.put(x + column++, spec_.y, screen::kWideTail, attr);
   }
@@ -253,7 +298,9 @@ EditResult LineEditor::run(terminal::Console& console) {
       placeCaret(key.mouse.x, true);
       continue;
     }
-    if (handleKey(key) == KeyUse::Refused) console.bell();
+    const KeyUse use = handleKey(key);
+    if (use == KeyUse::Refused || use == KeyUse::Unstorable) console.bell();
+    if (use == KeyUse::Unstorable && error_) error_(UnstorableMessage(key.ch));
   }
   draw(screen, false);
   screen.setCursor(savedCursor.x, savedCursor.y);

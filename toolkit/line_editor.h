@@ -2,10 +2,12 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "os/glyphs.h"
 #include "screen/geometry.h"
 #include "screen/screen.h"
 #include "terminal/console.h"
@@ -47,15 +49,15 @@ struct FieldSpec {
   std::string prompt;
   int width = 1;         // cells of the field on the screen
   size_t maxLength = 1;  // characters the text may hold
+  // Bytes the text may take, in its reading, where it goes into a record's
+  // field; 0 for a text kept in memory, held to maxLength alone.
+  size_t maxBytes = 0;
   Picture picture = Picture::AnyCharacter();
   FieldColours colours;
   // A printable key typed as the first key of an edit replaces the old text;
   // moving the cursor first keeps the text for editing.
   bool firstKeyReplaces = false;
   int helpIndex = 0;  // handed to the help hook on F1
-  // Bytes that are not UTF-8 show as their PC characters (record texts,
-  // written on DOS) rather than as U+FFFD (file names).
-  bool strayBytesAsPc = false;
 
   // Places the prompt at a row and column counted from 1 inside a box's
   // interior.
@@ -81,9 +83,12 @@ struct EditResult {
 // overwrite; insert at start), Ctrl-Y (clear the field). A field of one
 // character takes each typed character in place of the one it holds. A
 // click on the field puts the cursor there.
-// Text is UTF-8; bytes that are not valid UTF-8 show as U+FFFD (or as PC
-// characters, see FieldSpec) and come back unchanged, so a file name with
-// such bytes still names its file and a record keeps its old bytes.
+// A text has one reading (os::ReadingOf): UTF-8, or, when not all of it is
+// valid UTF-8, the PC character set, a byte a character, as DOS wrote it.
+// It is shown as ShownText shows it (control bytes as PC characters too),
+// typed characters go into it in its reading, and its bytes come back
+// unchanged, so a file name still names its file and a record keeps its
+// old bytes. An empty text takes what is typed as UTF-8.
 class LineEditor {
  public:
   LineEditor(FieldSpec spec, std::string_view text);
@@ -101,16 +106,28 @@ class LineEditor {
   // Edits on the console until Enter, Esc or a command key. Esc puts back the
   // text the edit started with; the other ends keep what was typed. The
   // cursor is shown in the field while editing and left as it was after.
+  // A refused key rings the bell; an Unstorable one also goes to the error
+  // hook, when there is one.
   EditResult run(terminal::Console& console);
+  void setErrorHook(std::function<void(std::string_view message)> hook) {
+    error_ = std::move(hook);
+  }
 
   // For editors that are one part of a larger screen: begin() starts an edit
   // (the cursor goes to the end of the text, the first-key rule is armed),
   // handleKey() applies an editing key or typed character, draw() shows the
   // prompt and field, with the cursor at its place when editing; a field
   // not being edited shows its text from the start.
-  enum class KeyUse { Used, Refused, NotForField };
+  // Refused: the key does nothing here (a character the picture or the
+  // length does not take); Unstorable: a character the text's reading has
+  // no byte for (UnstorableMessage says so).
+  enum class KeyUse { Used, Refused, Unstorable, NotForField };
   void begin();
   KeyUse handleKey(terminal::Key key);
+  // Why a character was Unstorable, in the user's words.
+  static std::string UnstorableMessage(char32_t ch);
+  // The bytes the text may still take, with maxBytes set.
+  size_t bytesLeft() const;
   void draw(screen::Screen& screen, bool editing) const;
 
   // For a click on column x: the cursor goes to the character shown there,
@@ -121,6 +138,11 @@ class LineEditor {
 
  private:
   KeyUse type(char32_t ch);
+  // The character as the text holds it in its reading; none when the
+  // reading has no byte for it.
+  std::optional<char32_t> held(char32_t ch) const;
+  size_t bytesOf(char32_t held) const;
+  size_t bytes() const;
   void caretToEnd();
   // The index of the cell the cursor is shown in: a full field shows it on
   // its last character rather than past the field's end.
@@ -135,6 +157,8 @@ class LineEditor {
   int columnsBetween(size_t from, size_t to) const;
 
   FieldSpec spec_;
+  os::TextReading reading_ = os::TextReading::Utf8;
+  // In UTF-8, the characters; in the PC reading, a code for each byte.
   std::u32string text_;
   size_t caret_ = 0;
   size_t offset_ = 0;  // index of the first character shown
@@ -142,6 +166,7 @@ class LineEditor {
   bool replacePending_ = false;
   std::vector<terminal::Key> commandKeys_;
   std::function<void(int)> help_;
+  std::function<void(std::string_view)> error_;
 };
 
 }  // namespace toolkit

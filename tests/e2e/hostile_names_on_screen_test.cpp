@@ -61,10 +61,11 @@ TEST_F(HostileNamesOnTheTerminal, TheSelectionScreenKeepsItsShape) {
   EXPECT_EQ(t->textAt(23, 80, 1), "╛");
   EXPECT_EQ(t->title(), "");
   EXPECT_EQ(t->bellCount(), 0);
-  // Each control shows as one replacement character and the rest of the
-  // name after it.
-  for (const char* shown : {"new\uFFFDline", "tab\uFFFDhere", "esc\uFFFD[2Jcleared",
-                            "c1\uFFFD2Jcsi", "c1\uFFFD2;PWNED\uFFFD", "bell\uFFFD\uFFFD"})
+  // Each control byte shows as its PC character and a C1 control as one
+  // replacement character, the rest of the name after them; a name that is
+  // not UTF-8 shows as PC characters.
+  for (const char* shown : {"new◙line", "tab○here", "esc←[2Jcleared", "c1\uFFFD2Jcsi",
+                            "c1\uFFFD2;PWNED\uFFFD", "bell••", "bad\u00A0■"})
     EXPECT_TRUE(t->waitForText(shown)) << shown << "\n" << t->dump();
 
   t->sendKey(Key::Esc);

@@ -206,28 +206,49 @@ TEST_F(ToolConfigScreenTest, ASaveThatCannotWriteSaysWhereAndKeepsTheEditsForAno
   EXPECT_EQ(ReadConfig(programDir() + "ZIP2.ZFG").description(), "kept");
 }
 
-// A description written on DOS shows its bytes as PC characters, and an
-// edit of another character writes them back as they were.
-TEST_F(ToolConfigScreenTest, OldPcBytesOfARecordShowAsPcCharactersAndAreWrittenBack) {
-  writeConfig("ZIP",
-              "\x82\xe9"
-              "A");
-  key(kEditJv);
-  keys({kbCtrlY});
-  type("ZIP.ZFG");
-  keys({kbEnter});
-  then([&] { EXPECT_EQ(Shown(kDescriptionField), "éΘA" + std::string(26, ' ')); });
-  toConfigNameField();
-  keys({kbDown, terminal::kbEnd});
-  type("!");
-  keys({kbF2});
-  type("y");
-  keys({kbEnter, kbEsc});
+// A field shows in its one reading: a description written on DOS as PC
+// characters, control bytes as PC characters in either reading, UTF-8 as
+// it is; an edit of another field writes each back byte for byte.
+TEST_F(ToolConfigScreenTest, RecordTextsShowInTheirReadingAndComeBackByteForByte) {
+  const struct {
+    const char* name;
+    std::string description;
+    const char* shown;
+  } cases[] = {
+      {"PC bytes",
+       "\x82\xe9"
+       "A \xda\xc4\xbf",
+       "éΘA ┌─┐"},
+      {"control bytes",
+       std::string("ctl\x01\x02\x1b[31m\x7f"
+                   "end"),
+       "ctl☺☻←[31m⌂end"},
+      {"UTF-8", "Größe 文書", "Größe 文書"},
+  };
+  for (size_t i = 0; i < std::size(cases); ++i) {
+    const std::string name = "ZIP" + std::to_string(i);
+    writeConfig(name, cases[i].description);
+    key(kEditJv);
+    keys({kbCtrlY});
+    type(name + ".ZFG");
+    keys({kbEnter});
+    then([&, i] {
+      const std::string shown = Shown(kDescriptionField);
+      EXPECT_EQ(shown.substr(0, std::string(cases[i].shown).size()), cases[i].shown);
+    });
+    toOptionsField();
+    type("-q");
+    keys({kbF2});
+    type("y");
+    keys({kbEnter, kbEsc});
+  }
   quit();
-  run();
-  EXPECT_EQ(ReadConfig(programDir() + "ZIP.ZFG").description(),
-            "\x82\xe9"
-            "A!");
+  EXPECT_EQ(run(), 0);
+  for (size_t i = 0; i < std::size(cases); ++i) {
+    const ToolConfig saved = ReadConfig(programDir() + "ZIP" + std::to_string(i) + ".ZFG");
+    EXPECT_EQ(saved.description(), cases[i].description) << cases[i].name;
+    EXPECT_EQ(saved.options(), "-q") << cases[i].name;
+  }
 }
 
 // The name is looked for where a run would find it: in the typed path, or,
@@ -281,24 +302,50 @@ TEST_F(ToolConfigScreenTest, ProgramNameIsFoundWhereARunWouldFindIt) {
   EXPECT_TRUE(term_.scriptDone());
 }
 
-// Eight characters of two bytes each do not fit the program name's eight
-// bytes: F2 refuses them and keeps the screen, Esc leaves it all the same.
-TEST_F(ToolConfigScreenTest, EscLeavesTheScreenWhileAFieldHoldsATextThatDoesNotFit) {
-  key(kNewJv);
+// A field takes as many bytes as the record holds, each character in the
+// field's reading: the typing that would pass them rings the bell and the
+// frame says how many bytes are left; a PC text takes é as one byte and
+// refuses, with a message saying why, a character it has no byte for.
+TEST_F(ToolConfigScreenTest, TypingPastTheBytesAFieldHoldsIsRefusedAsItIsTyped) {
+  ToolConfig stored;
+  stored.setConfigFileName("ZIP");
+  stored.setOptions(std::string(39, 'o') + "\x82");  // full, in the PC reading
+  WriteFile(programDir() + "ZIP.ZFG", BytesOf(stored));
+  key(kEditJv);
+  keys({kbCtrlY});
+  type("ZIP.ZFG");
+  keys({kbEnter});
   keys({kbDown});
-  type("éééééééé");
-  keys({kbF2});
-  then([&] { EXPECT_TRUE(messageBox("TEXT TOO LONG FOR THIS FIELD", " ERROR ")); });
-  keys({kbEnter, kbEsc});
+  then([&] { EXPECT_EQ(row(20, 59, 72), " 8 bytes left "); });
+  type("éééééé");  // two bytes each in UTF-8: four fit
   then([&] {
-    EXPECT_FALSE(shows("Configure JV Program"));
-    EXPECT_EQ(row(1, 1, 23), "JEVO Configuration Menu");
+    EXPECT_EQ(row(20, 59, 72), " 0 bytes left ");
+    EXPECT_EQ(term_.bells(), 2);
   });
-  keys({kbEsc});
+  keys({kbDown});
+  then([&] { EXPECT_TRUE(messageBox("PROGRAM NOT FOUND...", " Entry Error ")); });
+  int bells = 0;
+  keys({kbEnter});
+  then([&] { bells = term_.bells(); });
+  keys({terminal::kbEnd, terminal::kbBack});
+  type("é");
+  then([&] {
+    EXPECT_EQ(row(20, 59, 72), " 0 bytes left ");
+    EXPECT_EQ(term_.bells(), bells);
+  });
+  type("文");
+  then([&] {
+    EXPECT_TRUE(
+        messageBox("文 IS NOT IN CODE PAGE 437, THE PC CHARACTERS THIS TEXT IS IN", " ERROR "));
+  });
+  keys({kbEnter, kbF2});
+  type("y");
+  keys({kbEnter, kbEsc});
+  quit();
   EXPECT_EQ(run(), 0);
-  EXPECT_TRUE(term_.scriptDone());
-  EXPECT_FALSE(std::filesystem::exists(programDir() + ".ZFG"));
-  EXPECT_EQ(config::LoadedConfigs()[config::tkArchive], ToolConfig());
+  const ToolConfig saved = ReadConfig(programDir() + "ZIP.ZFG");
+  EXPECT_EQ(saved.programName(), "éééé");
+  EXPECT_EQ(saved.options(), std::string(39, 'o') + "\x82");
 }
 
 TEST_F(ToolConfigScreenTest, NameFieldIsRequiredForCursorKeysOnly) {

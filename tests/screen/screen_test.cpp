@@ -16,13 +16,31 @@ TEST(Screen, WriteClipsAtTheRightEdgeAndReturnsTheNextColumn) {
   EXPECT_EQ(s.at(8, 2).attr, 0x1E);
 }
 
-TEST(Screen, StrayBytesShowOneCellEach) {
-  Screen s(10, 1);
-  s.write(1, 1,
-          "a\xff\xfe"
-          "b",
-          0x07);
-  EXPECT_EQ(s.rowText(1, 1, 4), "a\uFFFD\uFFFDb");
+// A text has one reading: UTF-8 when all of it is, else every byte its PC
+// character, so that a DOS text's box drawings line up even where two of
+// their bytes would pair as UTF-8 (C4 BF, CD BB); control bytes show as PC
+// characters in both readings.
+TEST(Screen, ATextShowsInItsOneReading) {
+  const struct {
+    const char* text;
+    const char* shown;
+  } cases[] = {
+      {"a\xff\xfe"
+       "b",
+       "a\u00A0■b"},
+      {"\xda\xc4\xc4\xc4\xbf \xc9\xcd\xcd\xcd\xbb", "┌───┐ ╔═══╗"},
+      {"\xb0\xb1\xb2\xdb caf\x82", "░▒▓█ café"},
+      {"ĿͻÉ", "ĿͻÉ"},
+      {"ctl\x01\x02\x1b[31m\x7f"
+       "end",
+       "ctl☺☻←[31m⌂end"},
+  };
+  for (const auto& c : cases) {
+    Screen s(20, 1);
+    EXPECT_EQ(s.write(1, 1, c.text, 0x07), 1 + TextColumns(c.shown)) << c.shown;
+    EXPECT_EQ(s.rowText(1, 1, TextColumns(c.shown)), c.shown);
+    EXPECT_EQ(ShownText(c.text), c.shown);
+  }
 }
 
 TEST(Screen, WideCharacterTakesTwoCells) {
@@ -70,7 +88,8 @@ TEST(TextColumns, TextsAreShortenedAndShiftedByColumnsNeverInsideACharacter) {
       // A mark stays with its letter.
       {"e\u0301tude", 4, "e\u0301tu…", "…ude", "e\u0301t…e"},
       {"ab\u0301cd", 3, "ab\u0301…", "…cd", "a…d"},
-      {"a\tb\x01", 4, "a\tb\x01", "a\tb\x01", "a\tb\x01"},  // a control takes its one column
+      // A control byte shows as its PC character.
+      {"a\tb\x01", 4, "a○b☺", "a○b☺", "a○b☺"},
   };
   for (const Case& c : fits) {
     EXPECT_EQ(FitColumns(c.text, c.columns, CutAt::End), c.end) << c.text << " in " << c.columns;

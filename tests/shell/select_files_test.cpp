@@ -63,7 +63,7 @@ TEST_F(SelectFilesTest, F2AddsMarkedFilesInListOrderWithTheirSpelling) {
   term.keys({terminal::kbF2});
   term.then([&] {
     EXPECT_EQ(selectionRow(0), at("b c.txt") + std::string(39 - at("b c.txt").size(), ' '));
-    EXPECT_TRUE(selectionRow(2).starts_with(at("x\uFFFD.bin"))) << selectionRow(2);
+    EXPECT_TRUE(selectionRow(2).starts_with(at("x\u00A0.bin"))) << selectionRow(2);
     EXPECT_EQ(entryRow(3), " b c.txt               ");  // the marks are gone
   });
   Run();

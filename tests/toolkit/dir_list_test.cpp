@@ -96,7 +96,7 @@ TEST_F(DirListTest, KeepsEverySpellingInNamesAndFullPaths) {
   term.then([&] {
     std::string shown;
     for (int y = 5; y <= 8; ++y) shown += nameColumn(y) + "|";
-    EXPECT_NE(shown.find(" bad\uFFFD\uFFFD.bin "), std::string::npos) << shown;
+    EXPECT_NE(shown.find(" bad\u00A0■.bin "), std::string::npos) << shown;
     EXPECT_NE(shown.find(" naïve Größe "), std::string::npos) << shown;
   });
   run({terminal::kbEsc});

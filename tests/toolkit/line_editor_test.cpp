@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "screen/text_columns.h"
 #include "terminal/console.h"
 #include "terminal/headless_backend.h"
 
@@ -347,26 +348,64 @@ TEST_F(LineEditorTest, F1CallsTheHelpHookWithTheFieldsHelpIndexAndEditingGoesOn)
   EXPECT_EQ(editor.text(), "ab");
 }
 
-// A file name's stray bytes show as U+FFFD, a record text's as the PC
-// characters they were written as; an edit elsewhere keeps them.
-TEST_F(LineEditorTest, BytesThatAreNotUtf8ShowAsReplacementOrPcCharactersAndComeBackUnchanged) {
-  const std::string text =
-      "a\x82\xe9"
-      "b";
-  for (const bool pc : {false, true}) {
-    SCOPED_TRACE(pc);
-    FieldSpec spec = Field(8);
-    spec.strayBytesAsPc = pc;
-    LineEditor editor(spec, text);
-    term.then([&] { EXPECT_EQ(fieldText(4), pc ? "aéΘb" : "a\uFFFD\uFFFDb"); });
+// A text has one reading: all UTF-8, or else every byte a PC character, as
+// DOS wrote it; control bytes show as PC characters in both. Typing goes
+// into the text in its reading, and an edit elsewhere keeps every byte.
+TEST_F(LineEditorTest, ATextShowsAndTakesTypingInItsOneReading) {
+  const struct {
+    const char* name;
+    std::string start;
+    const char* typed;  // after Home Del
+    const char* shown;  // before the edit
+    std::string stored;
+  } cases[] = {
+      {"PC bytes",
+       "a\x82\xe9"
+       "b",
+       "é", "aéΘb",
+       "\x82\x82\xe9"
+       "b"},
+      {"box drawings that pair as UTF-8", "\xda\xc4\xbf", "╔", "┌─┐", "\xc9\xc4\xbf"},
+      {"UTF-8", "aé文", "ß", "aé文", "ßé文"},
+      {"control bytes in UTF-8", std::string("c\x01\x1b[\x7f", 5), "d", "c☺←[⌂",
+       std::string("d\x01\x1b[\x7f", 5)},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    LineEditor editor(Field(8), c.start);
+    term.then([&] { EXPECT_EQ(fieldText(screen::TextColumns(c.shown)), c.shown); });
     term.keys({terminal::kbHome, terminal::kbDel});
-    term.type("A");
+    term.type(c.typed);
     term.keys({terminal::kbEnter});
     editor.run(terminal::TheConsole());
-    EXPECT_EQ(editor.text(),
-              "A\x82\xe9"
-              "b");
+    EXPECT_EQ(editor.text(), c.stored);
   }
+}
+
+// A character the PC reading has no byte for is refused with a message;
+// one that would pass the byte limit rings the bell alone.
+TEST_F(LineEditorTest, ACharacterThatCannotBeStoredOrDoesNotFitIsRefusedAsTyped) {
+  FieldSpec spec = Field(8);
+  spec.maxBytes = 4;
+  LineEditor pc(spec, "\x82");
+  std::vector<std::string> messages;
+  pc.setErrorHook([&](std::string_view m) { messages.emplace_back(m); });
+  term.type("文éé");
+  term.then([&] { EXPECT_EQ(pc.bytesLeft(), 1u); });
+  term.type("éé");  // the fourth fits, the fifth does not
+  term.keys({terminal::kbEnter});
+  pc.run(terminal::TheConsole());
+  EXPECT_EQ(pc.text(), "\x82\x82\x82\x82");
+  EXPECT_EQ(messages, std::vector<std::string>{LineEditor::UnstorableMessage(U'文')});
+  EXPECT_EQ(term.bells(), 2);
+
+  LineEditor utf8(spec, "");
+  term.type("éé");
+  term.type("é");
+  term.keys({terminal::kbEnter});
+  utf8.run(terminal::TheConsole());
+  EXPECT_EQ(utf8.text(), "éé");
+  EXPECT_EQ(term.bells(), 3);
 }
 
 TEST(FieldSpecTest, PlaceInsideCountsRowAndColumnFromTheInteriorCorner) {
