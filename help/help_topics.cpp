@@ -336,7 +336,7 @@ const std::vector<HelpTopic>& HelpTopics() {
        3,
        {
            "┌─────────────────────────────────────────────────────────────────────┐",
-           "│Browse one text file of any size with the arrow and page keys.       │",
+           "│Browse one text file of any size. <ALT-R> reads it as UTF-8 or CP437 │",
            "│<F3> new file  <F7>/<F8> begin/end block  <ALT-W> write block to disk│",
            "│<ALT-P> print block  <F6> search  <CTRL-F6> search again  <ESC> quit │",
            "└─────────────────────────────────────────────────────────────────────┘",

@@ -35,6 +35,8 @@ constexpr uint64_t kMemoryKept = 25000;
 constexpr int kNameColumn = 3, kWorkingColumn = 36, kLineLabelColumn = 59, kLineColumn = 64,
               kColumnLabelColumn = 72, kColumnColumn = 76, kStatusWidth = 80;
 constexpr screen::ColourPair kStatusColours{0x70, 0x0F};
+// A text read as the PC character set, code page 437.
+constexpr std::string_view kPcReadingLabel = "CP437";
 // Found text and position markers, the same on every display.
 constexpr uint8_t kFoundAttr = 0x70;
 
@@ -61,9 +63,11 @@ void DrawStatus(const toolkit::BrowserStatus& status) {
   screen.fill({1, 1, kStatusWidth, 1}, U' ', attr);
   screen.write(kNameColumn, 1, os::SplitPath(status.fileName).name, attr, lineLabel - 2);
   // Where "Working..." stands while the viewer reads: else what became of
-  // the file.
+  // the file; after it, a text read as the PC character set says so.
   const std::string_view state = status.busy ? "Working..." : std::string_view(status.notice);
-  screen.write(kWorkingColumn, 1, state, attr, lineLabel - 2);
+  const int x = screen.write(kWorkingColumn, 1, state, attr, lineLabel - 2);
+  if (status.reading == os::TextReading::Pc)
+    screen.write(state.empty() ? x : x + 2, 1, kPcReadingLabel, attr, lineLabel - 2);
   screen.write(lineLabel, 1, "Line", attr);
   screen.write(lineAt, 1, line, attr);
   screen.write(columnLabel, 1, "Col", attr);

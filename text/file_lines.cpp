@@ -26,7 +26,29 @@ void Keep(std::vector<T>& kept, T item) {
 
 }  // namespace
 
-FileLines::FileLines(const os::FileMap& file) : file_(file), index_(file) {}
+FileLines::FileLines(const os::FileMap& file)
+    : file_(file), reading_(SampleReading(file)), index_(file) {}
+
+bool FileLines::takeReading(os::TextReading reading) {
+  if (reading == reading_) return false;
+  reading_ = reading;
+  columns_.clear();  // laid out in the other reading
+  return true;
+}
+
+bool FileLines::followCount() {
+  return !readingChosen_ && index_.firstStrayByte() != kNoStrayByte &&
+         takeReading(os::TextReading::Pc);
+}
+
+bool FileLines::strayByteFound() {
+  return !readingChosen_ && takeReading(os::TextReading::Pc);
+}
+
+void FileLines::chooseReading(os::TextReading reading) {
+  readingChosen_ = true;
+  takeReading(reading);
+}
 
 LineExtent FileLines::extent(const LinePos& line) {
   const auto kept = std::find_if(longExtents_.begin(), longExtents_.end(),
@@ -104,7 +126,7 @@ LineColumns& FileLines::columns(const LinePos& line) {
   if (kept != columns_.end()) {
     MarkUsed(columns_, kept);
   } else {
-    Keep(columns_, std::make_unique<LineColumns>(file_, line.start, textEnd(line)));
+    Keep(columns_, std::make_unique<LineColumns>(file_, line.start, textEnd(line), reading_));
   }
   return *columns_.back();
 }

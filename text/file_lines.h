@@ -11,6 +11,7 @@
 #include "text/line_columns.h"
 #include "text/line_index.h"
 #include "text/line_layout.h"
+#include "text/text_reading.h"
 
 namespace text {
 
@@ -30,6 +31,18 @@ class FileLines {
  public:
   // The file must stay mapped, unchanged, while this lives.
   explicit FileLines(const os::FileMap& file);
+
+  // How the text is read (text_reading.h): as its first bytes say at first,
+  // as the PC character set once a byte that is no UTF-8 turned up, unless
+  // a reading was chosen.
+  os::TextReading reading() const { return reading_; }
+  // Takes the PC reading when the count found a byte that is no UTF-8 and
+  // no reading was chosen; true when the reading changed.
+  bool followCount();
+  // The same for a byte found elsewhere (where a line was laid out).
+  bool strayByteFound();
+  // Reads the text so from now on, whatever its bytes.
+  void chooseReading(os::TextReading reading);
 
   // Whether the lines are counted; until then the questions that need the
   // count wait for it.
@@ -57,8 +70,11 @@ class FileLines {
 
  private:
   LineColumns& columns(const LinePos& line);
+  bool takeReading(os::TextReading reading);
 
   const os::FileMap& file_;
+  os::TextReading reading_;
+  bool readingChosen_ = false;
   LineIndex index_;
   // The extents of long lines, and the columns of the lines in use, the
   // most recently used last.

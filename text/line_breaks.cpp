@@ -66,6 +66,7 @@ uint64_t EndOfBreakBefore(std::string_view text, uint64_t limit, uint64_t floor 
 struct LfCount {
   uint64_t lfs = 0;
   bool anyCr = false;
+  bool anyHigh = false;  // a byte from 80h up
 };
 
 __attribute__((target_clones("avx2", "default"))) LfCount CountLfs(std::string_view bytes) {
@@ -74,7 +75,7 @@ __attribute__((target_clones("avx2", "default"))) LfCount CountLfs(std::string_v
   LfCount result;
   size_t i = 0;
   const Bytes32 lf = Bytes32{} + '\n', cr = Bytes32{} + '\r';
-  Bytes32 crs{};
+  Bytes32 crs{}, all{};
   while (i + 32 <= n) {
     Bytes32 lfs{};
     const size_t rounds = std::min<size_t>((n - i) / 32, 255);
@@ -83,13 +84,18 @@ __attribute__((target_clones("avx2", "default"))) LfCount CountLfs(std::string_v
       Load(here, p + i);
       lfs -= Bytes32(here == lf);
       crs |= Bytes32(here == cr);
+      all |= here;
     }
     for (int lane = 0; lane < 32; ++lane) result.lfs += lfs[lane];
   }
-  for (int lane = 0; lane < 32; ++lane) result.anyCr = result.anyCr || crs[lane];
+  for (int lane = 0; lane < 32; ++lane) {
+    result.anyCr = result.anyCr || crs[lane];
+    result.anyHigh = result.anyHigh || (all[lane] & 0x80);
+  }
   for (; i < n; ++i) {
     result.lfs += p[i] == '\n';
     result.anyCr = result.anyCr || p[i] == '\r';
+    result.anyHigh = result.anyHigh || (static_cast<unsigned char>(p[i]) & 0x80);
   }
   return result;
 }
@@ -123,10 +129,14 @@ __attribute__((target_clones("avx2", "default"))) uint64_t CountLoneCrs(std::str
 
 }  // namespace
 
-uint64_t CountLineBreaks(std::string_view bytes, int next) {
+BreakCount CountLineBreaksAndHighBytes(std::string_view bytes, int next) {
   // Most texts have no CR at all: then one pass counts their lines.
   const LfCount counted = CountLfs(bytes);
-  return counted.lfs + (counted.anyCr ? CountLoneCrs(bytes, next) : 0);
+  return {counted.lfs + (counted.anyCr ? CountLoneCrs(bytes, next) : 0), counted.anyHigh};
+}
+
+uint64_t CountLineBreaks(std::string_view bytes, int next) {
+  return CountLineBreaksAndHighBytes(bytes, next).breaks;
 }
 
 LineExtent ExtentOfLine(std::string_view text, uint64_t start, uint64_t limit) {

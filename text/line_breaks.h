@@ -16,6 +16,12 @@ inline constexpr uint64_t kNoOffset = ~uint64_t(0);
 // byte that follows them in the text, or -1 when they end the text (it
 // tells a lone CR at the end from the first half of a CR LF).
 uint64_t CountLineBreaks(std::string_view bytes, int next);
+// The same, and whether a byte from 80h up is among them, in the one pass.
+struct BreakCount {
+  uint64_t breaks = 0;
+  bool highBytes = false;
+};
+BreakCount CountLineBreaksAndHighBytes(std::string_view bytes, int next);
 
 // Where a line starting at `start` ends: its text is [start, textEnd) and
 // the next line starts at nextStart (kNoOffset when it is the last line).

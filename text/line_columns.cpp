@@ -6,6 +6,7 @@
 
 #include "os/utf8.h"
 #include "text/parallel_scan.h"
+#include "text/text_reading.h"
 
 namespace text {
 namespace {
@@ -41,22 +42,25 @@ using Bytes32 = unsigned char __attribute__((vector_size(32)));
 // from `pos`, the first byte of one of them, up to the first character that
 // starts at or after `until`, adding their columns to shift; returns that
 // character's offset. Characters are decoded no further than decodeEnd, as
-// LineLayout decodes them within their line; bytes must reach it.
+// LineLayout decodes them within their line; bytes must reach it. Read as
+// the PC character set (`pc`), every byte but a tab takes one column.
 __attribute__((target_clones("avx2", "default"))) uint64_t Advance(std::string_view bytes,
                                                                    uint64_t base, uint64_t pos,
                                                                    uint64_t until,
-                                                                   uint64_t decodeEnd,
+                                                                   uint64_t decodeEnd, bool pc,
                                                                    ColumnShift& shift) {
   const Bytes32 tab = Bytes32{} + '\t', high = Bytes32{} + 0x7F;
+  // In the PC reading no byte is high.
+  const Bytes32 highMask = pc ? Bytes32{} : ~Bytes32{};
   while (pos < until) {
     const char* p = bytes.data() + (pos - base);
     if (until - pos >= 32) {
       Bytes32 v;
       std::memcpy(&v, p, sizeof v);
-      const Bytes32 odd = Bytes32((v > high) | (v == tab));
+      const Bytes32 odd = Bytes32(((v > high) & highMask) | (v == tab));
       uint64_t words[4];
       std::memcpy(words, &odd, sizeof words);
-      // ASCII without a tab: one column a byte.
+      // ASCII (any byte in the PC reading) without a tab: one column a byte.
       if ((words[0] | words[1] | words[2] | words[3]) == 0) {
         shift.add(32);
         pos += 32;
@@ -70,7 +74,7 @@ __attribute__((target_clones("avx2", "default"))) uint64_t Advance(std::string_v
       if (byte == '\t') {
         shift.addTab();
         ++pos;
-      } else if (byte < 0x80) {
+      } else if (byte < 0x80 || pc) {
         shift.add(1);
         ++pos;
       } else {
@@ -86,28 +90,6 @@ __attribute__((target_clones("avx2", "default"))) uint64_t Advance(std::string_v
   return pos;
 }
 
-// The first character of the line [lineStart, lineEnd) that starts at or
-// after `at`. Any byte but a continuation byte starts a character; a
-// continuation byte does unless a valid sequence that began up to three
-// bytes before holds it. The bytes are read without mapping them.
-uint64_t CharacterAtOrAfter(const os::FileMap& file, uint64_t at, uint64_t lineStart,
-                            uint64_t lineEnd) {
-  if (at <= lineStart || at >= lineEnd) return at;
-  const uint64_t from = std::max(lineStart, at >= 3 ? at - 3 : 0);
-  char bytes[8];
-  const size_t n = file.peek(from, {bytes, size_t(std::min(lineEnd, at + 4) - from)});
-  for (uint64_t lead = at; lead-- > from;) {
-    const auto byte = static_cast<unsigned char>(bytes[lead - from]);
-    if ((byte & 0xC0) == 0x80) continue;
-    if (byte < 0x80) return at;
-    const std::string_view rest(bytes + (lead - from), std::min<size_t>(4, n - (lead - from)));
-    size_t length = 0;
-    const char32_t ch = os::DecodeUtf8(rest, length);
-    return !os::IsStrayByte(ch, length) && lead + length > at ? lead + length : at;
-  }
-  return at;
-}
-
 // What laying out one scan chunk found, relative to its first character.
 struct ChunkColumns {
   uint64_t first = 0;  // the first character at or after the chunk's start
@@ -118,8 +100,10 @@ struct ChunkColumns {
 
 }  // namespace
 
-LineColumns::LineColumns(const os::FileMap& file, uint64_t start, uint64_t end)
+LineColumns::LineColumns(const os::FileMap& file, uint64_t start, uint64_t end,
+                         os::TextReading reading)
     : file_(file),
+      reading_(reading),
       end_(end),
       marks_{{start, 0}},
       firstMultiple_((start / kSpacing + 1) * kSpacing) {}
@@ -132,7 +116,7 @@ uint64_t LineColumns::columnOf(uint64_t offset) {
   offset = std::clamp(offset, start(), end_);
   extendTo(offset);
   const ColumnMark& mark = markAtOffset(offset);
-  LineLayout layout(file_.bytes(), mark.offset, end_, mark.column);
+  LineLayout layout(file_.bytes(), mark.offset, end_, mark.column, reading_);
   for (ShownChar ch; layout.next(ch);)
     if (ch.offset + ch.length > offset) return ch.column;
   return layout.column();
@@ -156,7 +140,7 @@ LineLayout LineColumns::layoutNear(uint64_t column) {
   const ColumnMark& mark =
       *std::prev(std::upper_bound(marks_.begin(), marks_.end(), column,
                                   [](uint64_t c, const ColumnMark& m) { return c < m.column; }));
-  return LineLayout(file_.bytes(), mark.offset, end_, mark.column);
+  return LineLayout(file_.bytes(), mark.offset, end_, mark.column, reading_);
 }
 
 const ColumnMark& LineColumns::markAtOffset(uint64_t offset) const {
@@ -179,7 +163,7 @@ void LineColumns::extendTo(uint64_t offset) {
   ColumnShift shift;
   uint64_t pos = from.offset;
   for (uint64_t m = nextMultiple(); m <= target && m < end_; m += kSpacing) {
-    pos = Advance(text, 0, pos, m, end_, shift);
+    pos = Advance(text, 0, pos, m, end_, pc(), shift);
     marks_.push_back({pos, shift.apply(from.column)});
   }
 }
@@ -194,8 +178,9 @@ void LineColumns::extendInParallel(uint64_t target) {
 
   ScanInParallel(file_, from.offset, to, ScanOrder::Forward, [&](const ScanChunk& chunk) {
     ChunkColumns& r = chunks[size_t(chunk.begin / kScanChunkSize - firstChunk)];
-    r.first = chunk.begin == from.offset ? from.offset
-                                         : CharacterAtOrAfter(file_, chunk.begin, start(), end_);
+    r.first = chunk.begin == from.offset || pc()
+                  ? chunk.begin
+                  : CharacterAtOrAfter(file_, chunk.begin, start(), end_);
     // Only the chunk's own bytes are read from the mapping; a character
     // that starts in its last three bytes may run on into the next chunk,
     // and is read without mapping it.
@@ -206,14 +191,14 @@ void LineColumns::extendInParallel(uint64_t target) {
     const uint64_t firstMark =
         std::max(firstNew, (chunk.begin + kSpacing - 1) / kSpacing * kSpacing);
     for (uint64_t m = firstMark; m < chunk.end && m < end_; m += kSpacing) {
-      pos = Advance(mapped, 0, pos, m, decodeEnd, r.shift);
+      pos = Advance(mapped, 0, pos, m, decodeEnd, pc(), r.shift);
       r.marks.emplace_back(pos, r.shift);
     }
-    pos = Advance(mapped, 0, pos, lineEndsHere ? end_ : chunk.end - 3, decodeEnd, r.shift);
+    pos = Advance(mapped, 0, pos, lineEndsHere ? end_ : chunk.end - 3, decodeEnd, pc(), r.shift);
     if (pos < chunk.end && !lineEndsHere) {
       char tail[8];
       const size_t n = file_.peek(pos, {tail, size_t(std::min(end_, chunk.end + 3) - pos)});
-      pos = Advance({tail, n}, pos, pos, chunk.end, pos + n, r.shift);
+      pos = Advance({tail, n}, pos, pos, chunk.end, pos + n, pc(), r.shift);
     }
     r.last = pos;
   });

@@ -26,8 +26,8 @@ class LineColumns {
   static constexpr uint64_t kSpacing = 16 * 1024;
 
   // The line's text is bytes [start, end) of the file, which must stay
-  // mapped and unchanged while this lives.
-  LineColumns(const os::FileMap& file, uint64_t start, uint64_t end);
+  // mapped and unchanged while this lives, read as `reading` says.
+  LineColumns(const os::FileMap& file, uint64_t start, uint64_t end, os::TextReading reading);
 
   uint64_t start() const { return marks_.front().offset; }
   uint64_t end() const { return end_; }
@@ -52,7 +52,10 @@ class LineColumns {
   void extendTo(uint64_t offset);
   void extendInParallel(uint64_t offset);
 
+  bool pc() const { return reading_ == os::TextReading::Pc; }
+
   const os::FileMap& file_;
+  os::TextReading reading_;
   uint64_t end_;
   // marks_[0] is the line's start; marks_[k] the first character at or
   // after firstMultiple_ + (k - 1) * kSpacing.

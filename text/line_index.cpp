@@ -4,6 +4,7 @@
 
 #include "text/line_breaks.h"
 #include "text/parallel_scan.h"
+#include "text/text_reading.h"
 
 namespace text {
 
@@ -41,8 +42,9 @@ void LineIndex::count(std::stop_token stop) {
           } else if (char byte; end < text.size() && file_.peek(end, {&byte, 1}) == 1) {
             next = static_cast<unsigned char>(byte);
           }
-          breaks[at / kCheckpointSpacing] =
-              uint32_t(CountLineBreaks(text.substr(at, end - at), next));
+          const BreakCount counted = CountLineBreaksAndHighBytes(text.substr(at, end - at), next);
+          breaks[at / kCheckpointSpacing] = uint32_t(counted.breaks);
+          if (counted.highBytes) noteStrayByte(FirstStrayByte(file_, at, end));
         }
       },
       {}, stop);
@@ -58,6 +60,11 @@ void LineIndex::count(std::stop_token stop) {
     ready_.store(true, std::memory_order_release);
   }
   done_.notify_all();
+}
+
+void LineIndex::noteStrayByte(uint64_t offset) {
+  for (uint64_t seen = firstStray_.load(); offset < seen;)
+    if (firstStray_.compare_exchange_weak(seen, offset)) break;
 }
 
 void LineIndex::wait() const {

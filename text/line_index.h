@@ -16,7 +16,8 @@ namespace text {
 // of any size stays small. A file larger than one scan chunk is counted in
 // the background on a few threads as soon as the index is made, a smaller
 // one at once; the questions below wait for the count to be complete. Lines are counted as
-// CountLineBreaks does; an empty text is one empty line.
+// CountLineBreaks does; an empty text is one empty line. The same pass
+// looks for bytes that are no UTF-8, which tell the text's reading.
 class LineIndex {
  public:
   static constexpr uint64_t kCheckpointSpacing = 64 * 1024;
@@ -29,6 +30,9 @@ class LineIndex {
   LineIndex& operator=(const LineIndex&) = delete;
 
   bool ready() const { return ready_.load(std::memory_order_acquire); }
+  // The first byte that is no UTF-8 among those counted so far, or
+  // kNoStrayByte.
+  uint64_t firstStrayByte() const { return firstStray_.load(std::memory_order_relaxed); }
   void wait() const;
 
   uint64_t lineCount() const;
@@ -40,11 +44,13 @@ class LineIndex {
 
  private:
   void count(std::stop_token stop);
+  void noteStrayByte(uint64_t offset);
 
   const os::FileMap& file_;
   std::vector<uint64_t> checkpoints_;  // breaks before checkpoint k; the last is the total
   uint64_t lines_ = 1;
   std::atomic<bool> ready_{false};
+  std::atomic<uint64_t> firstStray_{~uint64_t(0)};
   mutable std::mutex mutex_;
   mutable std::condition_variable done_;
   std::jthread counter_;  // last: stopped and joined before the rest goes

@@ -2,32 +2,17 @@
 
 #include <algorithm>
 
-#include "os/glyphs.h"
 #include "os/utf8.h"
 
 namespace text {
-namespace {
-
-// The PC characters of the control bytes 00h to 1Fh.
-constexpr char32_t kControlGlyphs[32] = {
-    U' ', U'☺', U'☻', U'♥', U'♦', U'♣', U'♠', U'•', U'◘', U'○', U'◙', U'♂', U'♀', U'♪', U'♫', U'☼',
-    U'►', U'◄', U'↕', U'‼', U'¶', U'§', U'▬', U'↨', U'↑', U'↓', U'→', U'←', U'∟', U'↔', U'▲', U'▼'};
-
-char32_t PcGlyph(unsigned char byte) {
-  if (byte < 0x20) return kControlGlyphs[byte];
-  if (byte == 0x7F) return U'⌂';
-  return os::FromPcCharacter(byte);
-}
-
-}  // namespace
 
 bool LineLayout::next(ShownChar& out) {
   if (at_ >= end_) return false;
   const auto byte = static_cast<unsigned char>(text_[at_]);
   if (byte == '\t') {
     out = {at_, 1, column_, int(kTabStop - column_ % kTabStop), U' '};
-  } else if (byte < 0x80) {
-    out = {at_, 1, column_, 1, PcGlyph(byte)};
+  } else if (byte < 0x80 || reading_ == os::TextReading::Pc) {
+    out = {at_, 1, column_, 1, os::FromPcCharacter(byte)};
   } else {
     // Decode within the line only, so a sequence never runs into the break.
     const std::string_view rest = text_.substr(at_, std::min<uint64_t>(4, end_ - at_));
@@ -36,7 +21,7 @@ bool LineLayout::next(ShownChar& out) {
     if (!os::IsStrayByte(ch, length)) {
       out = {at_, uint32_t(length), column_, os::CharWidth(ch), ch};
     } else {
-      out = {at_, 1, column_, 1, PcGlyph(byte)};
+      out = {at_, 1, column_, 1, os::FromPcCharacter(byte), true};
     }
   }
   at_ += out.length;

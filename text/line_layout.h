@@ -3,6 +3,8 @@
 #include <cstdint>
 #include <string_view>
 
+#include "os/glyphs.h"
+
 namespace text {
 
 // One character of a line as a text browser shows it.
@@ -12,13 +14,16 @@ struct ShownChar {
   uint64_t column = 0;  // the column it starts in, from 0
   int width = 1;        // columns it takes: 0 for a combining mark
   char32_t ch = U' ';   // what is drawn in each of its columns
+  bool stray = false;   // a byte that is not UTF-8, in a text read as UTF-8
 };
 
 // Lays out the characters of one line, from its start: a tab runs to the
-// next stop of 8 columns and is drawn as blanks; a valid UTF-8 sequence is
-// one character (two columns when wide, none for a combining mark, which
-// joins the character before it); any other byte is one character, drawn
-// as the PC character of that byte, control bytes included.
+// next stop of 8 columns and is drawn as blanks. Read as UTF-8, a valid
+// sequence is one character (two columns when wide, none for a combining
+// mark, which joins the character before it) and any other byte is one
+// character, drawn as the PC character of that byte; read as the PC
+// character set, every byte is one character, its PC character. Control
+// bytes are drawn as their PC characters in both readings.
 class LineLayout {
  public:
   static constexpr int kTabStop = 8;
@@ -26,8 +31,9 @@ class LineLayout {
   // The line's text ends at `end` of `text`; the layout begins at `from`,
   // its start or the first byte of one of its characters, shown in
   // `column`.
-  LineLayout(std::string_view text, uint64_t from, uint64_t end, uint64_t column = 0)
-      : text_(text), at_(from), end_(end), column_(column) {}
+  LineLayout(std::string_view text, uint64_t from, uint64_t end, uint64_t column = 0,
+             os::TextReading reading = os::TextReading::Utf8)
+      : text_(text), at_(from), end_(end), column_(column), reading_(reading) {}
 
   // The next character; false at the end of the line.
   bool next(ShownChar& out);
@@ -40,6 +46,7 @@ class LineLayout {
   std::string_view text_;
   uint64_t at_, end_;
   uint64_t column_;
+  os::TextReading reading_;
 };
 
 }  // namespace text

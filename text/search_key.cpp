@@ -5,8 +5,11 @@
 #include <unicode/ustring.h>
 #include <unicode/utf16.h>
 
+#include <array>
 #include <unordered_map>
 #include <unordered_set>
+
+#include "os/glyphs.h"
 
 namespace text {
 namespace {
@@ -109,7 +112,23 @@ const KeyTable& TableFor(bool ignoreCase) {
   return plain;
 }
 
+using PcKeys = std::array<std::u32string, 256>;
+
+PcKeys MakePcKeys(bool ignoreCase) {
+  PcKeys keys;
+  for (int byte = 0; byte < 256; ++byte) {
+    const char32_t ch = byte < 0x80 ? char32_t(byte) : os::FromPcCharacter(uint8_t(byte));
+    keys[size_t(byte)] = SearchKey({&ch, 1}, ignoreCase);
+  }
+  return keys;
+}
+
 }  // namespace
+
+const std::u32string& PcByteKey(unsigned char byte, bool ignoreCase) {
+  static const PcKeys folded = MakePcKeys(true), plain = MakePcKeys(false);
+  return (ignoreCase ? folded : plain)[byte];
+}
 
 std::u32string SearchKey(std::u32string_view sequence, bool ignoreCase) {
   // Folding may undo the decomposition's order of marks ("ͅ" folds to "ι"),

@@ -32,4 +32,9 @@ using KeyedCharacter = std::pair<char32_t, std::u32string>;
 const std::vector<KeyedCharacter>& CharactersKeyedFrom(char32_t first, bool ignoreCase);
 bool MayStandInsideACharacter(char32_t ch, bool ignoreCase);
 
+// The key of a byte of a text read as the PC character set: below 80h the
+// byte itself, as in UTF-8; from 80h on the key of its PC character ("é"
+// for 82h, "ss" for E1h when case is ignored).
+const std::u32string& PcByteKey(unsigned char byte, bool ignoreCase);
+
 }  // namespace text

@@ -113,17 +113,34 @@ SearchOptions ParseSearchOptions(std::string_view letters) {
 
 // ---- Units and filters ----
 
-TextPattern::Unit TextPattern::UnitOf(const std::u32string& key, bool ignoreCase) {
+TextPattern::Unit TextPattern::unitOf(const std::u32string& key) const {
   Unit unit;
-  unit.longest = kBytesPerKeyCharacter * key.size();
   const char32_t first = key.front();
+  if (pc()) {
+    // Every byte is a character, none of them a mark: a spelling starts
+    // with a byte whose key starts as this one does and brings no other
+    // marks.
+    unit.longest = key.size();
+    bool singleKeys = key.size() == 1;
+    unit.clean = true;
+    for (int b = 0; b < 256; ++b) {
+      const std::u32string& byteKey = PcByteKey(uint8_t(b), ignoreCase_);
+      if (std::find(byteKey.begin() + 1, byteKey.end(), first) != byteKey.end()) unit.clean = false;
+      if (byteKey.front() != first || !MarksWithin(byteKey, key)) continue;
+      unit.forms.push_back(std::string(1, char(b)));
+      singleKeys = singleKeys && byteKey.size() == 1;
+    }
+    unit.fixed = singleKeys;
+    return unit;
+  }
+  unit.longest = kBytesPerKeyCharacter * key.size();
   if (IsCombiningMark(first)) return unit;  // a text that starts with a mark: no forms
   // A spelling starts with a character whose key starts as this one does
   // and brings no other marks: the first itself, one with marks of the
   // sequence, or one whose key goes on past the sequence ("ß" for "s").
   unit.forms.push_back(Utf8Of(first));
   bool singleKeys = key.size() == 1;
-  for (const auto& [ch, characterKey] : CharactersKeyedFrom(first, ignoreCase)) {
+  for (const auto& [ch, characterKey] : CharactersKeyedFrom(first, ignoreCase_)) {
     if (!MarksWithin(characterKey, key)) continue;
     unit.forms.push_back(Utf8Of(ch));
     singleKeys = singleKeys && characterKey.size() == 1;
@@ -131,7 +148,7 @@ TextPattern::Unit TextPattern::UnitOf(const std::u32string& key, bool ignoreCase
   unit.fixed = singleKeys && std::all_of(unit.forms.begin(), unit.forms.end(), [&](auto& f) {
                  return f.size() == unit.forms.front().size();
                });
-  unit.clean = !MayStandInsideACharacter(first, ignoreCase);
+  unit.clean = !MayStandInsideACharacter(first, ignoreCase_);
   return unit;
 }
 
@@ -146,8 +163,8 @@ bool TextPattern::ByteFilter::passes(unsigned char byte) const {
   return false;
 }
 
-TextPattern::TextPattern(std::string_view text, bool ignoreCase)
-    : text_(text), ignoreCase_(ignoreCase) {
+TextPattern::TextPattern(std::string_view text, bool ignoreCase, os::TextReading reading)
+    : text_(text), ignoreCase_(ignoreCase), reading_(reading) {
   for (size_t pos = 0; pos < text_.size();) {
     const size_t start = pos;
     const char32_t ch = os::DecodeUtf8(text_, pos);
@@ -162,7 +179,10 @@ TextPattern::TextPattern(std::string_view text, bool ignoreCase)
     pos = TakeMarks(text_, pos, sequence);
     const std::u32string key = SearchKey(sequence, ignoreCase_);
     key_ += key;
-    units_.push_back(UnitOf(key, ignoreCase_));
+    units_.push_back(unitOf(key));
+    // In the PC reading a unit without a form has no spelling at all (a
+    // mark alone, a character the set lacks).
+    never_ = never_ || (pc() && units_.back().forms.empty());
   }
   chooseAnchor();
 }
@@ -257,6 +277,10 @@ uint64_t TextPattern::startFromAnchor(std::string_view bytes, uint64_t anchor,
 
 uint64_t TextPattern::sequenceAt(std::string_view bytes, uint64_t at, std::u32string& key) const {
   const auto byte = static_cast<unsigned char>(bytes[at]);
+  if (pc()) {
+    key = PcByteKey(byte, ignoreCase_);
+    return at + 1;
+  }
   // ASCII before ASCII, most of any text, needs no tables.
   if (byte < 0x80 && (at + 1 == bytes.size() || static_cast<unsigned char>(bytes[at + 1]) < 0x80)) {
     key.assign(1,
@@ -281,7 +305,8 @@ uint64_t TextPattern::lengthAt(std::string_view bytes, uint64_t at) const {
   for (size_t done = 0; done < key_.size();) {
     if (pos >= bytes.size()) return 0;
     if (IsStrayKey(key_[done])) {
-      // A byte that is no UTF-8 matches that byte, wherever it stands.
+      // A byte that is no UTF-8 (in the text) matches that byte, wherever
+      // it stands.
       if (static_cast<unsigned char>(bytes[pos]) != key_[done] - kStrayKeyBase) return 0;
       ++pos, ++done;
       continue;
@@ -297,7 +322,7 @@ uint64_t TextPattern::lengthAt(std::string_view bytes, uint64_t at) const {
 
 __attribute__((target_clones("avx2", "default"))) uint64_t TextPattern::findFirstCloned(
     std::string_view bytes, uint64_t from, uint64_t to) const {
-  if (units_.empty() || minBefore_ + minFrom_ > bytes.size()) return kNotFound;
+  if (units_.empty() || never_ || minBefore_ + minFrom_ > bytes.size()) return kNotFound;
   // The anchors of the occurrences that may start in [from, to).
   uint64_t a = from + minBefore_;
   const uint64_t anchorsEnd = std::min(to + maxBefore_, bytes.size() - minFrom_ + 1);

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "os/file_map.h"
+#include "os/glyphs.h"
 
 namespace text {
 
@@ -38,13 +39,16 @@ struct TextMatch {
 // accent and back; ignoring case, letters compare fully case folded ("é"
 // and "É", "σ", "ς" and "Σ", "STRASSE" and "Straße"). An occurrence ends
 // where a sequence of the file does ("e" is not found in "é"). Bytes that
-// are not UTF-8 match only themselves. Bytes at fixed places of a stretch
+// are not UTF-8 match only themselves. A file read as the PC character set
+// is searched the same way, each of its bytes a character: "é" typed finds
+// 82h there, "ß" finds E1h. Bytes at fixed places of a stretch
 // of the text, chosen among the rarest in ordinary text, make a filter
 // that skips most of a file 32 bytes at a time; only where they match is
 // the rest compared.
 class TextPattern {
  public:
-  TextPattern(std::string_view text, bool ignoreCase);
+  TextPattern(std::string_view text, bool ignoreCase,
+              os::TextReading reading = os::TextReading::Utf8);
 
   const std::string& text() const { return text_; }
   // The most bytes a match takes, with the character after it that tells
@@ -69,8 +73,9 @@ class TextPattern {
     bool clean = false;    // its spelling always starts a character of the file
     uint64_t longest = 0;  // the most bytes a spelling takes
   };
-  static Unit UnitOf(const std::u32string& key, bool ignoreCase);
+  Unit unitOf(const std::u32string& key) const;
   static Unit StrayByteUnit(unsigned char byte);
+  bool pc() const { return reading_ == os::TextReading::Pc; }
   // The bytes a filter takes at one place: a byte passes when, OR-ed with
   // a mask, it equals the value of one of the tests (mask 20h takes both
   // cases of an ASCII letter); no test passes every byte.
@@ -95,6 +100,8 @@ class TextPattern {
 
   std::string text_;
   bool ignoreCase_;
+  os::TextReading reading_;
+  bool never_ = false;  // a unit no spelling of the file's reading can match
   std::u32string key_;  // the text's search key
   std::vector<Unit> units_;
   // The stretch the filter looks at starts with unit anchor_; the units

@@ -289,6 +289,9 @@ void TextBrowser::perform(BrowserCommand command) {
     case C::NewFile:
       openAnotherFile();
       break;
+    case C::SwitchReading:
+      switchReading();
+      break;
     default:
       break;
   }
@@ -350,6 +353,19 @@ void TextBrowser::scrollText(bool towardsStart) {
   if (cursor_.number < top_.number) cursor_ = top_;
   if (cursor_.number >= top_.number + uint64_t(rows()))
     if (const auto previous = previousLine(cursor_)) cursor_ = *previous;
+}
+
+void TextBrowser::switchReading() {
+  const uint64_t offset = cursorOffset();
+  lines_->chooseReading(lines_->reading() == os::TextReading::Pc ? os::TextReading::Utf8
+                                                                 : os::TextReading::Pc);
+  keepCursorOn(offset);
+}
+
+void TextBrowser::keepCursorOn(uint64_t offset) {
+  column_ = lines_->columnOf(cursor_, offset);
+  if (column_ < leftColumn_ || column_ >= leftColumn_ + uint64_t(columns())) leftColumn_ = 0;
+  if (column_ >= leftColumn_ + uint64_t(columns())) leftColumn_ = column_ - uint64_t(columns()) + 1;
 }
 
 void TextBrowser::point(const terminal::MouseEvent& mouse) {
@@ -455,7 +471,7 @@ void TextBrowser::search(bool fromWholeFile) {
   } else if (!backwards && found_ && found_->begin == from) {
     ++from;  // past the text found last, which the cursor is on
   }
-  const text::TextPattern pattern(searchText_, searchOptions_.ignoreCase);
+  const text::TextPattern pattern(searchText_, searchOptions_.ignoreCase, lines_->reading());
   const auto hit = working([&] { return text::FindInFile(file_, pattern, backwards, from); });
   if (!hit) {
     reportError("Search string not found");
@@ -532,25 +548,36 @@ uint8_t TextBrowser::attributeAt(uint64_t offset, const std::optional<Range>& bl
 
 void TextBrowser::draw() {
   screen::Screen& screen = console_.screen();
-  screen.fill(interior_, U' ', colours_.text);
-  const std::optional<Range> block = shownBlock();
-  std::optional<text::LinePos> line = top_;
-  for (int y = interior_.y1; y <= interior_.y2 && line; ++y, line = nextLine(*line))
-    drawLine(y, *line, block);
+  // The count may have found that the text is no UTF-8, or a line about to
+  // be drawn does: then all of it is drawn in the PC reading.
+  const uint64_t cursorAt = cursorOffset();
+  if (lines_->followCount()) keepCursorOn(cursorAt);
+  for (bool stray = true; stray;) {
+    screen.fill(interior_, U' ', colours_.text);
+    const std::optional<Range> block = shownBlock();
+    std::optional<text::LinePos> line = top_;
+    stray = false;
+    for (int y = interior_.y1; y <= interior_.y2 && line; ++y, line = nextLine(*line))
+      stray = drawLine(y, *line, block) || stray;
+    stray = stray && lines_->strayByteFound();
+    if (stray) keepCursorOn(cursorAt);
+  }
   screen.setCursor(interior_.x1 + int(column_ - leftColumn_),
                    interior_.y1 + int(cursor_.number - top_.number));
   screen.showCursor(true);
   showStatus();
 }
 
-void TextBrowser::drawLine(int y, const text::LinePos& line, const std::optional<Range>& block) {
+bool TextBrowser::drawLine(int y, const text::LinePos& line, const std::optional<Range>& block) {
   screen::Screen& screen = console_.screen();
+  bool stray = false;
   const uint64_t right = leftColumn_ + uint64_t(columns());
   auto xOf = [&](uint64_t column) { return interior_.x1 + int(column - leftColumn_); };
   text::LineLayout layout = lines_->layoutNear(line, leftColumn_);
   text::ShownChar ch;
   bool cut = false;  // the line goes on past the window's right edge
   while (layout.next(ch)) {
+    stray = stray || ch.stray;
     if (ch.width == 0) {  // a combining mark joins the character before it
       if (ch.column > leftColumn_ && ch.column <= right)
         screen.joinMark(xOf(ch.column), y, ch.ch, interior_.x1);
@@ -581,6 +608,7 @@ void TextBrowser::drawLine(int y, const text::LinePos& line, const std::optional
     const uint8_t attr = attributeAt(layout.offset(), block);
     if (attr != colours_.text) screen.put(xOf(breakColumn), y, U' ', attr);
   }
+  return stray;
 }
 
 std::string TextBrowser::notice() const {
@@ -591,7 +619,8 @@ std::string TextBrowser::notice() const {
 
 void TextBrowser::showStatus() {
   if (hooks_.status)
-    hooks_.status({name_, busy_ || !lines_->counted(), notice(), cursor_.number, column_ + 1});
+    hooks_.status({name_, busy_ || !lines_->counted(), notice(), cursor_.number, column_ + 1,
+                   lines_->reading()});
 }
 
 }  // namespace toolkit

@@ -33,6 +33,7 @@ struct BrowserStatus {
   std::string notice;         // what became of the file: gone, or read only in part
   uint64_t line = 1;          // the cursor's line, from 1
   uint64_t column = 1;        // the cursor's column, from 1
+  os::TextReading reading = os::TextReading::Utf8;
 };
 
 // What a question of the browser asks for. The prompt hook asks all but
@@ -70,6 +71,10 @@ struct BrowserHooks {
 // Searches, block writing and printing, file names and line numbers are
 // asked and reported through the hooks; the keys are in keys(). A click
 // on the text puts the cursor there, the wheel scrolls the text.
+//
+// The text has one reading (text/text_reading.h): UTF-8, or the PC
+// character set when its first bytes, the line count or a line drawn show
+// a byte that is no UTF-8; a key switches to the other reading.
 //
 // The file may change on disk meanwhile: before each command the browser
 // looks whether it was shortened, grown, written or replaced, and if so
@@ -143,6 +148,10 @@ class TextBrowser {
   void moveLeft();
   void moveRight();
   void scrollText(bool towardsStart);
+  // Reads the text the other way, the cursor staying on its character.
+  void switchReading();
+  // Lays the cursor's line out anew after the reading changed.
+  void keepCursorOn(uint64_t offset);
   // A click puts the cursor on the character clicked; a wheel step scrolls
   // the text kWheelLines lines, as the scroll keys do.
   void point(const terminal::MouseEvent& mouse);
@@ -171,7 +180,8 @@ class TextBrowser {
   auto working(Work work);
 
   void draw();
-  void drawLine(int y, const text::LinePos& line, const std::optional<Range>& block);
+  // Draws one line; true when it showed a byte that is no UTF-8.
+  bool drawLine(int y, const text::LinePos& line, const std::optional<Range>& block);
   uint8_t attributeAt(uint64_t offset, const std::optional<Range>& block) const;
   bool isMarked(uint64_t offset, const std::optional<Range>& block) const;
   void showStatus();

@@ -83,6 +83,7 @@ BrowserKeys DefaultBrowserKeys() {
       {terminal::kbCtrlEnd, C::WindowBottom},
       {terminal::kbF7, C::BlockBegin},
       {terminal::kbF8, C::BlockEnd},
+      {terminal::AltKey('r'), C::SwitchReading},
       // The word-processor cursor diamond and its neighbours.
       {terminal::Ctrl('E'), C::Up},
       {terminal::Ctrl('X'), C::Down},

@@ -37,7 +37,8 @@ enum class BrowserCommand : uint8_t {
   WriteBlock,
   PrintBlock,
   NewFile,
-  SetMarker0,  // SetMarker0 + n sets marker n (0 to 9)
+  SwitchReading,  // UTF-8 or the PC character set, the other of the two
+  SetMarker0,     // SetMarker0 + n sets marker n (0 to 9)
   GoToMarker0 = SetMarker0 + 10,
 };
 
@@ -77,8 +78,9 @@ class BrowserKeys {
 };
 
 // The browser's own keys: the cursor keys, Home, End, PgUp, PgDn,
-// Ctrl-PgUp and Ctrl-PgDn, F7 and F8 for the block, F1 for help, Esc to
-// leave, and the word-processor control keys and sequences.
+// Ctrl-PgUp and Ctrl-PgDn, F7 and F8 for the block, F1 for help, Alt-R
+// for the other reading of the text, Esc to leave, and the word-processor
+// control keys and sequences.
 BrowserKeys DefaultBrowserKeys();
 
 }  // namespace toolkit

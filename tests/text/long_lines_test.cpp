@@ -25,8 +25,8 @@ struct ReferenceLayout {
   std::vector<ShownChar> chars;
   uint64_t endColumn = 0;
 
-  ReferenceLayout(std::string_view text, uint64_t start, uint64_t end) {
-    LineLayout layout(text, start, end);
+  ReferenceLayout(std::string_view text, uint64_t start, uint64_t end, os::TextReading reading) {
+    LineLayout layout(text, start, end, 0, reading);
     for (ShownChar ch; layout.next(ch);) chars.push_back(ch);
     endColumn = layout.column();
   }
@@ -47,6 +47,7 @@ struct ReferenceLayout {
 struct Alphabet {
   const char* name;
   std::vector<std::string> pieces;  // the first is drawn most often
+  os::TextReading reading = os::TextReading::Utf8;
 };
 void PrintTo(const Alphabet& alphabet, std::ostream* out) {
   *out << alphabet.name;
@@ -133,32 +134,35 @@ class LongLineColumns : public ::testing::TestWithParam<Alphabet> {
 };
 
 TEST_P(LongLineColumns, AreThoseOfALayoutFromTheLineStartWhateverIsAskedFirst) {
-  const ReferenceLayout reference(text_, start_, end_);
+  const os::TextReading reading = GetParam().reading;
+  const ReferenceLayout reference(text_, start_, end_, reading);
   std::vector<uint64_t> nearFirst = offsets();
   std::sort(nearFirst.begin(), nearFirst.end());
   // Asked from the start on, the marks are found a little at a time.
-  LineColumns stepByStep(file_, start_, end_);
+  LineColumns stepByStep(file_, start_, end_, reading);
   expectLikeTheReference(stepByStep, reference, nearFirst);
   // Asked about the end first, the whole line is laid out on a few threads.
-  LineColumns endFirst(file_, start_, end_);
+  LineColumns endFirst(file_, start_, end_, reading);
   EXPECT_EQ(endFirst.columnOf(end_), reference.endColumn);
   expectLikeTheReference(endFirst, reference,
                          std::vector<uint64_t>(nearFirst.rbegin(), nearFirst.rend()));
   // A far column first does the same by the column.
-  LineColumns columnFirst(file_, start_, end_);
+  LineColumns columnFirst(file_, start_, end_, reading);
   EXPECT_EQ(columnFirst.offsetOf(reference.endColumn - 1), reference.chars.back().offset);
 }
 
-INSTANTIATE_TEST_SUITE_P(Alphabets, LongLineColumns,
-                         ::testing::Values(Alphabet{"MostlyAscii",
-                                                    {"word ", "\t", "\xC3\xA9", "\xE4\xB8\xAD",
-                                                     "\xF0\x9F\x98\x80", "e\xCC\x81", "\xC3",
-                                                     "\x80\x80", "\xE4\xB8", "\xEF\xBF\xBD",
-                                                     "\x01"}},
-                                           Alphabet{"MostlyWideAndBroken",
-                                                    {"\xE4\xB8\xAD\xE6\x96\x87", "\t", "\xC3\xA9",
-                                                     "x", "\xF0\x9F\x98", "\xBF"}}),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Alphabets, LongLineColumns,
+    ::testing::Values(
+        Alphabet{"MostlyAscii",
+                 {"word ", "\t", "\xC3\xA9", "\xE4\xB8\xAD", "\xF0\x9F\x98\x80", "e\xCC\x81",
+                  "\xC3", "\x80\x80", "\xE4\xB8", "\xEF\xBF\xBD", "\x01"}},
+        Alphabet{"MostlyWideAndBroken",
+                 {"\xE4\xB8\xAD\xE6\x96\x87", "\t", "\xC3\xA9", "x", "\xF0\x9F\x98", "\xBF"}},
+        Alphabet{"MostlyWideAndBrokenReadAsPc",
+                 {"\xE4\xB8\xAD\xE6\x96\x87", "\t", "\xC3\xA9", "x", "\xF0\x9F\x98", "\xBF"},
+                 os::TextReading::Pc}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 // Line ends and the lines before and after long ones, by the browser's
 // steps, against the starts worked out byte by byte.

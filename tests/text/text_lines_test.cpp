@@ -15,6 +15,7 @@
 #include "text/line_index.h"
 #include "text/line_layout.h"
 #include "text/parallel_scan.h"
+#include "text/text_reading.h"
 
 namespace text {
 namespace {
@@ -145,6 +146,39 @@ TEST_F(LineIndexOfAFile, NumbersEveryLineAsAByteByByteCountDoes) {
   EXPECT_EQ(index.startOfLine(0), 0u);
 }
 
+// The count finds the first byte that is no UTF-8, whatever the chunk and
+// checkpoint boundaries do to the characters around it.
+TEST(LineIndex, FindsTheFirstByteThatIsNoUtf8AcrossEveryBoundary) {
+  constexpr uint64_t kNone = kNoStrayByte;
+  const uint64_t chunk = kScanChunkSize, checkpoint = LineIndex::kCheckpointSpacing;
+  const struct {
+    const char* name;
+    uint64_t at;
+    std::string bytes;
+    uint64_t stray;  // from `at`, or kNone
+  } cases[] = {
+      {"a character across a chunk boundary", chunk - 1, "\xC3\xA9", kNone},
+      {"four bytes across a checkpoint", checkpoint - 2, "\xF0\x9F\x98\x80", kNone},
+      {"a lead byte ending a chunk", chunk - 1, "\xC3z", 0},
+      {"a continuation byte starting a chunk", 2 * chunk, "\xA9", 0},
+      {"a PC byte after a character across a boundary", chunk - 1, "\xC3\xA9\x82", 2},
+      {"at the very end", 3 * chunk - 1, "\x82", 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::string text(3 * chunk, 'x');
+    text.replace(c.at, c.bytes.size(), c.bytes);
+    test_support::ScratchDir dir;
+    WriteText(dir / "t", text);
+    os::FileMap file;
+    ASSERT_EQ(file.open(dir / "t"), 0);
+    LineIndex index(file);
+    index.wait();
+    EXPECT_EQ(index.firstStrayByte(), c.stray == kNone ? kNone : c.at + c.stray);
+    EXPECT_EQ(FirstStrayByte(file, 0, text.size()), index.firstStrayByte());
+  }
+}
+
 TEST(LineIndex, AnEmptyFileIsOneEmptyLine) {
   test_support::ScratchDir dir;
   WriteText(dir / "empty", "");
@@ -185,9 +219,10 @@ struct Shown {
   bool operator==(const Shown&) const = default;
 };
 
-std::vector<Shown> Layout(const std::string& line) {
+std::vector<Shown> Layout(const std::string& line,
+                          os::TextReading reading = os::TextReading::Utf8) {
   std::vector<Shown> shown;
-  LineLayout layout(line, 0, line.size());
+  LineLayout layout(line, 0, line.size(), 0, reading);
   for (ShownChar ch; layout.next(ch);) shown.push_back({ch.offset, ch.column, ch.width, ch.ch});
   return shown;
 }
@@ -207,6 +242,10 @@ TEST(LineLayout, Utf8IsOneCharacterAndOtherBytesShowAsPcCharacters) {
                                 {2, 1, 2, U'中'},
                                 {5, 3, 1, U'╔'},  // C9h alone is not UTF-8
                                 {6, 4, 1, U'☺'}}));
+  EXPECT_EQ(
+      Layout("\xC3\xA9\xC4\xBF\x01", os::TextReading::Pc),
+      (std::vector<Shown>{
+          {0, 0, 1, U'├'}, {1, 1, 1, U'⌐'}, {2, 2, 1, U'─'}, {3, 3, 1, U'┐'}, {4, 4, 1, U'☺'}}));
 }
 
 }  // namespace

@@ -36,9 +36,10 @@ struct MatchCase {
 };
 
 template <size_t N>
-void ExpectFirstMatches(const MatchCase (&cases)[N]) {
+void ExpectFirstMatches(const MatchCase (&cases)[N],
+                        os::TextReading reading = os::TextReading::Utf8) {
   for (const MatchCase& c : cases) {
-    const TextPattern pattern(c.pattern, c.ignoreCase);
+    const TextPattern pattern(c.pattern, c.ignoreCase, reading);
     const uint64_t at = pattern.findFirst(c.text, 0, c.text.size());
     EXPECT_EQ(at, c.at) << c.pattern << " in " << c.text;
     if (at != TextPattern::kNotFound) {
@@ -105,6 +106,34 @@ TEST(TextPattern, CanonicallyEquivalentTextsAndFullCaseFoldingMatch) {
       {"\u00E9", "e\u0301\u0323", false, kNone, 0},
   };
   ExpectFirstMatches(cases);
+}
+
+// A text read as the PC character set is searched for what it shows: each
+// byte is its PC character, with the same canonical matching and folding.
+TEST(TextPattern, FindsWhatATextReadAsPcCharactersShows) {
+  constexpr uint64_t kNone = TextPattern::kNotFound;
+  const MatchCase cases[] = {
+      {"café", "a caf\x82!", false, 2, 4},
+      {"cafe\u0301", "a caf\x82!", false, 2, 4},  // decomposed finds it too
+      {"CAFÉ", "a caf\x82!", true, 2, 4},
+      {"CAFÉ", "a CAF\x90!", false, 2, 4},
+      {"CAFÉ", "a caf\x82!", false, kNone, 0},
+      {"cafe", "a caf\x82!", true, kNone, 0},  // "e" is not "é"
+      {"ß",
+       "Stra\xE1"
+       "e",
+       false, 4, 1},
+      {"STRASSE",
+       "Stra\xE1"
+       "e",
+       true, 0, 6},
+      {"ß", "STRASSE", true, 4, 2},
+      {"╔═╗", "x\xC9\xCD\xBB", false, 1, 3},
+      {"░▒▓", "\xB0\xB1\xB2", false, 0, 3},
+      {"文", "\x82\xE6\x96\x87", false, kNone, 0},  // no PC character: never found
+      {"\u0301", "\x82", false, kNone, 0},          // nor a mark alone
+  };
+  ExpectFirstMatches(cases, os::TextReading::Pc);
 }
 
 // A file of a few scan chunks with the text placed across chunk boundaries.

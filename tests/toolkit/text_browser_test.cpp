@@ -178,6 +178,80 @@ TEST_F(Browser, WideCharactersAndCombiningMarksTakeTheColumnsTheyShowIn) {
   run();
 }
 
+// A text has one reading: a DOS text shows every byte as its PC character,
+// so its box drawings, shades and tables line up even where two of their
+// bytes would pair as UTF-8; a UTF-8 text shows as UTF-8; one whose first
+// 64 KiB are ASCII and whose end is not UTF-8 shows in the PC reading as
+// soon as that end is seen. Alt-R reads a text the other way.
+TEST_F(Browser, ATextShowsInItsOneReading) {
+  const std::string ascii(70 * 1024, 'a');
+  const struct {
+    const char* name;
+    std::string text;
+    terminal::Key key;  // before the look
+    Lines rows;
+    os::TextReading reading;
+  } cases[] = {
+      {"DOS box drawings, shades and a table",
+       "\xDA\xC4\xC4\xC4\xBF \xC9\xCD\xCD\xCD\xBB\r\n\xB3 1 \xB3 \xBA\xB0\xB1\xB2\xBA\r\n"
+       "\xC0\xC4\xC4\xC4\xD9 \xC8\xCD\xCD\xCD\xBC caf\x82",
+       terminal::kbNone,
+       {"┌───┐ ╔═══╗", "│ 1 │ ║░▒▓║", "└───┘ ╚═══╝ café"},
+       os::TextReading::Pc},
+      {"UTF-8", "┌───┐ Ŀͻ\ncafé", terminal::kbNone, {"┌───┐ Ŀͻ", "café"}, os::TextReading::Utf8},
+      {"UTF-8 for 64 KiB, then not",
+       ascii + "\n\xC4\xBF caf\x82\n",
+       terminal::kbCtrlPgDn,
+       {"aaaaaaaaaaaaaaaaaaaa", "─┐ café"},
+       os::TextReading::Pc},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    show(c.text);
+    if (c.key != terminal::kbNone) term_.keys({c.key});
+    term_.then([&] {
+      Lines rows = c.rows;
+      rows.resize(size_t(kInterior.height()));
+      EXPECT_EQ(shownRows(), rows);
+      EXPECT_EQ(status_.reading, c.reading);
+    });
+    run();
+  }
+}
+
+TEST_F(Browser, AltRReadsTheTextTheOtherWay) {
+  show("\xDA\xC4\xBF \xCD\xBB\n");
+  expect({"┌─┐ ═╗"}, 1, 1);
+  term_.keys({terminal::kbEnd, terminal::AltKey('r')});
+  expect({"┌Ŀ ͻ"}, 1, 5);  // as UTF-8, C4 BF and CD BB pair
+  term_.then([&] { EXPECT_EQ(status_.reading, os::TextReading::Utf8); });
+  term_.keys({terminal::AltKey('r')});
+  expect({"┌─┐ ═╗"}, 1, 7);
+  term_.then([&] { EXPECT_EQ(status_.reading, os::TextReading::Pc); });
+  run();
+}
+
+// A text read as the PC character set is searched for what it shows.
+TEST_F(Browser, ASearchFindsWhatThePcReadingShows) {
+  show(
+      "line one\nSTRASSE und Stra\xE1"
+      "e, CAF\x90\n");
+  answers_ = {"straße", "gu", "café", "gu"};
+  term_.keys({terminal::Ctrl('Q'), terminal::Ctrl('F')});
+  term_.then([&] {
+    EXPECT_EQ(status_.line, 2u);
+    EXPECT_EQ(status_.column, 1u);
+  });
+  term_.keys({terminal::Ctrl('L')});
+  term_.then([&] { EXPECT_EQ(status_.column, 13u); });
+  term_.keys({terminal::Ctrl('Q'), terminal::Ctrl('F')});
+  term_.then([&] {
+    EXPECT_EQ(status_.column, 21u);
+    EXPECT_TRUE(errors_.empty());
+  });
+  run();
+}
+
 TEST_F(Browser, PagingKeysMoveTheWindowAndTheCursor) {
   show(Numbered(30));
   const struct {
