@@ -1,7 +1,8 @@
 #pragma once
 
-// What the benchmarks share: the median of a few warm runs, reference tools
-// started with their output thrown away, empty files for their data.
+// What the benchmarks share: the median of a few warm runs, ours and a
+// reference's run by turns, how busy the machine was meanwhile, reference
+// tools started with their output thrown away, empty files for their data.
 
 #include <fcntl.h>
 #include <spawn.h>
@@ -10,6 +11,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <fstream>
 #include <functional>
 #include <string>
 #include <vector>
@@ -48,6 +50,80 @@ inline double Measure(const std::function<void()>& run, int rounds = 5) {
       },
       rounds);
 }
+
+// Figures of ours and of a reference taken in pairs, one right after the
+// other, so that a load that comes and goes weighs on both sides of a pair
+// alike.
+struct Pairs {
+  std::vector<double> ours, reference;
+
+  double oursMedian() const { return Median(ours); }
+  double referenceMedian() const { return Median(reference); }
+  // ours / reference of each pair.
+  std::vector<double> ratios() const {
+    std::vector<double> r;
+    for (size_t i = 0; i < ours.size() && i < reference.size(); ++i)
+      r.push_back(ours[i] / reference[i]);
+    return r;
+  }
+};
+
+// `pairs` figures of each side by turns, after one run of each that warms
+// the caches; which side goes first changes from pair to pair.
+inline Pairs MeasurePairs(const std::function<double()>& ours,
+                          const std::function<double()>& reference, int pairs = 7) {
+  ours();
+  reference();
+  Pairs taken;
+  for (int i = 0; i < pairs; ++i) {
+    if (i % 2 == 0) {
+      taken.ours.push_back(ours());
+      taken.reference.push_back(reference());
+    } else {
+      taken.reference.push_back(reference());
+      taken.ours.push_back(ours());
+    }
+  }
+  return taken;
+}
+
+// Milliseconds of runs of each side, as MeasurePairs takes them.
+inline Pairs TimePairs(const std::function<void()>& ours, const std::function<void()>& reference,
+                       int pairs = 7) {
+  const auto timed = [](const std::function<void()>& run) {
+    return [&run] {
+      const Clock::time_point start = Clock::now();
+      run();
+      return MillisecondsSince(start);
+    };
+  };
+  return MeasurePairs(timed(ours), timed(reference), pairs);
+}
+
+// How busy the machine is from construction on: the share of the time in
+// which some task waited for a processor (the kernel's CPU pressure), 0
+// where the kernel does not tell it.
+class CpuPressure {
+ public:
+  CpuPressure() : start_(Clock::now()), waited_(WaitedMicroseconds()) {}
+
+  double share() const {
+    const double elapsed = std::chrono::duration<double, std::micro>(Clock::now() - start_).count();
+    const long long waited = WaitedMicroseconds();
+    return elapsed > 0 && waited >= waited_ ? double(waited - waited_) / elapsed : 0;
+  }
+
+ private:
+  static long long WaitedMicroseconds() {
+    std::ifstream in("/proc/pressure/cpu");
+    for (std::string word; in >> word;)
+      if (word.starts_with("total=")) return std::stoll(word.substr(6));
+    return 0;
+  }
+
+  Clock::time_point start_;
+  long long waited_;
+};
 
 // Runs a program found on PATH with its output thrown away; false when it
 // did not run or did not end with 0.

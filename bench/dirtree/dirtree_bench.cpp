@@ -76,16 +76,9 @@ bool Available(const std::string& program) {
   return bench::RunQuietly({program, "--version"});
 }
 
-void Report(const char* what, double ours, const char* reference, double theirs, double goal) {
-  const double ratio = ours / theirs;
-  std::printf("%-30s %8.1f ms   %-16s %8.1f ms   ratio %5.2f", what, ours, reference, theirs,
-              ratio);
-  if (goal > 0) std::printf("   goal <= %.2f %s", goal, ratio <= goal ? "ok" : "MISSED");
-  std::printf("\n");
-  bench::AddTableRow({what, bench::Figure(ours, "ms"),
-                      std::string(reference) + " " + bench::Figure(theirs, "ms"),
-                      bench::Ratio(ratio), goal > 0 ? "<= " + bench::Ratio(goal) + " x" : "-",
-                      goal <= 0 || ratio <= goal});
+void Report(const char* what, const bench::Pairs& pairs, const char* reference, double goal) {
+  bench::ReportRatio(what, pairs.oursMedian(), reference, pairs.referenceMedian(), pairs.ratios(),
+                     "ms", goal);
 }
 
 }  // namespace
@@ -98,32 +91,32 @@ int main(int argc, char** argv) {
   const std::string tree = data + "/tree";
 
   size_t directories = 0;
-  const double ours = bench::Measure([&] {
+  const auto ours = [&] {
     os::DirectoryTreeReading reading(tree, "");
     reading.wait();
     directories = reading.tree().size();
+  };
+  const bench::Pairs find = bench::TimePairs(ours, [&] {
+    bench::RunQuietly({"find", tree, "-xdev", "-type", "d"});
   });
   std::printf("tree of %s: %zu directories (root included)\n", tree.c_str(), directories);
-  const double find =
-      bench::Measure([&] { bench::RunQuietly({"find", tree, "-xdev", "-type", "d"}); });
-  Report("directory tree, whole", ours, "find -xdev -type d", find, 1.5);
+  Report("directory tree, whole", find, "find -xdev -type d", 1.5);
 
   const std::string deep = tree + "/dir3/dir4/dir5/dir6";
   size_t shown = 0;
+  const bench::CpuPressure pressure;
   const double first = bench::Measure([&] {
     os::DirectoryTreeReading reading(tree, deep);
     reading.waitFor(kViewWaitMs);
     shown = reading.tree().size();
   });
-  std::printf("first screen: %zu directories read, %.1f ms (goal < 100 ms) %s\n", shown, first,
-              first < 100 ? "ok" : "MISSED");
-  bench::AddTableRow({"directory tree, first screen", bench::Figure(first, "ms"), "-", "-",
-                      "< 100 ms", first < 100});
+  std::printf("first screen: %zu directories read\n", shown);
+  bench::ReportLimit("directory tree, first screen", first, "ms", 100, pressure.share());
   if (Available("fdfind")) {
-    const double fd = bench::Measure([&] {
+    const bench::Pairs fd = bench::TimePairs(ours, [&] {
       bench::RunQuietly({"fdfind", "-u", "-t", "d", ".", tree});
     });
-    Report("directory tree", ours, "fdfind -u -t d", fd, 1.0);
+    Report("directory tree", fd, "fdfind -u -t d", 1.0);
   } else {
     std::printf("fdfind not found (apt-get install fd-find): no comparison with fd\n");
   }

@@ -70,41 +70,24 @@ void MakeData(const std::string& data) {
   std::ofstream(data + "/stamp") << kLayoutStamp << "\n";
 }
 
-bool Report(const std::string& what, double ours, const char* unit, const std::string& reference,
-            double theirs, double goalRatio) {
-  const double ratio = ours / theirs;
-  const bool met = ratio <= goalRatio;
-  std::printf("%-28s %8.1f %s   %-8s %8.1f %s   ratio %5.2f   goal <= %.2f %s\n", what.c_str(),
-              ours, unit, reference.c_str(), theirs, unit, ratio, goalRatio, met ? "ok" : "MISSED");
-  bench::AddTableRow({what, bench::Figure(ours, unit),
-                      reference + " " + bench::Figure(theirs, unit), bench::Ratio(ratio),
-                      "<= " + bench::Ratio(goalRatio) + " x", met});
-  return met;
-}
-
-bool ReportLimit(const std::string& what, double ours, const char* unit, double limit) {
-  const bool met = ours < limit;
-  std::printf("%-28s %8.1f %s   goal < %.0f %s %s\n", what.c_str(), ours, unit, limit, unit,
-              met ? "ok" : "MISSED");
-  bench::AddTableRow({what, bench::Figure(ours, unit), "-", "-",
-                      "< " + std::to_string(int(limit)) + " " + unit, met});
-  return met;
-}
-
-// The directory list of the selection screen on a screen of its own: read,
-// sorted and drawn with the details of the rows shown, then presented.
-double ListOnScreen(const std::string& dir, size_t& entries) {
+// The directory list of the selection screen on a screen of its own (read,
+// sorted and drawn with the details of the rows shown, then presented) by
+// turns with `reference`, a program run on the same directory.
+bench::Pairs ListOnScreenBeside(const std::vector<std::string>& reference, const std::string& dir,
+                                size_t& entries) {
   terminal::HeadlessBackend term;
   terminal::ConsoleScope scope(term);
   toolkit::ComponentLook look;
   look.frame = toolkit::kSingleFrame;
-  return bench::Measure([&] {
-    toolkit::DirList list({2, 4, 38, 22}, look);
-    list.read(dir, "*.*", os::kAnyFile);
-    list.draw();
-    terminal::TheConsole().refresh();
-    entries = list.count();
-  });
+  return bench::TimePairs(
+      [&] {
+        toolkit::DirList list({2, 4, 38, 22}, look);
+        list.read(dir, "*.*", os::kAnyFile);
+        list.draw();
+        terminal::TheConsole().refresh();
+        entries = list.count();
+      },
+      [&] { bench::RunQuietly(reference); });
 }
 
 // F3 and F2 on the selection screen listing `dir`: milliseconds from the
@@ -162,25 +145,33 @@ int main(int argc, char** argv) {
       argc > 1 ? argv[1] : std::string(tmp && *tmp ? tmp : "/tmp") + "/jevo-lists-bench";
   MakeData(data);
   const std::string many = data + "/many";
-  bool met = true;
+  bool missed = false;
 
   size_t entries = 0;
-  const double onScreen = ListOnScreen(many, entries);
+  for (const auto& [reference, goal] :
+       {std::pair{std::vector<std::string>{"ls", "-f", many}, kGoalOverUnsortedLs},
+        std::pair{std::vector<std::string>{"ls", many}, kGoalOverSortedLs}}) {
+    const bench::Pairs pairs = ListOnScreenBeside(reference, many, entries);
+    const std::string name = reference.size() > 2 ? "ls -f" : "ls";
+    missed |=
+        bench::Missed(bench::ReportRatio("200,000 entries on screen", pairs.oursMedian(), name,
+                                         pairs.referenceMedian(), pairs.ratios(), "ms", goal));
+  }
   const char* collation = std::setlocale(LC_COLLATE, "");
   std::printf("list of %s: %zu entries (drives included); ls sorts in the locale %s\n",
               many.c_str(), entries, collation ? collation : "C");
-  const double lsF = bench::Measure([&] { bench::RunQuietly({"ls", "-f", many}); });
-  const double ls = bench::Measure([&] { bench::RunQuietly({"ls", many}); });
-  met &= Report("200,000 entries on screen", onScreen, "ms", "ls -f", lsF, kGoalOverUnsortedLs);
-  met &= Report("200,000 entries on screen", onScreen, "ms", "ls", ls, kGoalOverSortedLs);
 
   size_t added = 0;
+  const bench::CpuPressure pressure;
   const double markAndAdd = MarkAllAndAdd(data + "/marked", added);
   std::printf("\nF3 and F2 on %zu files\n", added);
-  met &= ReportLimit("mark and add 10,000 files", markAndAdd, "ms", kGoalMarkAndAddMs);
+  missed |= bench::Missed(bench::ReportLimit("mark and add 10,000 files", markAndAdd, "ms",
+                                             kGoalMarkAndAddMs, pressure.share()));
 
   const double memory = PeakMemoryMiB(many);
   std::printf("\npeak memory listing, marking and adding %d files\n", kManyFiles);
-  met &= ReportLimit("memory, 200,000 entries", memory, "MiB", kGoalMemoryMiB) && memory > 0;
-  return met ? 0 : 1;
+  missed |=
+      bench::Missed(bench::ReportLimit("memory, 200,000 entries", memory, "MiB", kGoalMemoryMiB)) ||
+      memory <= 0;
+  return missed ? 1 : 0;
 }

@@ -3,10 +3,11 @@
 // run. Not a test: run it by hand,
 //   build-dir/bench/runner/runner_bench [--file PATH] [--size-mib N] [--runs N]
 // The file is made when it is missing or has another size (200 MiB by
-// default, in the temporary directory) and is kept for later runs.
-// Goals: the windowed run takes at most 1.1 times the bare pty's time, and
-// shows the screen at most 60 times a second. The exit code is 0 when both
-// are met.
+// default, in the temporary directory under a name of its size) and is kept
+// for later runs. The two runs go by turns, N pairs (7).
+// Goals: the windowed run takes at most 1.1 times the bare pty's time,
+// judged from the pairs, and shows the screen at most 60 times a second.
+// The exit code is 1 when a goal was missed.
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -21,6 +22,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/support.h"
 #include "bench/table.h"
 #include "bench/viewer/text_generator.h"
 #include "os/environment.h"
@@ -95,9 +97,9 @@ double BarePty(const std::string& path) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  std::string path = (std::filesystem::temp_directory_path() / "jevo-runner-bench.txt").string();
+  std::string path;
   uint64_t mib = 200;
-  int runs = 3;
+  int runs = 7;
   for (int i = 1; i + 1 < argc; i += 2) {
     const std::string option = argv[i];
     if (option == "--file") {
@@ -108,40 +110,52 @@ int main(int argc, char** argv) {
       runs = std::max(1, std::atoi(argv[i + 1]));
     }
   }
+  // A file of each size of its own, so that runs of other sizes beside
+  // this one leave it alone; made under another name and put in place whole.
+  if (path.empty())
+    path = (std::filesystem::temp_directory_path() /
+            ("jevo-runner-bench-" + std::to_string(mib) + "MiB.txt"))
+               .string();
   const uint64_t size = mib << 20;
   std::error_code error;
   if (std::filesystem::file_size(path, error) != size) {
     std::printf("Making %s (%llu MiB)...\n", path.c_str(), (unsigned long long)mib);
-    if (!bench::GenerateText(path, size)) {
+    const std::string made = path + ".new." + std::to_string(getpid());
+    if (!bench::GenerateText(made, size) || std::rename(made.c_str(), path.c_str()) != 0) {
       std::fprintf(stderr, "cannot write %s\n", path.c_str());
+      std::remove(made.c_str());
       return 2;
     }
   }
 
-  // Both in turn, the best of each; the first runs also warm the page cache.
-  double bare = 1e9;
-  WindowedResult windowed{1e9, 0, false};
-  for (int run = 0; run < runs; ++run) {
-    bare = std::min(bare, BarePty(path));
-    const WindowedResult w = Windowed(path);
-    if (w.seconds < windowed.seconds) windowed = w;
-  }
+  // Both by turns; the first runs also warm the page cache. Every run shows
+  // the last line and keeps to the rate of updates.
+  bool lastLineShown = true;
+  double updatesPerSecond = 0;
+  const bench::Pairs pairs = bench::MeasurePairs(
+      [&] {
+        const WindowedResult w = Windowed(path);
+        lastLineShown = lastLineShown && w.lastLineShown;
+        updatesPerSecond = std::max(updatesPerSecond, w.updates / w.seconds);
+        return w.seconds;
+      },
+      [&] { return BarePty(path); }, runs);
 
-  const double ratio = windowed.seconds / bare;
-  const double updatesPerSecond = windowed.updates / windowed.seconds;
-  std::printf("file                 %s, %llu MiB\n", path.c_str(), (unsigned long long)mib);
-  std::printf("bare pty (script)    %8.3f s\n", bare);
-  std::printf("run window           %8.3f s  = %.3f x bare (goal <= 1.1)\n", windowed.seconds,
-              ratio);
-  std::printf("screen updates       %8d    = %.1f a second (goal <= 60)\n", windowed.updates,
-              updatesPerSecond);
-  std::printf("last line shown      %s\n", windowed.lastLineShown ? "yes" : "NO");
-  const bool met = ratio <= 1.1 && updatesPerSecond <= 60 && windowed.lastLineShown;
-  bench::AddTableRow({"windowed run of cat", bench::Figure(windowed.seconds, "s"),
-                      "bare pty (script) " + bench::Figure(bare, "s"), bench::Ratio(ratio),
-                      "<= 1.10 x", ratio <= 1.1 && windowed.lastLineShown});
-  bench::AddTableRow({"screen updates a second", bench::Figure(updatesPerSecond, "/s"), "-", "-",
-                      "<= 60 /s", updatesPerSecond <= 60});
-  std::printf("%s\n", met ? "goals met" : "GOALS NOT MET");
-  return met ? 0 : 1;
+  std::printf("file %s, %llu MiB\n", path.c_str(), (unsigned long long)mib);
+  const bench::Verdict window =
+      bench::ReportRatio("windowed run of cat", pairs.oursMedian(), "bare pty (script)",
+                         pairs.referenceMedian(), pairs.ratios(), "s", 1.1);
+  std::printf("last line shown in every run: %s\n", lastLineShown ? "yes" : "NO");
+  if (!lastLineShown)
+    bench::AddTableRow(
+        {"windowed run of cat: last line shown", "no", "-", "-", "every run", false});
+  // A rate the frame limit keeps, however busy the machine.
+  const bool rateKept = updatesPerSecond <= 60;
+  std::printf("screen updates a second, most: %.1f (goal <= 60) %s\n", updatesPerSecond,
+              bench::Result(rateKept, true));
+  bench::AddTableRow({"screen updates a second, most", bench::Figure(updatesPerSecond, "/s"), "-",
+                      "-", "<= 60 /s", rateKept});
+  const bool missed = bench::Missed(window) || !rateKept || !lastLineShown;
+  std::printf("%s\n", missed ? "GOALS NOT MET" : "goals met (or not judged)");
+  return missed ? 1 : 0;
 }

@@ -7,7 +7,9 @@
 // working directory whose archive configuration runs the tool; Select Files
 // marks and adds the files of files/, F9 names the archive, and the time is
 // taken from the name's Enter to the selection screen's help line coming
-// back. Each figure is the best of ROUNDS (3).
+// back. The runs of a round go one right after the other, so that a load
+// that comes and goes weighs on them alike: each figure is the median of
+// ROUNDS (5), and a goal is judged from the rounds' ratios.
 //
 // Small files: FILES (1000) small files with zip and with a tool that does
 // nothing, beside the same command lines, as JEVO builds them, run one
@@ -20,11 +22,11 @@
 // appending zip sample (zip -j -g), beside one zip run that takes them all.
 // Goal: JEVO within 1.2 times the one run.
 //
-// The exit code is 0 when every goal is met.
+// The exit code is 1 when a goal was missed.
 
 #include <poll.h>
-#include <spawn.h>
 #include <pty.h>
+#include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -35,10 +37,11 @@
 #include <filesystem>
 #include <fstream>
 #include <optional>
-#include <string_view>
 #include <string>
+#include <string_view>
 #include <vector>
 
+#include "bench/support.h"
 #include "bench/table.h"
 #include "config/config_files.h"
 #include "os/command.h"
@@ -127,8 +130,7 @@ double SecondsSince(Clock::time_point start) {
 // The working directory: the defaults, the archive configuration of `tool`
 // with arc/ as its target, and `files` files of `size` bytes in files/.
 // Returns the command lines an archive run of them into "arc" gives.
-std::vector<std::string> Prepare(const std::string& dir, const Tool& tool, int files,
-                                 size_t size) {
+std::vector<std::string> Prepare(const std::string& dir, const Tool& tool, int files, size_t size) {
   fs::remove_all(dir);
   fs::create_directories(dir + "/files");
   fs::create_directories(dir + "/arc");
@@ -261,23 +263,19 @@ size_t StartedDirectly(const std::vector<std::string>& lines) {
   }));
 }
 
-// Prints a figure beside its reference; a goal of 0 is none, only shown.
-bool Check(const char* what, double ours, const char* reference, double theirs, double goal) {
-  const double ratio = ours / theirs;
-  const bool ok = goal == 0 || ratio <= goal;
-  char goalText[32] = "-";
-  if (goal > 0) std::snprintf(goalText, sizeof goalText, "<= %.2f x", goal);
-  std::printf("%-44s JEVO %7.3f s  %s %7.3f s  = %.2f x (goal %s)\n", what, ours, reference,
-              theirs, ratio, goalText);
-  bench::AddTableRow({what, bench::Figure(ours, "s"),
-                      std::string(reference) + " " + bench::Figure(theirs, "s"),
-                      bench::Ratio(ratio), goalText, ok});
-  return ok;
+// Prints JEVO's figures beside a reference's, taken in the same rounds; a
+// goal of 0 is none, only shown. False when the goal was missed.
+bool Check(const std::string& what, const std::vector<double>& jevo, const char* reference,
+           const std::vector<double>& theirs, double goal) {
+  std::vector<double> ratios;
+  for (size_t i = 0; i < jevo.size(); ++i) ratios.push_back(jevo[i] / theirs[i]);
+  return !bench::Missed(bench::ReportRatio(what, bench::Median(jevo), reference,
+                                           bench::Median(theirs), ratios, "s", goal));
 }
 
-// The best figures of the rounds: JEVO, the reference, the sh -c loop.
-struct Best {
-  double jevo = 1e9, reference = 1e9, shell = 1e9;
+// The figures of the rounds: JEVO, the reference, the sh -c loop.
+struct Rounds {
+  std::vector<double> jevo, reference, shell;
 };
 
 }  // namespace
@@ -285,9 +283,13 @@ struct Best {
 int main(int argc, char** argv) {
   if (argc == 3 && std::string_view(argv[1]) == "--run-lines") return RunLines(argv[2]);
   const int files = argc > 1 ? std::max(1, std::atoi(argv[1])) : 1000;
-  const int rounds = argc > 2 ? std::max(1, std::atoi(argv[2])) : 3;
+  const int rounds = argc > 2 ? std::max(1, std::atoi(argv[2])) : 5;
   const int bigFiles = argc > 3 ? std::max(1, std::atoi(argv[3])) : 400;
-  const std::string dir = (fs::temp_directory_path() / "jevo-runs-bench").string();
+  std::string dir = (fs::temp_directory_path() / "jevo-runs-bench-XXXXXX").string();
+  if (!mkdtemp(dir.data())) {
+    std::perror("mkdtemp");
+    return 2;
+  }
   const auto fresh = [&] {
     fs::remove_all(dir + "/arc");
     fs::create_directories(dir + "/arc");
@@ -301,7 +303,7 @@ int main(int argc, char** argv) {
   } runs[] = {{{"zip", "/usr/bin/", "zip", "-j"}, 1.15},
               {{"a tool that does nothing", "/bin/", "true", ""}, 0}};
   for (const auto& [tool, goal] : runs) {
-    Best best;
+    Rounds taken;
     size_t direct = 0;
     for (int round = 0; round < rounds; ++round) {
       const std::vector<std::string> lines = Prepare(dir, tool, files, 0);
@@ -313,19 +315,22 @@ int main(int argc, char** argv) {
       const double s = ThroughShell(dir, lines);
       if (j < 0 || d < 0 || s < 0) {
         std::fprintf(stderr, "%s: a run could not be done\n", tool.name);
+        fs::remove_all(dir);
         return 2;
       }
-      best = {std::min(best.jevo, j), std::min(best.reference, d), std::min(best.shell, s)};
+      taken.jevo.push_back(j);
+      taken.reference.push_back(d);
+      taken.shell.push_back(s);
     }
     std::printf("%s: %zu of %d command lines start the program without a shell\n", tool.name,
                 direct, files);
     const std::string what = std::to_string(files) + " archive runs, " + tool.name;
-    met = Check(what.c_str(), best.jevo, "loop without shell", best.reference, goal) && met;
-    Check(what.c_str(), best.jevo, "sh -c loop", best.shell, 0);
+    met = Check(what, taken.jevo, "loop without shell", taken.reference, goal) && met;
+    Check(what, taken.jevo, "sh -c loop", taken.shell, 0);
   }
 
   const Tool appending{"zip -g", "/usr/bin/", "zip", "-j -g"};
-  Best best;
+  Rounds taken;
   for (int round = 0; round < rounds; ++round) {
     const std::vector<std::string> lines = Prepare(dir, appending, bigFiles, 1 << 20);
     const double j = ThroughJevo(dir);
@@ -339,13 +344,14 @@ int main(int argc, char** argv) {
     const double o = Timed(oneRun, dir);
     if (j < 0 || o < 0) {
       std::fprintf(stderr, "zip -g: a run could not be done\n");
+      fs::remove_all(dir);
       return 2;
     }
-    best.jevo = std::min(best.jevo, j);
-    best.reference = std::min(best.reference, o);
+    taken.jevo.push_back(j);
+    taken.reference.push_back(o);
   }
   const std::string what = std::to_string(bigFiles) + " runs of 1 MiB files, zip -g";
-  met = Check(what.c_str(), best.jevo, "one zip run", best.reference, 1.2) && met;
+  met = Check(what, taken.jevo, "one zip run", taken.reference, 1.2) && met;
 
   fs::remove_all(dir);
   std::printf("%s\n", met ? "goals met" : "GOALS NOT MET");

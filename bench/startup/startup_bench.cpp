@@ -6,8 +6,10 @@
 //
 // A start is timed from just before the fork to the moment the program's
 // marker text has come out of the pty: the menu's help line for JEVO, the
-// last row for the reference. JEVO passes when its median is within five
-// times the reference's and under 10 ms; the exit code is 0 then, else 1.
+// last row for the reference. The two start by turns; JEVO passes when the
+// pairs put it within five times the reference and its median is under
+// 10 ms (a time the machine's load may hide: not judged when it was busy);
+// the exit code is 1 when a goal was missed.
 
 #include <poll.h>
 #include <pty.h>
@@ -23,6 +25,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/support.h"
 #include "bench/table.h"
 #include "config/config_files.h"
 
@@ -80,11 +83,6 @@ double TimeStart(const Program& program, const std::string& dir) {
   return ms;
 }
 
-double Median(std::vector<double> v) {
-  std::sort(v.begin(), v.end());
-  return v[v.size() / 2];
-}
-
 // A directory with a defaults file and the two configurations JEVO needs.
 std::string MakeConfiguredDirectory() {
   std::string dir = (std::filesystem::temp_directory_path() / "jevo-startup-bench-XXXXXX").string();
@@ -116,6 +114,7 @@ int main(int argc, char** argv) {
   std::vector<double> times[2];
   // Warm the caches, then interleave the two so both see the same machine.
   for (int i = 0; i < 3; ++i) TimeStart(reference, dir), TimeStart(jevo, dir);
+  const bench::CpuPressure pressure;
   for (int i = 0; i < rounds; ++i) {
     for (int which = 0; which < 2; ++which) {
       const double ms = TimeStart(which == 0 ? reference : jevo, dir);
@@ -129,17 +128,21 @@ int main(int argc, char** argv) {
   std::filesystem::current_path("/");
   std::filesystem::remove_all(dir);
 
-  const double ref = Median(times[0]), mine = Median(times[1]);
+  const double ref = bench::Median(times[0]), mine = bench::Median(times[1]);
   std::printf("%-26s median %6.2f ms  fastest %6.2f ms  (%d runs)\n", reference.name, ref,
               *std::min_element(times[0].begin(), times[0].end()), rounds);
   std::printf("%-26s median %6.2f ms  fastest %6.2f ms  (%d runs)\n", jevo.name, mine,
               *std::min_element(times[1].begin(), times[1].end()), rounds);
-  const double ratio = mine / ref;
-  const bool ok = ratio <= 5.0 && mine < 10.0;
+  std::vector<double> ratios;
+  for (int i = 0; i < rounds; ++i) ratios.push_back(times[1][i] / times[0][i]);
+  const double ratio = bench::Median(ratios);
+  const bench::Verdict verdict =
+      bench::Both(bench::RatioAtMost(ratios, 5.0), bench::TimeGoal(mine < 10.0, pressure.share()));
   bench::AddTableRow({"start to the first menu (median)", bench::Figure(mine, "ms"),
                       std::string(reference.name) + " " + bench::Figure(ref, "ms"),
-                      bench::Ratio(ratio), "<= 5 x, < 10 ms", ok});
+                      bench::Ratio(ratio), "<= 5 x, < 10 ms", verdict.met, verdict.measured,
+                      verdict.why});
   std::printf("JEVO / reference: %.2f (limit 5, and under 10 ms): %s\n", ratio,
-              ok ? "ok" : "TOO SLOW");
-  return ok ? 0 : 1;
+              bench::Result(verdict).c_str());
+  return bench::Missed(verdict) ? 1 : 0;
 }
