@@ -11,6 +11,8 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <functional>
 #include <string>
@@ -142,6 +144,35 @@ inline bool RunQuietly(const std::vector<std::string>& argv) {
   int status = 0;
   ::waitpid(pid, &status, 0);
   return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+// The data of a benchmark in the folder `data`, made by make(folder) unless
+// data/stamp holds `stamp`, and kept for later runs. It is made in a folder
+// beside and put in place whole, so that a run beside this one sees all of
+// it or none; data of another layout goes. False when it cannot be made.
+inline bool DataOnce(const std::string& data, const std::string& stamp,
+                     const std::function<void(const std::string&)>& make) {
+  namespace fs = std::filesystem;
+  const auto stamped = [&] {
+    std::ifstream in(data + "/stamp");
+    std::string line;
+    return std::getline(in, line) && line == stamp;
+  };
+  if (stamped()) return true;
+  std::printf("making the data under %s (once) ...\n", data.c_str());
+  std::fflush(stdout);
+  const std::string made = data + ".new." + std::to_string(::getpid());
+  std::error_code error;
+  fs::remove_all(made, error);
+  if (!fs::create_directory(made, error)) return false;
+  make(made);
+  std::ofstream(made + "/stamp") << stamp << "\n";
+  if (std::rename(made.c_str(), data.c_str()) != 0 && !stamped()) {
+    fs::remove_all(data, error);
+    if (std::rename(made.c_str(), data.c_str()) != 0) return stamped();
+  }
+  fs::remove_all(made, error);  // another run put its own in place first
+  return true;
 }
 
 // Makes an empty file (nothing when it exists).

@@ -57,21 +57,6 @@ void MakeTree(const std::string& root) {
   for (std::thread& w : workers) w.join();
 }
 
-bool HasStamp(const std::string& data) {
-  std::ifstream in(data + "/stamp");
-  std::string line;
-  return std::getline(in, line) && line == kLayoutStamp;
-}
-
-void MakeData(const std::string& data) {
-  if (HasStamp(data)) return;
-  std::printf("making the data under %s (once) ...\n", data.c_str());
-  std::fflush(stdout);
-  ::mkdir(data.c_str(), 0755);
-  MakeTree(data + "/tree");
-  std::ofstream(data + "/stamp") << kLayoutStamp << "\n";
-}
-
 bool Available(const std::string& program) {
   return bench::RunQuietly({program, "--version"});
 }
@@ -87,7 +72,11 @@ int main(int argc, char** argv) {
   const char* tmp = std::getenv("TMPDIR");
   const std::string data =
       argc > 1 ? argv[1] : std::string(tmp && *tmp ? tmp : "/tmp") + "/jevo-dirtree-bench";
-  MakeData(data);
+  if (!bench::DataOnce(data, kLayoutStamp,
+                       [](const std::string& dir) { MakeTree(dir + "/tree"); })) {
+    std::fprintf(stderr, "cannot make %s\n", data.c_str());
+    return 2;
+  }
   const std::string tree = data + "/tree";
 
   size_t directories = 0;

@@ -58,18 +58,6 @@ void MakeFlat(const std::string& dir, int count) {
   for (std::thread& w : workers) w.join();
 }
 
-void MakeData(const std::string& data) {
-  std::ifstream in(data + "/stamp");
-  std::string line;
-  if (std::getline(in, line) && line == kLayoutStamp) return;
-  std::printf("making the data under %s (once) ...\n", data.c_str());
-  std::fflush(stdout);
-  ::mkdir(data.c_str(), 0755);
-  MakeFlat(data + "/many", kManyFiles);
-  MakeFlat(data + "/marked", kMarkedFiles);
-  std::ofstream(data + "/stamp") << kLayoutStamp << "\n";
-}
-
 // The directory list of the selection screen on a screen of its own (read,
 // sorted and drawn with the details of the rows shown, then presented) by
 // turns with `reference`, a program run on the same directory.
@@ -143,7 +131,13 @@ int main(int argc, char** argv) {
   const char* tmp = std::getenv("TMPDIR");
   const std::string data =
       argc > 1 ? argv[1] : std::string(tmp && *tmp ? tmp : "/tmp") + "/jevo-lists-bench";
-  MakeData(data);
+  if (!bench::DataOnce(data, kLayoutStamp, [](const std::string& dir) {
+        MakeFlat(dir + "/many", kManyFiles);
+        MakeFlat(dir + "/marked", kMarkedFiles);
+      })) {
+    std::fprintf(stderr, "cannot make %s\n", data.c_str());
+    return 2;
+  }
   const std::string many = data + "/many";
   bool missed = false;
 

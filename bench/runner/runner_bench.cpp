@@ -111,21 +111,14 @@ int main(int argc, char** argv) {
     }
   }
   // A file of each size of its own, so that runs of other sizes beside
-  // this one leave it alone; made under another name and put in place whole.
+  // this one leave it alone.
   if (path.empty())
     path = (std::filesystem::temp_directory_path() /
             ("jevo-runner-bench-" + std::to_string(mib) + "MiB.txt"))
                .string();
-  const uint64_t size = mib << 20;
-  std::error_code error;
-  if (std::filesystem::file_size(path, error) != size) {
-    std::printf("Making %s (%llu MiB)...\n", path.c_str(), (unsigned long long)mib);
-    const std::string made = path + ".new." + std::to_string(getpid());
-    if (!bench::GenerateText(made, size) || std::rename(made.c_str(), path.c_str()) != 0) {
-      std::fprintf(stderr, "cannot write %s\n", path.c_str());
-      std::remove(made.c_str());
-      return 2;
-    }
+  if (!bench::TextOfSize(path, mib << 20)) {
+    std::fprintf(stderr, "cannot write %s\n", path.c_str());
+    return 2;
   }
 
   // Both by turns; the first runs also warm the page cache. Every run shows

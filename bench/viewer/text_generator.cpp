@@ -1,5 +1,8 @@
 #include "bench/viewer/text_generator.h"
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <charconv>
 #include <cstdio>
 #include <memory>
@@ -107,6 +110,15 @@ bool GenerateText(const std::string& path, uint64_t size, TextShape shape) {
     written += buffer.size();
   }
   return std::fflush(file.get()) == 0;
+}
+
+bool TextOfSize(const std::string& path, uint64_t size, TextShape shape) {
+  struct stat st;
+  if (::stat(path.c_str(), &st) == 0 && uint64_t(st.st_size) == size) return true;
+  const std::string made = path + ".new." + std::to_string(::getpid());
+  if (GenerateText(made, size, shape) && std::rename(made.c_str(), path.c_str()) == 0) return true;
+  std::remove(made.c_str());
+  return false;
 }
 
 }  // namespace bench

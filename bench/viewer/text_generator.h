@@ -27,4 +27,10 @@ enum class TextShape {
 // Returns false when the file cannot be written.
 bool GenerateText(const std::string& path, uint64_t size, TextShape shape = TextShape::Lines);
 
+// The text of `size` bytes at path, generated unless a file of that size is
+// there: under another name first, then put in place whole, so that a run
+// of another benchmark beside this one never reads half of it. False when
+// it cannot be made.
+bool TextOfSize(const std::string& path, uint64_t size, TextShape shape = TextShape::Lines);
+
 }  // namespace bench

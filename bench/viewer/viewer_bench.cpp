@@ -313,20 +313,24 @@ std::string Ratio(double value, const char* suffix = "") {
 
 // Makes the file unless it is there with the size asked for.
 bool Prepare(const std::string& path, uint64_t size, bench::TextShape shape) {
-  struct stat st;
-  if (::stat(path.c_str(), &st) == 0 && uint64_t(st.st_size) == size) return true;
-  std::printf("Generating %llu MiB of text in %s ...\n", (unsigned long long)(size >> 20),
-              path.c_str());
-  if (bench::GenerateText(path, size, shape)) return true;
+  std::printf("The text: %llu MiB in %s (made when it is not there)\n",
+              (unsigned long long)(size >> 20), path.c_str());
+  std::fflush(stdout);
+  if (bench::TextOfSize(path, size, shape)) return true;
   std::printf("cannot write %s\n", path.c_str());
   return false;
 }
 
+// A file of the temporary directory of its size's own, so that runs of
+// other sizes beside this one leave it alone.
+std::string TempFileOfSize(const std::string& name, uint64_t size) {
+  return (std::filesystem::temp_directory_path() /
+          (name + "-" + std::to_string(size >> 20) + "MiB.txt"))
+      .string();
+}
+
 int main(int argc, char** argv) {
-  const std::filesystem::path temp = std::filesystem::temp_directory_path();
-  // The names carry the text's version: an older text lacks the accented word.
-  std::string path = (temp / "jevo-viewer-bench-2.txt").string();
-  const std::string longLinePath = (temp / "jevo-viewer-long-line.txt").string();
+  std::string path;
   uint64_t size = kFullSize;
   uint64_t longLineSize = uint64_t(100) << 20;
   int runs = 3;
@@ -338,6 +342,9 @@ int main(int argc, char** argv) {
     if (option == "--runs") runs = std::max(1, std::atoi(argv[i + 1]));
   }
   atFullSize = size >= kFullSize;
+  // The names carry the text's version: an older text lacks the accented word.
+  if (path.empty()) path = TempFileOfSize("jevo-viewer-bench-2", size);
+  const std::string longLinePath = TempFileOfSize("jevo-viewer-long-line", longLineSize);
   // The references fold case by the same locale as the browser.
   ::setenv("LC_ALL", "C.UTF-8", 1);
   if (!Prepare(path, size, bench::TextShape::Lines) ||

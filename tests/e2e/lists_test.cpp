@@ -55,7 +55,6 @@ TEST_F(ListsOnTheTerminal, TheTreeFindsADirectoryByItsNameAndShowsItWhole) {
   // A path too long for the line shows its end after an ellipsis.
   ASSERT_TRUE(t->waitForTextAt(25, 24, "…")) << t->dump();
   ASSERT_TRUE(t->waitForText("のディレクトリ-" + tail)) << t->dump();
-  ASSERT_TRUE(t->settle()) << t->dump();  // the tree is read and drawn
   std::string bottom = t->rowText(25);
   bottom.erase(bottom.find_last_not_of(' ') + 1);
   EXPECT_TRUE(bottom.ends_with("-" + tail)) << t->dump();

@@ -26,6 +26,7 @@ class Output {
     ::unlink(path_.c_str());
   }
   int fd() const { return fd_; }
+  const std::string& path() const { return path_; }
   std::string text() const {
     std::string text(size_t(::lseek(fd_, 0, SEEK_END)), '\0');
     EXPECT_EQ(::pread(fd_, text.data(), text.size(), 0), ssize_t(text.size()));
@@ -74,12 +75,8 @@ TEST(RunForOutput, KillsAProgramThatDoesNotEndInTime) {
 }
 
 TEST(RunForOutput, TellsWhyAProgramCouldNotStart) {
-  const Output out;
-  const std::string plain = std::filesystem::temp_directory_path() / "output-test-plain";
-  {
-    std::FILE* f = std::fopen(plain.c_str(), "w");
-    std::fclose(f);
-  }
+  const Output out, notAProgram;
+  const std::string& plain = notAProgram.path();  // a file without the right to run it
   for (const auto& [program, error] :
        {std::pair{std::string("/nonexistent/tool"), ENOENT}, std::pair{plain, EACCES}}) {
     const OutputRun run =
@@ -87,7 +84,6 @@ TEST(RunForOutput, TellsWhyAProgramCouldNotStart) {
     EXPECT_EQ(run.end, OutputRun::End::NotStarted) << program;
     EXPECT_EQ(run.execError, error) << program;
   }
-  ::unlink(plain.c_str());
   EXPECT_EQ(out.text(), "");
 }
 

@@ -17,6 +17,7 @@
 #include "os/shell_quote.h"
 #include "terminal/console.h"
 #include "terminal/headless_backend.h"
+#include "tests/dialogs/scratch_dir.h"
 
 namespace runner {
 namespace {
@@ -93,8 +94,8 @@ TEST_F(RunInWindowTest, AnEmptyWriteDrawsNothing) {
 }
 
 TEST_F(RunInWindowTest, InvalidWindowsRunNothing) {
-  const std::string marker = std::filesystem::temp_directory_path() / "run-in-window-marker";
-  std::filesystem::remove(marker);
+  const test_support::ScratchDir scratch;
+  const std::string marker = scratch / "marker";
   for (screen::Rect w : {screen::Rect{0, 5, 30, 9}, screen::Rect{11, 0, 30, 9},
                          screen::Rect{31, 5, 30, 9}, screen::Rect{11, 10, 30, 9}}) {
     const auto before = screen().cells();
@@ -197,16 +198,13 @@ TEST_F(RunInWindowTest, TheOutcomeTellsHowTheChildEnded) {
 // (a script whose interpreter is missing) is not found: no interpreter is
 // started in its place to say so.
 TEST_F(RunInWindowTest, AProgramStartedDirectlyThatCannotBeExecutedIsNotFound) {
-  const std::filesystem::path dir =
-      std::filesystem::temp_directory_path() / ("run-in-window-" + std::to_string(getpid()));
-  std::filesystem::create_directories(dir);
-  const std::string script = dir / "tool";
+  const test_support::ScratchDir scratch;
+  const std::string script = scratch / "tool";
   std::ofstream(script) << "#!/nonexistent/sh\necho ran\n";
   std::filesystem::permissions(script, std::filesystem::perms::owner_all);
   EXPECT_EQ(run("exec " + os::ShellQuote(script)),
             (os::RunOutcome{os::RunOutcome::End::NotFound, ENOENT}));
   EXPECT_EQ(row(5), "....................");
-  std::filesystem::remove_all(dir);
 }
 
 // The stop key ends the run's whole group, also for a tool that ignores the
@@ -222,14 +220,15 @@ TEST_F(RunInWindowTest, TheStopKeyEndsAToolThatWillNotStop) {
 }
 
 TEST_F(RunInWindowTest, TheRunEndsWhenAProcessLeftBehindStillHoldsThePty) {
-  const std::string pidFile = std::filesystem::temp_directory_path() / "run-in-window-left-behind";
-  EXPECT_TRUE(run("echo start; setsid sh -c 'echo $$ > " + pidFile + "; exec sleep 1000' & exit 0")
+  const test_support::ScratchDir scratch;
+  const std::string pidFile = scratch / "left-behind";
+  EXPECT_TRUE(run("echo start; setsid sh -c 'echo $$ > " + os::ShellQuote(pidFile) +
+                  "; exec sleep 1000' & exit 0")
                   .succeeded());
   EXPECT_EQ(row(5), "start...............");
   std::ifstream in(pidFile);
   pid_t left = 0;
   if (in >> left && left > 0) ::kill(left, SIGKILL);
-  std::filesystem::remove(pidFile);
 }
 
 // Whether a process is there: not gone, nor a zombie waiting for its reaper.
