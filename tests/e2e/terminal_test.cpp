@@ -177,7 +177,7 @@ INSTANTIATE_TEST_SUITE_P(Sgr, TerminalColours,
                                          ColourCase{"38;2;10;20;30;47", true, kRgbColour, 7}),
                          [](const testing::TestParamInfo<ColourCase>& info) {
                            return test_support::TestName(info.param.sgr) +
-                                  (info.param.boldIsBright ? "_BoldIsBright" : "");
+                                  (info.param.boldIsBright ? "" : "_BoldNotBright");
                          });
 
 TEST(TerminalAttributes, DosAttributeMapsToAnsiColoursAndBack) {

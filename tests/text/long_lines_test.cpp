@@ -159,7 +159,7 @@ INSTANTIATE_TEST_SUITE_P(
                   "\xC3", "\x80\x80", "\xE4\xB8", "\xEF\xBF\xBD", "\x01"}},
         Alphabet{"MostlyWideAndBroken",
                  {"\xE4\xB8\xAD\xE6\x96\x87", "\t", "\xC3\xA9", "x", "\xF0\x9F\x98", "\xBF"}},
-        Alphabet{"MostlyWideAndBrokenReadAsPc",
+        Alphabet{"WideAndBrokenAsPc",
                  {"\xE4\xB8\xAD\xE6\x96\x87", "\t", "\xC3\xA9", "x", "\xF0\x9F\x98", "\xBF"},
                  os::TextReading::Pc}),
     [](const auto& info) { return std::string(info.param.name); });
