@@ -177,6 +177,7 @@ void AdoptOrphans() {
 
 std::vector<std::string> EndProcessesBelowThisOne() {
   std::vector<std::string> ended;
+  std::vector<pid_t> killed;
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
   for (;;) {
     std::vector<pid_t> below = ProcessTree(::getpid());
@@ -184,10 +185,13 @@ std::vector<std::string> EndProcessesBelowThisOne() {
     if (below.empty() || std::chrono::steady_clock::now() >= deadline) break;
     for (pid_t pid : below) {
       if (!Alive(pid)) continue;
-      std::ifstream comm(Proc(pid) + "/comm");
-      std::string name;
-      std::getline(comm, name);
-      ended.push_back(std::to_string(pid) + " (" + name + ")");
+      if (std::find(killed.begin(), killed.end(), pid) == killed.end()) {
+        std::ifstream comm(Proc(pid) + "/comm");
+        std::string name;
+        std::getline(comm, name);
+        ended.push_back(std::to_string(pid) + " (" + name + ")");
+        killed.push_back(pid);
+      }
       ::kill(pid, SIGKILL);
     }
     // Those whose parent is gone come to this process; the rest go with
