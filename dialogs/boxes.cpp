@@ -63,12 +63,20 @@ screen::Rect OpenMessageBox(std::string_view text, std::string_view title, int t
   return interior;
 }
 
+// What a message box's last line says: its own keys, then the extra one.
+std::string KeysLine(std::string_view keys, const BoxKey* extra) {
+  std::string line(keys);
+  if (extra) (line += "    ") += extra->name;
+  return line;
+}
+
 // Waits in an open message box, as a line read from the console does:
 // typed keys echo at the cursor and are thrown away, until a key that
-// `ends` takes; F1 calls `help` when there is one. Returns that key and
-// closes the box.
+// `ends` takes; F1 calls `help` when there is one, the extra key its
+// action. Returns the key that ended it and closes the box.
 terminal::Key AwaitKeyInMessageBox(const std::function<bool(terminal::Key)>& ends,
-                                   const std::function<void()>& help = nullptr) {
+                                   const std::function<void()>& help = nullptr,
+                                   const BoxKey* extra = nullptr) {
   terminal::Console& console = TheConsole();
   console.bell();
   for (;;) {
@@ -77,7 +85,9 @@ terminal::Key AwaitKeyInMessageBox(const std::function<bool(terminal::Key)>& end
       CloseBox();
       return key;
     }
-    if (key == terminal::kbF1 && help) {
+    if (extra && key == extra->key) {
+      extra->action();
+    } else if (key == terminal::kbF1 && help) {
       help();
     } else if (key == terminal::kbBack) {
       console.writeText("\b \b");
@@ -199,19 +209,23 @@ void FileMessageBox(std::string_view message, std::string_view title, std::strin
   MessageBoxAt(UpperCase(message) + ": " + std::string(file), title, kMessageBoxTop);
 }
 
-void MessageBoxAt(std::string_view text, std::string_view title, int top) {
-  const screen::Rect interior = OpenMessageBox(text, title, top, kMessageBoxRows);
-  WriteCentred(interior, 4, "Press Enter.", kPressEnterText);
-  AwaitKeyInMessageBox([](terminal::Key key) { return key == terminal::kbEnter; });
-}
-
-bool MessageBoxGoOnOrStop(std::string_view text, std::string_view title, int top,
-                          std::string_view keys, const std::function<void()>& help) {
+void MessageBoxAt(std::string_view text, std::string_view title, int top, const BoxKey* extra) {
+  const std::string keys = KeysLine("Press Enter.", extra);
   const screen::Rect interior =
       OpenMessageBox(text, title, top, kMessageBoxRows, screen::TextColumns(keys));
   WriteCentred(interior, 4, keys, kPressEnterText);
+  AwaitKeyInMessageBox([](terminal::Key key) { return key == terminal::kbEnter; }, nullptr, extra);
+}
+
+bool MessageBoxGoOnOrStop(std::string_view text, std::string_view title, int top,
+                          std::string_view keys, const std::function<void()>& help,
+                          const BoxKey* extra) {
+  const std::string line = KeysLine(keys, extra);
+  const screen::Rect interior =
+      OpenMessageBox(text, title, top, kMessageBoxRows, screen::TextColumns(line));
+  WriteCentred(interior, 4, line, kPressEnterText);
   const terminal::Key key = AwaitKeyInMessageBox(
-      [](terminal::Key k) { return k == terminal::kbEnter || k == terminal::kbEsc; }, help);
+      [](terminal::Key k) { return k == terminal::kbEnter || k == terminal::kbEsc; }, help, extra);
   return key == terminal::kbEnter;
 }
 

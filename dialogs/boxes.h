@@ -6,6 +6,7 @@
 #include "screen/colour_set.h"
 #include "screen/geometry.h"
 #include "screen/screen.h"
+#include "terminal/keys.h"
 
 namespace dialogs {
 
@@ -62,15 +63,24 @@ void MessageBox(std::string_view message, std::string_view title);
 // A message about a file: the message in capitals and, when there is a
 // file, ": " and its name as spelt.
 void FileMessageBox(std::string_view message, std::string_view title, std::string_view file);
+// A key a message box acts on without closing, named on its keys line
+// after the keys that close it ("F3: Show Output").
+struct BoxKey {
+  terminal::Key key;
+  std::string_view name;
+  std::function<void()> action;
+};
 // The same box with its interior from row `top` down (MessageBox's starts
 // on row 10), for one that must leave what is above it in sight, and with
 // the text as given: a text that names a file keeps the name's spelling.
-void MessageBoxAt(std::string_view text, std::string_view title, int top);
+void MessageBoxAt(std::string_view text, std::string_view title, int top,
+                  const BoxKey* extra = nullptr);
 // The same box with `keys`, saying what Enter and Esc do, in place of
 // "Press Enter.": it waits for one of the two and returns true for Enter;
 // F1 there calls `help`.
 bool MessageBoxGoOnOrStop(std::string_view text, std::string_view title, int top,
-                          std::string_view keys, const std::function<void()>& help);
+                          std::string_view keys, const std::function<void()>& help,
+                          const BoxKey* extra = nullptr);
 // The first row of a message box's interior, and how many rows it has.
 inline constexpr int kMessageBoxTop = 10, kMessageBoxRows = 6;
 // The same box without "Press Enter." and without waiting; HideNotice closes it.

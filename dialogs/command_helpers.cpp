@@ -10,10 +10,12 @@
 
 #include "dialogs/boxes.h"
 #include "dialogs/child_environment.h"
+#include "dialogs/run_output.h"
 #include "os/command.h"
 #include "os/files.h"
 #include "os/process_foreground.h"
 #include "runner/run_in_window.h"
+#include "runner/terminal_text.h"
 #include "terminal/console.h"
 
 namespace dialogs {
@@ -87,6 +89,13 @@ os::RunOutcome RunOnTerminal(std::string_view command, Pause pause, const RunSub
   return outcome;
 }
 
+// The stop hint on the first row goes once the tool has ended, unless its
+// output has taken the row.
+void TakeStopLineBack(screen::Screen& screen) {
+  if (screen.rowText(1, 1, int(kStopHint.size())) == kStopHint)
+    screen.fill({1, 1, screen.width(), 1}, U' ', kTerminalAttr);
+}
+
 // A terminal that cannot be handed over gets the same on its screen: the
 // command runs on a pty drawn over the whole of it, cleared first, with the
 // whole screen as the text window for the pause, and the screen as it was
@@ -104,10 +113,16 @@ os::RunOutcome RunOnScreen(std::string_view command, Pause pause, const RunSubje
   console.setTextAttr(kTerminalAttr);
   console.clearTextWindow();
   console.writeText(StopLine());
+  runner::TerminalText kept(whole.height(), 1);
   const os::RunOutcome outcome = runner::RunInWindow(
-      {.command = command, .window = whole, .attr = kTerminalAttr}, ChildEnvironment());
+      {.command = command, .window = whole, .attr = kTerminalAttr, .output = &kept},
+      ChildEnvironment());
+  TakeStopLineBack(screen);
   const std::string report = OutcomeText(outcome, subject);
-  if (PausesAfter(outcome, report, pause)) runner::PauseAfterRun(report);
+  if (PausesAfter(outcome, report, pause)) {
+    const std::string title = OutputTitle(subject), text = kept.text();
+    runner::PauseAfterRun(report, [&] { ShowOutput(title, text); });
+  }
 
   console.showHeldFrame();
   screen.restore(saved);
@@ -130,28 +145,43 @@ bool RunOnWholeScreen(std::string_view command, Pause pause, const RunSubject& s
       .succeeded();
 }
 
-// The report of a windowed run goes below the run window, so that the
-// tool's last lines stay in sight: one blank row, then the box's frame.
-void ReportBelow(const screen::Rect& window, const std::string& report) {
-  MessageBoxAt(report, kErrorTitle, ReportTop(window));
+runner::RunRequest InWindow(std::string_view command, const screen::Rect& window,
+                            runner::TerminalText& kept) {
+  return {.command = command, .window = window, .attr = kRunAttr, .output = &kept};
 }
 
-runner::RunRequest InWindow(std::string_view command, const screen::Rect& window,
-                            std::string* transcript = nullptr) {
-  return {.command = command, .window = window, .attr = kRunAttr, .transcript = transcript};
-}
+// How a windowed run went: its report, empty when it succeeded, and
+// whether it ran, leaving output to read.
+struct WindowedRun {
+  std::string report;
+  bool ran = false;
+};
 
 // The windowed run itself, with the stop hint on the frame while the tool
-// runs, and only then: not while its report or the pause waits. Gives the
-// run's report, empty when it succeeded.
-std::string RunAndReport(std::string_view command, const screen::Rect& window,
-                         const RunSubject& subject, std::string* transcript) {
-  std::optional<os::RunOutcome> outcome = MissingProgram(subject);
-  if (!outcome) {
-    const FrameLineText hint(FrameLineText::Place::BottomCentre, kStopHint);
-    outcome = runner::RunInWindow(InWindow(command, window, transcript), ChildEnvironment());
-  }
-  return OutcomeText(*outcome, subject);
+// runs, and only then: not while its report or the pause waits.
+WindowedRun RunAndReport(std::string_view command, const screen::Rect& window,
+                         const RunSubject& subject, runner::TerminalText& kept) {
+  if (const auto missing = MissingProgram(subject)) return {OutcomeText(*missing, subject)};
+  const FrameLineText hint(FrameLineText::Place::BottomCentre, kStopHint);
+  const os::RunOutcome outcome =
+      runner::RunInWindow(InWindow(command, window, kept), ChildEnvironment());
+  return {OutcomeText(outcome, subject), outcome.end != End::NotStarted};
+}
+
+// The report of a windowed run goes below the run window, so that the
+// tool's last lines stay in sight: one blank row, then the box's frame. F3
+// there shows the run's output, when it ran. With `goOnOrStop` the box says
+// what Enter and Esc do and returns true for Enter.
+bool ReportBelow(const screen::Rect& window, const WindowedRun& run, const RunSubject& subject,
+                 const std::string& output, const BatchKeys* goOnOrStop = nullptr) {
+  const std::string title = OutputTitle(subject);
+  const BoxKey showOutput = ShowOutputKey(title, output);
+  const BoxKey* extra = run.ran ? &showOutput : nullptr;
+  if (goOnOrStop)
+    return MessageBoxGoOnOrStop(run.report, kErrorTitle, ReportTop(window), goOnOrStop->goOnOrStop,
+                                goOnOrStop->help, extra);
+  MessageBoxAt(run.report, kErrorTitle, ReportTop(window), extra);
+  return true;
 }
 
 }  // namespace
@@ -171,39 +201,51 @@ bool RunDosCommandAndWait(std::string_view command, const RunSubject& subject) {
 }
 
 bool RunCommandInWindow(std::string_view command, const screen::Rect& window,
-                        const RunSubject& subject, std::string* transcript) {
-  const std::string report = RunAndReport(command, window, subject, transcript);
-  if (!report.empty()) ReportBelow(window, report);
-  return report.empty();
+                        const RunSubject& subject, std::string* output) {
+  runner::TerminalText kept(window.height());
+  const WindowedRun run = RunAndReport(command, window, subject, kept);
+  const std::string text = run.ran ? kept.text() : std::string();
+  if (output) *output = text;
+  if (!run.report.empty()) ReportBelow(window, run, subject, text);
+  return run.report.empty();
 }
 
 BatchStep RunBatchStepInWindow(std::string_view command, const screen::Rect& window,
-                               const RunSubject& subject, const BatchKeys& keys) {
-  const std::string report = RunAndReport(command, window, subject, nullptr);
-  if (report.empty()) return BatchStep::Done;
+                               const RunSubject& subject, const BatchKeys& keys,
+                               std::string* failedOutput) {
+  runner::TerminalText kept(window.height());
+  const WindowedRun run = RunAndReport(command, window, subject, kept);
+  if (run.report.empty()) return BatchStep::Done;
+  const std::string text = run.ran ? kept.text() : std::string();
+  if (failedOutput) *failedOutput = text + run.report + "\n";
   if (keys.goOnOrStop.empty()) {
-    ReportBelow(window, report);
+    ReportBelow(window, run, subject, text);
     return BatchStep::Failed;
   }
-  return MessageBoxGoOnOrStop(report, kErrorTitle, ReportTop(window), keys.goOnOrStop, keys.help)
-             ? BatchStep::Failed
-             : BatchStep::Stop;
+  return ReportBelow(window, run, subject, text, &keys) ? BatchStep::Failed : BatchStep::Stop;
 }
 
 bool RunCommandInWindowAndWait(std::string_view command, const screen::Rect& window,
                                const RunSubject& subject) {
   if (const auto missing = MissingProgram(subject)) {
-    ReportBelow(window, OutcomeText(*missing, subject));
+    ReportBelow(window, {OutcomeText(*missing, subject)}, subject, "");
     return false;
   }
+  runner::TerminalText kept(window.height());
+  const std::string title = OutputTitle(subject);
+  std::string text;
   std::optional<FrameLineText> hint(std::in_place, FrameLineText::Place::BottomCentre, kStopHint);
   const os::RunOutcome outcome = runner::RunInWindowAndWait(
-      InWindow(command, window), ChildEnvironment(), [&](const os::RunOutcome& ended) {
+      InWindow(command, window, kept), ChildEnvironment(),
+      [&](const os::RunOutcome& ended) {
         hint.reset();  // the tool has ended; the pause comes next
+        text = kept.text();
         return OutcomeText(ended, subject);
-      });
+      },
+      [&] { ShowOutput(title, text); });
   hint.reset();
-  if (outcome.end == End::NotStarted) ReportBelow(window, OutcomeText(outcome, subject));
+  if (outcome.end == End::NotStarted)
+    ReportBelow(window, {OutcomeText(outcome, subject)}, subject, "");
   return outcome.succeeded();
 }
 

@@ -34,10 +34,11 @@ bool RunDosCommandAndWait(std::string_view command, const RunSubject& subject);
 
 // The command with its output drawn in bright white on black in the run
 // window (screen columns and rows, 1-based); the AndWait form pauses for a
-// key afterwards. A transcript gets all the command printed (see
-// runner::RunRequest).
+// key afterwards. Every run's output is kept as the terminal showed it
+// (runner::TerminalText), for F3 in the report of a failed run and in the
+// pause, and, when asked for, given to `output`.
 bool RunCommandInWindow(std::string_view command, const screen::Rect& window,
-                        const RunSubject& subject, std::string* transcript = nullptr);
+                        const RunSubject& subject, std::string* output = nullptr);
 bool RunCommandInWindowAndWait(std::string_view command, const screen::Rect& window,
                                const RunSubject& subject);
 
@@ -46,14 +47,16 @@ bool RunCommandInWindowAndWait(std::string_view command, const screen::Rect& win
 // do (`goOnOrStop`: "Enter: Next File    Esc: Stop Archiving"), Enter
 // going on with the next run and Esc stopping the batch, and F1 there
 // calls `help`. With no `goOnOrStop` (the last run) the report waits for
-// Enter alone.
+// Enter alone. A failed run gives `failedOutput` its output and, after it,
+// the line its report said.
 struct BatchKeys {
   std::string_view goOnOrStop;
   std::function<void()> help;
 };
 enum class BatchStep { Done, Failed, Stop };
 BatchStep RunBatchStepInWindow(std::string_view command, const screen::Rect& window,
-                               const RunSubject& subject, const BatchKeys& keys);
+                               const RunSubject& subject, const BatchKeys& keys,
+                               std::string* failedOutput = nullptr);
 
 // The first row of a message box about a run in `window`: below it, where
 // the tool's last lines stay in sight, when the box fits there.

@@ -54,9 +54,9 @@ int Sooner(int a, int b) {
 // the child has ended and its output is read.
 class RunInProgress {
  public:
-  RunInProgress(os::PtyChild& child, RunWindowState& state, std::string* transcript)
+  RunInProgress(os::PtyChild& child, RunWindowState& state, TerminalText* output)
       : child_(child),
-        transcript_(transcript),
+        kept_(output),
         console_(terminal::TheConsole()),
         state_(state),
         cells_(console_.screen(), state),
@@ -150,7 +150,7 @@ class RunInProgress {
       }
     }
     if (used == 0) return;
-    if (transcript_) transcript_->append(buffer_.get(), used);
+    if (kept_) kept_->feed(std::string_view(buffer_.get(), used));
     output_.feed(std::string_view(buffer_.get(), used));
     unshown_ = true;
   }
@@ -198,7 +198,7 @@ class RunInProgress {
   }
 
   os::PtyChild& child_;
-  std::string* transcript_;
+  TerminalText* kept_;
   terminal::Console& console_;
   RunWindowState& state_;
   WindowCells cells_;
@@ -213,14 +213,6 @@ class RunInProgress {
   Clock::time_point killAt_{};
   std::optional<Clock::time_point> exitedAt_;
 };
-
-// The pty turns each line feed the child writes into CR LF.
-void PlainLineEnds(std::string& text) {
-  size_t out = 0;
-  for (size_t in = 0; in < text.size(); ++in)
-    if (!(text[in] == '\r' && in + 1 < text.size() && text[in + 1] == '\n')) text[out++] = text[in];
-  text.resize(out);
-}
 
 // The child of a run on a pty the size of its window. A line the
 // interpreter would only hand to one program starts that program itself,
@@ -260,23 +252,23 @@ os::RunOutcome RunInWindow(const RunRequest& request, const os::Environment& env
 
   std::optional<os::PtyChild> child = StartOnPty(request, environment);
   if (!child) return {os::RunOutcome::End::NotStarted, errno};
-  RunInProgress run(*child, state, request.transcript);
+  RunInProgress run(*child, state, request.output);
   run.run();
-  if (request.transcript) PlainLineEnds(*request.transcript);
   if (run.stopped()) return {os::RunOutcome::End::StoppedByUser, 0};
   if (child->execError() != 0) return {os::RunOutcome::End::NotFound, child->execError()};
   return os::OutcomeOfWaitStatus(child->process().status());
 }
 
 os::RunOutcome RunInWindowAndWait(const RunRequest& request, const os::Environment& environment,
-                                  const OutcomeLine& describe) {
+                                  const OutcomeLine& describe,
+                                  const std::function<void()>& showOutput) {
   const os::RunOutcome outcome = RunInWindow(request, environment);
   if (outcome.end != os::RunOutcome::End::NotStarted)
-    PauseAfterRun(describe ? describe(outcome) : std::string());
+    PauseAfterRun(describe ? describe(outcome) : std::string(), showOutput);
   return outcome;
 }
 
-void PauseAfterRun(std::string_view outcomeLine) {
+void PauseAfterRun(std::string_view outcomeLine, const std::function<void()>& showOutput) {
   terminal::Console& console = terminal::TheConsole();
   console.writeText("\r\n");
   if (!outcomeLine.empty()) {
@@ -285,7 +277,13 @@ void PauseAfterRun(std::string_view outcomeLine) {
     console.bell();
   }
   console.writeText(kPausePrompt);
-  console.readAnyKey();
+  if (showOutput) {
+    const screen::Cursor cursor = console.screen().cursor();
+    console.writeText(" ");
+    console.writeText(kShowOutputName);
+    console.screen().setCursor(cursor.x, cursor.y);
+  }
+  while (console.readAnyKey() == kShowOutputKey && showOutput) showOutput();
 }
 
 }  // namespace runner

@@ -7,6 +7,7 @@
 
 #include "os/environment.h"
 #include "os/run_outcome.h"
+#include "runner/terminal_text.h"
 #include "screen/geometry.h"
 #include "terminal/keys.h"
 
@@ -24,10 +25,9 @@ struct RunRequest {
   std::string_view command;
   screen::Rect window;
   uint8_t attr = 0x0F;
-  // When set, gets everything the child printed, as it printed it: its line
-  // ends as plain line feeds (the pty's carriage returns before them taken
-  // out again).
-  std::string* transcript = nullptr;
+  // When set, is fed everything the child printed, to keep it as the
+  // terminal showed it (a TerminalText of the window's height).
+  TerminalText* output = nullptr;
 };
 
 // Runs the command with `environment` on a pty the size of the run window
@@ -46,14 +46,21 @@ os::RunOutcome RunInWindow(const RunRequest& request, const os::Environment& env
 using OutcomeLine = std::function<std::string(const os::RunOutcome&)>;
 
 // The same, then PauseAfterRun with the line `describe` gives for the
-// outcome (no line without `describe`). A run that was not started does not
-// pause.
+// outcome (no line without `describe`) and `showOutput`. A run that was not
+// started does not pause.
 os::RunOutcome RunInWindowAndWait(const RunRequest& request, const os::Environment& environment,
-                                  const OutcomeLine& describe = nullptr);
+                                  const OutcomeLine& describe = nullptr,
+                                  const std::function<void()>& showOutput = nullptr);
+
+// The key that shows a run's output at the pause, and its name there.
+inline constexpr terminal::Key kShowOutputKey = terminal::kbF3;
+inline constexpr std::string_view kShowOutputName = "F3: Show Output";
 
 // In the console's text window at its cursor: a line end, the outcome line
 // and a line end when there is one (with the bell), then the pause prompt;
-// then one key, read and discarded.
-void PauseAfterRun(std::string_view outcomeLine = {});
+// then one key, read and discarded. With `showOutput` the prompt is
+// followed by the name of kShowOutputKey, which calls it and waits on.
+void PauseAfterRun(std::string_view outcomeLine = {},
+                   const std::function<void()>& showOutput = nullptr);
 
 }  // namespace runner

@@ -33,22 +33,11 @@ std::string ScratchPath() {
   return config::Defaults().programDir() + std::string(kScratchFile);
 }
 
-// The scratch file in a viewer of its own: Alt-P and Alt-W for the block,
-// and no other file can be opened in it.
+// The scratch file in a viewer of its own.
 void ShowScratchFile() {
-  dialogs::ClearTopLine();
-  dialogs::ClearBottomLine();
-  dialogs::WriteTopLine("Archive Listing of File: " + State().ArchiveName);
-  dialogs::WriteBottomLine(kListingHelpLine);
-  if (const auto viewer = FileViewer::Create(std::string(kListingHelpLine), false)) {
-    toolkit::BrowserKeys& keys = viewer->keys();
-    keys.bind(terminal::kbAltP, toolkit::BrowserCommand::PrintBlock);
-    keys.bind(terminal::kbAltW, toolkit::BrowserCommand::WriteBlock);
-    keys.unbind(toolkit::BrowserCommand::NewFile);
-    viewer->show(ScratchPath(), "Failed to Open Listing File. Error: ");
-  } else {
+  if (!ShowInOwnViewer(ScratchPath(), "Archive Listing of File: " + State().ArchiveName,
+                       kListingHelpLine, "Failed to Open Listing File. Error: ", false))
     dialogs::MessageBox("Unable to Open Archive Viewer", " ERROR ");
-  }
   dialogs::ClearTopLine();
   dialogs::ClearBottomLine();
 }
@@ -77,8 +66,9 @@ void WriteScratchFile(const std::string& listing) {
 }
 
 // The listing run: the tool runs in a window, where it shows that it works
-// and can ask (a password), and all it prints is caught; that goes into the
-// scratch file, which is shown and then deleted.
+// and can ask (a password), and all it prints is kept as the terminal
+// showed it; that text goes into the scratch file, which is shown and then
+// deleted.
 void RunListing() {
   constexpr screen::Rect kListingWindow{3, 6, 78, 10};
   const std::optional<config::ToolConfig> reader =

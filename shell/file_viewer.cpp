@@ -1,5 +1,8 @@
 #include "shell/file_viewer.h"
 
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
 #include <memory>
 
 #include "config/config_files.h"
@@ -145,6 +148,47 @@ std::unique_ptr<FileViewer> OpenTextViewer() {
   keys.bind(terminal::kbAltP, BrowserCommand::PrintBlock);
   keys.bind(terminal::kbAltW, BrowserCommand::WriteBlock);
   return viewer;
+}
+
+bool ShowInOwnViewer(const std::string& path, std::string_view topLine, std::string_view helpLine,
+                     std::string_view failure, bool searchable) {
+  dialogs::ClearTopLine();
+  dialogs::ClearBottomLine();
+  dialogs::WriteTopLine(topLine);
+  dialogs::WriteBottomLine(helpLine);
+  const auto viewer = FileViewer::Create(std::string(helpLine), false);
+  if (!viewer) return false;
+  toolkit::BrowserKeys& keys = viewer->keys();
+  keys.bind(terminal::kbAltP, BrowserCommand::PrintBlock);
+  keys.bind(terminal::kbAltW, BrowserCommand::WriteBlock);
+  keys.unbind(BrowserCommand::NewFile);
+  if (searchable) {
+    keys.bind(terminal::kbF6, BrowserCommand::Find);
+    keys.bind(terminal::kbCtrlF6, BrowserCommand::FindNext);
+  }
+  viewer->show(path, failure);
+  return true;
+}
+
+void ShowRunOutput(std::string_view title, const std::string& text) {
+  constexpr std::string_view kHelpLine =
+      " ESC: Quit  F6:Srch  ^F6:Rept  F7:Begin Blk  F8:End Blk  ALTW:Write  ALTP:Print";
+  screen::Screen& screen = TheConsole().screen();
+  const screen::SavedCells top = screen.save({1, 1, screen.width(), 1});
+  const screen::SavedCells bottom =
+      screen.save({1, screen.height(), screen.width(), screen.height()});
+  // Kept in a file made beside this name in the temporary directory and
+  // never put in place, so nothing of it is left, whatever ends the program.
+  const os::NewFileBeside file((std::filesystem::temp_directory_path() / "jevo-output").string());
+  if (!file || !os::WriteFully(file.fd(), text, 0)) {
+    dialogs::MessageBox("Unable to Keep the Output: " + std::string(std::strerror(errno)),
+                        " ERROR ");
+  } else if (!ShowInOwnViewer(file.path(), title, kHelpLine,
+                              "Failed to Open the Output. Error: ", true)) {
+    dialogs::MessageBox("UnAble to Open FileViewer", " ERROR ");
+  }
+  screen.restore(top);
+  screen.restore(bottom);
 }
 
 void ViewFile(const std::string& name) {

@@ -46,6 +46,19 @@ class FileViewer {
 // "UnAble to Open FileViewer" when it cannot be created.
 std::unique_ptr<FileViewer> OpenTextViewer();
 
+// Shows a file in a viewer of its own, until Esc: `topLine` on the top
+// line, `helpLine` on the bottom one, Alt-P and Alt-W for the block, and,
+// when `searchable`, F6 and Ctrl-F6 to search; no other file can be opened
+// in it. A file that cannot be opened is reported with `failure` and the
+// error number. False when the viewer cannot be created.
+bool ShowInOwnViewer(const std::string& path, std::string_view topLine, std::string_view helpLine,
+                     std::string_view failure, bool searchable);
+
+// The output of a run in such a viewer, searchable, from a scratch file of
+// which nothing stays; the screen's top and bottom lines come back as they
+// were. The shell's dialogs::OutputViewer.
+void ShowRunOutput(std::string_view title, const std::string& text);
+
 // The one-line prompt of every question the viewer asks, told apart by
 // what it asks for. The answer is taken as typed; true when it is not
 // empty.

@@ -4,6 +4,7 @@
 
 #include "dialogs/boxes.h"
 #include "dialogs/command_helpers.h"
+#include "dialogs/run_output.h"
 #include "dialogs/screen_lines.h"
 #include "help/help.h"
 
@@ -22,21 +23,30 @@ BatchResult RunBatch(size_t count, const std::function<BatchRun(size_t)>& run,
   std::optional<dialogs::FrameLineText> progress;
   if (count > 1) progress.emplace(dialogs::FrameLineText::Place::TopRightEnd);
   const auto help = [&words] { help::ShowHelp(words.helpTopic); };
+  dialogs::OutputSections failedOutput;
   for (size_t i = 0; i < count && !result.stopped; ++i) {
     const BatchRun step = run(i);
     if (progress) progress->show(Progress(i + 1, count));
     dialogs::WriteBottomLine(step.bottomLine);
     const bool last = i + 1 == count;
     const dialogs::BatchKeys keys{.goOnOrStop = last ? "" : words.goOnOrStop, .help = help};
+    std::string output;
     const dialogs::BatchStep end =
-        dialogs::RunBatchStepInWindow(step.command, window, step.subject, keys);
+        dialogs::RunBatchStepInWindow(step.command, window, step.subject, keys, &output);
     ++result.ran;
     if (end == dialogs::BatchStep::Done) result.done.push_back(i);
+    if (end != dialogs::BatchStep::Done) failedOutput.add(step.subject.file, output);
     result.stopped = end == dialogs::BatchStep::Stop;
     dialogs::ClearBottomLine();
   }
   const std::string summary = BatchSummary(result, count, words);
-  if (!summary.empty()) dialogs::MessageBoxAt(summary, " ERROR ", dialogs::ReportTop(window));
+  if (!summary.empty()) {
+    // F3 there shows the output of every run that failed, under its file.
+    const std::string title = "Output of the Failed Runs", text = failedOutput.text();
+    const dialogs::BoxKey showOutput = dialogs::ShowOutputKey(title, text);
+    dialogs::MessageBoxAt(summary, " ERROR ", dialogs::ReportTop(window),
+                          failedOutput.empty() ? nullptr : &showOutput);
+  }
   return result;
 }
 

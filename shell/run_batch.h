@@ -40,7 +40,8 @@ struct BatchResult {
 // than one runs, the top frame of the box around the window says where it
 // is (" 37 of 1000 "). A failed run is reported below the window; there
 // Enter goes on with the next run and Esc stops the batch. A batch of more
-// than one that did not do every run then says so in one box (BatchSummary).
+// than one that did not do every run then says so in one box (BatchSummary),
+// where F3 shows the output of each failed run under its file's name.
 BatchResult RunBatch(size_t count, const std::function<BatchRun(size_t)>& run,
                      const screen::Rect& window, const BatchWords& words);
 

@@ -5,12 +5,14 @@
 #include "config/config_files.h"
 #include "dialogs/boxes.h"
 #include "dialogs/child_environment.h"
+#include "dialogs/run_output.h"
 #include "dialogs/screen_lines.h"
 #include "os/fatal_signals.h"
 #include "os/files.h"
 #include "os/memory.h"
 #include "shell/defaults_hint.h"
 #include "shell/dispatch.h"
+#include "shell/file_viewer.h"
 #include "shell/main_menu.h"
 #include "shell/shell_state.h"
 
@@ -37,6 +39,7 @@ struct RunCleanup {
   ~RunCleanup() {
     ReleaseMenuAndHelpLine();
     config::SetMessageReporter(nullptr);
+    dialogs::SetOutputViewer(nullptr);
   }
 };
 
@@ -110,6 +113,7 @@ int StartShell(TerminalOpener openTerminal) {
   ResetState();
   if (!CheckFreeMemory(os::FreeMemory())) return 1;
   config::SetMessageReporter(&ShowConfigMessage);
+  dialogs::SetOutputViewer(&ShowRunOutput);
   dialogs::PrepareChildEnvironment();
   if (!LoadStartupConfigs()) return 0;
   ShowWelcome();

@@ -12,6 +12,7 @@
 #include "dialogs/boxes.h"
 #include "dialogs/child_environment.h"
 #include "dialogs/colours.h"
+#include "dialogs/run_output.h"
 #include "os/shell_quote.h"
 #include "scratch_dir.h"
 #include "terminal/console.h"
@@ -141,12 +142,14 @@ TEST_F(CommandHelpersTest, RunDosCommandAndWaitShowsTheOutputOnAClearedScreenThe
   bool paused = false;
   term.then([&] {
     paused = true;
-    // How to stop it comes first, where the user looks.
-    EXPECT_EQ(row(1, 1, 24), " Ctrl-\\: Stop the Tool  ");
+    // How to stop it came first, where the user looks, and went when the
+    // command ended.
+    EXPECT_EQ(row(1), std::string(80, ' '));
     EXPECT_EQ(row(2), "hello" + std::string(75, ' '));
     EXPECT_EQ(row(3, 1, 10), "a       b ");
     EXPECT_EQ(row(4), std::string(80, ' '));
-    EXPECT_EQ(row(5, 1, 31), " Press Any Key to Continue...  ");
+    EXPECT_EQ(row(5, 1, 48), " Press Any Key to Continue...  F3: Show Output  ");
+    EXPECT_EQ(screen().cursor().x, 31);
     EXPECT_EQ(row(25), std::string(80, ' '));
     EXPECT_EQ(screen().at(1, 1).attr, 0x07);
   });
@@ -159,6 +162,76 @@ TEST_F(CommandHelpersTest, RunDosCommandAndWaitShowsTheOutputOnAClearedScreenThe
   EXPECT_EQ(screen().cursor().y, 7);
   EXPECT_EQ(TheConsole().textWindow(), (screen::Rect{2, 6, 78, 8}));
   EXPECT_EQ(TheConsole().textAttr(), 0x4E);
+}
+
+// A run's output fills more than its window; F3 shows all of it.
+class RunOutputTest : public CommandHelpersTest {
+ protected:
+  RunOutputTest() {
+    shown().clear();
+    SetOutputViewer(&Record);
+  }
+  ~RunOutputTest() override { SetOutputViewer(nullptr); }
+
+  struct Shown {
+    std::string title, text;
+    bool operator==(const Shown&) const = default;
+  };
+  static std::vector<Shown>& shown() {
+    static std::vector<Shown> list;
+    return list;
+  }
+  static void Record(std::string_view title, const std::string& text) {
+    shown().push_back({std::string(title), text});
+  }
+
+  static constexpr const char* kTenLines = "for i in 1 2 3 4 5 6 7 8 9 10; do echo line $i; done";
+  static std::string TenLines() {
+    std::string text;
+    for (int i = 1; i <= 10; ++i) text += "line " + std::to_string(i) + "\n";
+    return text;
+  }
+};
+
+// 500 lines, each after a progress count that backspaces, blanks and a
+// carriage return write over: all of them, in order, and nothing else.
+TEST_F(RunOutputTest, F3InTheReportOfAFailedRunShowsAllItPrinted) {
+  screen().setCursor(3, 6);
+  term.then([&] { EXPECT_NE(row(16).find("Press Enter.    F3: Show Output"), std::string::npos); });
+  term.keys({kShowOutputKey, kbEnter});
+  EXPECT_FALSE(RunCommandInWindow(
+      "i=1; while [ $i -le 500 ]; do printf ' %d%%\\b\\b\\b\\b\\b     \\r\\033[K' $i; "
+      "echo \"line $i\"; i=$((i+1)); done; exit 3",
+      kRunWindow, kZip));
+  std::string lines;
+  for (int i = 1; i <= 500; ++i) lines += "line " + std::to_string(i) + "\n";
+  EXPECT_EQ(shown(), (std::vector<Shown>{{"Output of ZIP: /srv/Docs/a.txt", lines}}));
+}
+
+TEST_F(RunOutputTest, F3AtThePauseShowsTheOutputAndThePauseGoesOn) {
+  TheConsole().setTextWindow({2, 5, 79, 11});
+  screen().setCursor(3, 6);
+  term.then([&] { EXPECT_EQ(row(11, 2, 47), " Press Any Key to Continue...  F3: Show Output"); });
+  term.keys({kShowOutputKey, kShowOutputKey, kbEnter});
+  EXPECT_TRUE(RunCommandInWindowAndWait(kTenLines, kRunWindow, kZip));
+  EXPECT_EQ(shown().size(), 2u);
+  EXPECT_EQ(shown().back().text, TenLines());
+
+  // On the whole screen too.
+  shown().clear();
+  term.then([&] { EXPECT_EQ(row(13, 1, 46), " Press Any Key to Continue...  F3: Show Output"); });
+  term.keys({kShowOutputKey, kbEnter});
+  EXPECT_TRUE(RunDosCommandAndWait(kTenLines, kCommand));
+  EXPECT_EQ(shown(), (std::vector<Shown>{{"Output of COMMAND", TenLines()}}));
+}
+
+// A program that is not there ran nothing: there is no output to show.
+TEST_F(RunOutputTest, AReportOfAProgramNotFoundOffersNoOutput) {
+  const RunSubject missing{"zipx", dir / "zipx", "a.txt"};
+  term.then([&] { EXPECT_EQ(row(16).find("F3"), std::string::npos); });
+  term.keys({kShowOutputKey, kbEnter});
+  EXPECT_FALSE(RunCommandInWindow("zipx a.txt", kRunWindow, missing));
+  EXPECT_TRUE(shown().empty());
 }
 
 TEST_F(CommandHelpersTest, RunDosCommandAndWaitPausesAfterACommandThatCannotBeFound) {

@@ -17,9 +17,11 @@
 #include "config/config_files.h"
 #include "dialogs/boxes.h"
 #include "dialogs/child_environment.h"
+#include "dialogs/run_output.h"
 #include "os/shell_quote.h"
 #include "shell/archive_log.h"
 #include "shell/commands.h"
+#include "shell/file_viewer.h"
 #include "shell/shell_state.h"
 #include "terminal/console.h"
 #include "terminal/headless_backend.h"
@@ -99,6 +101,7 @@ class RunTest : public ::testing::Test {
       tool.setProgramName("tool");
     }
     config::SetMessageReporter(&dialogs::FileMessageBox);
+    dialogs::SetOutputViewer(&shell::ShowRunOutput);
     dialogs::PrepareChildEnvironment();
     dialogs::SetChildPath(defaults().programDir());
     shell::ResetState();
@@ -109,6 +112,7 @@ class RunTest : public ::testing::Test {
     EXPECT_EQ(dialogs::OpenBoxCount(), 0);
     dialogs::RestoreEnvironment();
     config::SetMessageReporter(nullptr);
+    dialogs::SetOutputViewer(nullptr);
     if (oldComspec_) {
       ::setenv("COMSPEC", oldComspec_->c_str(), 1);
     } else {
