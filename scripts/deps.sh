@@ -57,9 +57,10 @@ TOOL_PACKAGES=(zip unzip p7zip-full jlha-utils arj arc clamav gzip)
 # What the tests need on top of that.
 TEST_PACKAGES=(libgtest-dev libgmock-dev libvterm-dev tmux util-linux zip unzip clamav clang
   libclang-rt-14-dev)
-# The real-terminal tests: xterm under Xvfb typed at through xdotool, and GNU
-# screen.
-TEST_PACKAGES+=(xvfb xterm xdotool screen)
+# The real-terminal tests: xterm and st under Xvfb typed at through xdotool,
+# and GNU screen; the terminal descriptions of st and other terminals
+# (ncurses-term) whose keys the tests read.
+TEST_PACKAGES+=(xvfb xterm stterm xdotool screen ncurses-term)
 # The end-to-end tests run the sample tools.
 TEST_PACKAGES+=("${TOOL_PACKAGES[@]}")
 # The Debian package is built and checked (lintian; man finds its pages).

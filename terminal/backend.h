@@ -23,6 +23,9 @@ class Backend {
   // the program's screen takes the new size before the next present().
   void setSizeChangeHandler(std::function<void()> handler) { onSizeChange_ = std::move(handler); }
   virtual bool monochrome() const = 0;
+  // Whether Alt and a letter or digit may come as one character from A0h to
+  // FFh, the key's character with its high bit set.
+  virtual bool altMayComeAsCharacter() const { return false; }
 
   // Brings the terminal up to date with the screen, drawing only cells that
   // changed since the last call.
@@ -54,9 +57,10 @@ class Backend {
   virtual void resume() = 0;
 
   // Asks that the terminal be left empty when the program lets it go, as
-  // at a program's normal end. Otherwise it shows again what it showed
-  // before the program took it, so that a line the program writes then
-  // follows the shell's own output.
+  // at a program's normal end, where the terminal has no alternate screen
+  // (leaving one shows the shell's text again, which stays). Otherwise it
+  // shows again what it showed before the program took it, so that a line
+  // the program writes then follows the shell's own output.
   virtual void leaveEmptyOnClose() {}
 
  protected:

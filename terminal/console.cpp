@@ -39,21 +39,28 @@ void Console::present() {
   frameHeld_ = false;
 }
 
-Key Console::readKey() {
-  return waitForKey(false);
+Key Console::readKey(Typing typing) {
+  return waitForKey(false, typing);
 }
 
 Key Console::readKeyUnlessResized() {
-  return waitForKey(true);
+  return waitForKey(true, Typing::Commands);
 }
 
-Key Console::waitForKey(bool untilResized) {
+Key Console::waitForKey(bool untilResized, Typing typing) {
   present();
   const uint64_t sizeChanges = sizeChanges_;
   Key key = takePutBack();
   while (key == kbNone && !(untilResized && sizeChanges_ != sizeChanges))
     key = backend_.waitKey(-1);
-  return stamped(key);
+  return stamped(typing == Typing::Commands ? forCommands(key) : key);
+}
+
+Key Console::forCommands(Key key) const {
+  if (!backend_.altMayComeAsCharacter() || key.code != 0 || key.ch < 0xA0 || key.ch > 0xFF)
+    return key;
+  const Key alt = AltKey(key.ch - 0x80);
+  return alt != kbNone ? alt : key;
 }
 
 Key Console::readAnyKey() {
@@ -67,7 +74,7 @@ Key Console::readAnyKey() {
 Key Console::pollKey(int timeoutMs) {
   present();
   const Key key = takePutBack();
-  return stamped(key != kbNone ? key : backend_.waitKey(timeoutMs));
+  return stamped(forCommands(key != kbNone ? key : backend_.waitKey(timeoutMs)));
 }
 
 Key Console::takePutBack() {

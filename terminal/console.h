@@ -30,8 +30,14 @@ class Console {
   uint8_t pick(screen::ColourPair p) const { return monochrome_ ? p.mono : p.colour; }
   uint8_t attr(const screen::ColourSet& set, screen::Role role) const { return pick(set[role]); }
 
+  // What a key is read for: commands (menus, lists, the viewer), or a text
+  // typed into a field. Where the terminal may send Alt and a letter as one
+  // character from A0h to FFh (Alt-X as "ø", through a multiplexer that
+  // kept the request for Esc-prefixed Alt from its terminal), such a
+  // character is that Alt key for commands and stays a character in text.
+  enum class Typing { Commands, Text };
   // Shows the screen, then waits for a key.
-  Key readKey();
+  Key readKey(Typing typing = Typing::Commands);
   // The same, but kbNone once the screen's size changed meanwhile, for a
   // view that lays itself out anew at every size.
   Key readKeyUnlessResized();
@@ -74,7 +80,8 @@ class Console {
   using Clock = std::chrono::steady_clock;
 
   void present();
-  Key waitForKey(bool untilResized);
+  Key waitForKey(bool untilResized, Typing typing);
+  Key forCommands(Key key) const;
   void takeBackendSize();
   void newLine();
   Key stamped(Key key);

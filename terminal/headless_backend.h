@@ -43,6 +43,10 @@ class HeadlessBackend : public Backend {
   int width() const override { return width_; }
   int height() const override { return height_; }
   bool monochrome() const override { return monochrome_; }
+  bool altMayComeAsCharacter() const override { return eightBitAlt_; }
+  // The terminal sends Alt as a character from A0h on, as one behind a
+  // multiplexer may.
+  void sendAltAsCharacter() { eightBitAlt_ = true; }
   void present(const screen::Screen& screen) override;
   Key waitKey(int timeoutMs) override;
   int inputFd() const override { return -1; }
@@ -67,6 +71,7 @@ class HeadlessBackend : public Backend {
   int bells_ = 0;
   long long elapsedMs_ = 0;
   bool suspended_ = false;
+  bool eightBitAlt_ = false;
 };
 
 }  // namespace terminal

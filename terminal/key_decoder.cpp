@@ -71,6 +71,17 @@ Key CursorKey(char final, Modifiers m) {
   }
 }
 
+// The keypad in its application mode (which the programs set, so that keys
+// are sent as the terminal's description gives them): Enter and the keys
+// that type a character.
+Key KeypadKey(char final) {
+  if (final == 'M') return kbEnter;
+  if (final >= 'p' && final <= 'y') return Typed(char32_t('0' + final - 'p'));
+  static constexpr std::string_view kFinals = "jklmnoX", kTyped = "*+,-./=";
+  const size_t at = kFinals.find(final);
+  return at == std::string_view::npos ? kbNone : Typed(char32_t(kTyped[at]));
+}
+
 // "ESC [ n ~" keys, n as xterm, the Linux console and rxvt number them.
 Key TildeKey(int n, Modifiers m) {
   switch (n) {
@@ -163,7 +174,32 @@ std::vector<Key> KeyDecoder::feed(unsigned char byte) {
   return keys;
 }
 
+void KeyDecoder::setDescribedKeys(const std::vector<DescribedKey>& keys) {
+  described_.clear();
+  for (const DescribedKey& k : keys) {
+    if (k.bytes.size() < 2 || k.bytes[0] != '\x1b' || k.key == kbNone) continue;
+    const bool named = std::any_of(described_.begin(), described_.end(),
+                                   [&](const DescribedKey& d) { return d.bytes == k.bytes; });
+    if (!named) described_.push_back(k);
+  }
+}
+
+Key KeyDecoder::describedKey(bool& prefix) const {
+  prefix = false;
+  Key key = kbNone;
+  for (const DescribedKey& d : described_) {
+    if (d.bytes == buffer_) key = d.key;
+    if (d.bytes.size() > buffer_.size() && d.bytes.starts_with(buffer_)) prefix = true;
+  }
+  return key;
+}
+
 std::vector<Key> KeyDecoder::decodeEscape(bool& complete) {
+  bool prefix = false;
+  const Key described = describedKey(prefix);
+  complete = !prefix;
+  if (described != kbNone && !prefix) return One(described);
+  if (prefix) return {};
   complete = true;
   const std::string& b = buffer_;
   const char second = b[1];
@@ -186,6 +222,8 @@ std::vector<Key> KeyDecoder::decodeEscape(bool& complete) {
       complete = b.size() < 6 ? false : true;
       return {};
     }
+    if (b.size() == 3)
+      if (const Key keypad = KeypadKey(last); keypad != kbNone) return {keypad};
     const int mod = b.size() > 3 ? b[2] - '0' : 1;
     return One(CursorKey(last, FromParameter(mod)));
   }
@@ -278,6 +316,12 @@ std::vector<Key> KeyDecoder::flushPending() {
   std::vector<Key> keys;
   if (buffer_.empty()) return keys;
   if (buffer_[0] == '\x1b') {
+    // A described sequence that also begins a longer one, which never came.
+    bool prefix = false;
+    if (const Key described = describedKey(prefix); described != kbNone) {
+      buffer_.clear();
+      return One(described);
+    }
     // A lone Esc, or Esc followed by the start of a sequence that never
     // completed: Esc, then the rest as typed.
     keys.push_back(kbEsc);

@@ -8,10 +8,18 @@
 
 namespace terminal {
 
+// A key's sequence as a terminal's description gives it.
+struct DescribedKey {
+  std::string bytes;
+  Key key;
+};
+
 // Turns the bytes a terminal sends into keys. A push parser: feed() takes
 // one byte and returns the keys it completes; an incomplete sequence waits
 // in the parser until more bytes or timeout() come, so a lone Esc is told
 // from the start of an escape sequence without a clock in the parser.
+// Sequences the terminal's own description gives are read as it says, the
+// built-in table of the common terminals' sequences after them.
 // Mouse reports come in the SGR form ("ESC [ < b ; x ; y M", "m" when let
 // go) or the older one ("ESC [ M" and three bytes); a button becomes a
 // click when it is let go on the cell it was pressed on, the wheel an event
@@ -26,9 +34,17 @@ class KeyDecoder {
   // in its 8-bit input mode sends Alt outside a UTF-8 locale; otherwise
   // they start UTF-8 characters.
   void setEightBitMeta(bool on) { eightBitMeta_ = on; }
+  // The keys of the terminal's description. Only sequences that start with
+  // Esc are taken (a single byte keeps its built-in meaning: Ctrl-J stays a
+  // key of its own where a description calls it keypad Enter), and a
+  // sequence named twice keeps the first key it was given.
+  void setDescribedKeys(const std::vector<DescribedKey>& keys);
 
  private:
   std::vector<Key> decodeEscape(bool& complete);
+  // The described key the buffer spells, or kbNone; `prefix` tells whether
+  // the buffer begins a longer described sequence.
+  Key describedKey(bool& prefix) const;
   std::vector<Key> flushPending();
   // One mouse report: the button code with its modifier bits, the cell,
   // and whether the SGR form said the button was let go.
@@ -36,6 +52,7 @@ class KeyDecoder {
 
   std::string buffer_;
   bool eightBitMeta_ = false;
+  std::vector<DescribedKey> described_;
   std::optional<MouseEvent> pressed_;  // a button down, waiting to be let go
 };
 

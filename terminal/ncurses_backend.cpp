@@ -6,6 +6,7 @@
 #include <signal.h>
 #include <sys/epoll.h>
 #include <sys/ioctl.h>
+#include <sys/resource.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -22,6 +23,7 @@
 #include "os/terminal_device.h"
 #include "screen/text_columns.h"
 #include "terminal/curses_api.h"
+#include "terminal/device_attributes.h"
 #include "terminal/readable_colours.h"
 #include "terminal/terminal_description.h"
 
@@ -38,11 +40,22 @@ bool mouseReporting = false;  // the terminal reports the mouse now
 bool terminalHasMouse = false;
 struct sigaction cursesStop {};  // curses' own SIGTSTP handler, which this one wraps
 int winchPipe[2] = {-1, -1};
-// What puts the terminal back from a signal handler: the modes this
-// program set, then the terminal description's own ending, with a cleared
-// screen. Filled in at start, as a handler may not build strings.
-char leaveFromSignal[256];
-size_t leaveFromSignalLength = 0;
+// Text to write from a signal handler, filled in at start, as a handler
+// may not build strings.
+struct PreparedText {
+  char bytes[512];
+  size_t length = 0;
+  void set(std::string_view text) {
+    length = std::min(text.size(), sizeof bytes);
+    std::memcpy(bytes, text.data(), length);
+  }
+  std::string_view text() const { return {bytes, length}; }
+};
+// The terminal's modes while the program has it, and the terminal's own.
+PreparedText programModes, ownModes;
+// What puts the terminal back from a signal handler: its own modes, then
+// the terminal description's own ending.
+PreparedText leaveFromSignal;
 
 void WriteToTerminal(std::string_view bytes) {
   [[maybe_unused]] ssize_t n = write(terminalOut, bytes.data(), bytes.size());
@@ -53,6 +66,23 @@ void WriteToTerminal(std::string_view bytes) {
 // Terminals without the mode ignore it, as they do the save and restore.
 constexpr std::string_view kAltSendsEscape = "\x1b[?1036s\x1b[?1036h";
 constexpr std::string_view kAltModeBack = "\x1b[?1036r";
+
+// A mode switch for the terminal outside a multiplexer, which takes the
+// switch as meant for itself: GNU screen hands the text of a device control
+// string to its terminal; tmux does so with the string its own form (Esc
+// doubled), where its allow-passthrough option lets it.
+std::string PassedThrough(std::string_view text, TerminalKind kind) {
+  if (kind == TerminalKind::GnuScreen) return "\x1bP" + std::string(text) + "\x1b\\";
+  if (kind != TerminalKind::Tmux) return "";
+  std::string wrapped = "\x1bPtmux;";
+  for (const char c : text) wrapped += c == '\x1b' ? "\x1b\x1b" : std::string(1, c);
+  return wrapped + "\x1b\\";
+}
+
+// Async-signal-safe.
+void SetProgramModes(bool on) {
+  WriteToTerminal(on ? programModes.text() : ownModes.text());
+}
 
 // Button presses and releases (1000) in the SGR form (1006); a terminal
 // that does not know that form sends the older one. Each mode goes in a
@@ -65,25 +95,40 @@ void SetMouseReporting(bool on) {
 
 // GNU screen holds back a lone Esc while the mouse is reported, waiting for
 // a report that may follow, until the next key comes; there the program
-// goes without the mouse so that Esc acts at once. Through ssh only TERM
-// tells; tmux, which also names itself "screen", sets TMUX.
-bool InGnuScreen() {
-  if (getenv("TMUX")) return false;
+// goes without the mouse so that Esc acts at once. tmux asks its own
+// terminal for the reports a program asks of it, so inside tmux the
+// program goes without them too where tmux was started inside screen (STY,
+// which tmux hands on from there). A terminal that did not say what it is
+// goes without them where TERM says it may be screen.
+bool MouseIsSafe(TerminalKind kind) {
+  switch (kind) {
+    case TerminalKind::GnuScreen:
+      return false;
+    case TerminalKind::Tmux:
+      return getenv("STY") == nullptr;
+    case TerminalKind::Other:
+      return true;
+    case TerminalKind::Unanswered:
+      break;
+  }
   const char* term = getenv("TERM");
-  return getenv("STY") || (term && std::strncmp(term, "screen", 6) == 0);
+  return !(term && std::strncmp(term, "screen", 6) == 0);
 }
 
-// Stopped, the program leaves the terminal to the shell, whose input must
-// not fill with mouse reports; curses does the rest of the hand-over.
+// Stopped, the program leaves the terminal to the shell in the terminal's
+// own modes (its keypad, its Alt, no mouse reports filling the shell's
+// input); curses does the rest of the hand-over.
 void OnStop(int sig, siginfo_t* info, void* context) {
   const int saved = errno;
   const bool reporting = mouseReporting;
   if (reporting) SetMouseReporting(false);
+  SetProgramModes(false);
   if (cursesStop.sa_flags & SA_SIGINFO) {
     cursesStop.sa_sigaction(sig, info, context);
   } else {
     cursesStop.sa_handler(sig);
   }
+  SetProgramModes(true);
   if (reporting) SetMouseReporting(true);
   errno = saved;
 }
@@ -114,12 +159,25 @@ std::string_view Capability(const char* name) {
   return value && value != reinterpret_cast<char*>(-1) ? value : "";
 }
 
-void PrepareLeaveFromSignal() {
-  std::string text = std::string(kAltModeBack);
-  for (const char* name : {"sgr0", "cnorm", "rmcup", "clear"}) text += Capability(name);
-  if (text.size() > sizeof leaveFromSignal) text.resize(sizeof leaveFromSignal);
-  std::memcpy(leaveFromSignal, text.data(), text.size());
-  leaveFromSignalLength = text.size();
+// The terminal keeps the shell's text on its main screen where it has an
+// alternate one; without one, what the program drew is cleared away.
+bool HasAlternateScreen() {
+  return !Capability("smcup").empty();
+}
+
+// The modes the program sets, and the terminal's own: its keypad in the mode
+// its description gives the keys' sequences for (outside it st sends Delete
+// as ESC [ P and tmux the keypad's Enter as Ctrl-J), and Alt as an Esc
+// prefix, asked of the terminal outside a multiplexer too.
+void PrepareModes(TerminalKind kind) {
+  programModes.set(std::string(Capability("smkx")) + std::string(kAltSendsEscape) +
+                   PassedThrough(kAltSendsEscape, kind));
+  ownModes.set(std::string(Capability("rmkx")) + std::string(kAltModeBack) +
+               PassedThrough(kAltModeBack, kind));
+  std::string leave(ownModes.text());
+  for (const char* name : {"sgr0", "cnorm", "rmcup"}) leave += Capability(name);
+  if (!HasAlternateScreen()) leave += Capability("clear");
+  leaveFromSignal.set(leave);
 }
 
 // Puts the terminal back from a signal handler, with async-signal-safe
@@ -135,7 +193,7 @@ void RestoreTerminalFromSignal() {
   if (hadForeground) tcsetpgrp(terminalIn, getpgrp());
   if (haveOriginalModes) tcsetattr(terminalIn, TCSANOW, &originalModes);
   if (mouseReporting) SetMouseReporting(false);
-  WriteToTerminal({leaveFromSignal, leaveFromSignalLength});
+  WriteToTerminal(leaveFromSignal.text());
 }
 
 void TerminalSize(int& cols, int& rows) {
@@ -192,10 +250,31 @@ const char* UsableTerminalType() {
   return nullptr;
 }
 
+// The terminal library reads a terminal's description with large buffers on
+// the stack, and the programs' own threads get stacks of the same limit:
+// below this limit they would die of a fault before a word.
+constexpr rlim_t kLeastStack = 256 * 1024;
+
+void RefuseSmallStack() {
+  rlimit limit{};
+  if (getrlimit(RLIMIT_STACK, &limit) != 0 || limit.rlim_cur == RLIM_INFINITY ||
+      limit.rlim_cur >= kLeastStack)
+    return;
+  Refuse("the stack limit is " + std::to_string(limit.rlim_cur / 1024) +
+         " KiB, and it needs at least " + std::to_string(kLeastStack / 1024) + " KiB (ulimit -s " +
+         std::to_string(kLeastStack / 1024) + ")");
+}
+
+// How long the terminal's answer to kAskDeviceAttributes is waited for: a
+// terminal that answers does so at once, and one that never does costs no
+// more than this, once, at start.
+constexpr int kAnswerLimitMs = 200;
+
 }  // namespace
 
 NcursesBackend::NcursesBackend(int minWidth, int minHeight)
     : minWidth_(minWidth), minHeight_(minHeight) {
+  RefuseSmallStack();
   std::setlocale(LC_ALL, "");
   utf8_ = std::strcmp(nl_langinfo(CODESET), "UTF-8") == 0;
   // Outside a UTF-8 locale a byte with the high bit set is Alt and a key,
@@ -209,6 +288,7 @@ NcursesBackend::NcursesBackend(int minWidth, int minHeight)
   hadForeground = haveOriginalModes && tcgetpgrp(terminalIn) == getpgrp();
 
   const char* type = UsableTerminalType();
+  decoder_.setDescribedKeys(DescriptionKeys(type, terminalOut));
   FILE* out = terminalOut == STDOUT_FILENO ? stdout : fdopen(dup(terminalOut), "w");
   FILE* in = stdin;
   if (out == nullptr || newterm(type, out, in) == nullptr) Refuse("cannot use this terminal");
@@ -224,15 +304,20 @@ NcursesBackend::NcursesBackend(int minWidth, int minHeight)
   // Keys are read by this backend, not by curses: curses must not break a
   // refresh off because input is waiting, which left rows half drawn.
   typeahead(-1);
-  WriteToTerminal(kAltSendsEscape);
-  PrepareLeaveFromSignal();
+  TerminalSize(termWidth_, termHeight_);
+  adoptTerminalSize();
+
+  const TerminalKind kind = askTerminalKind();
+  // A multiplexer may not pass the request for Esc-prefixed Alt on to its
+  // terminal, which then sends Alt as an 8-bit character.
+  eightBitAlt_ = kind == TerminalKind::GnuScreen || kind == TerminalKind::Tmux;
+  PrepareModes(kind);
+  WrapCursesStopHandler();
+  SetProgramModes(true);
 
   // The mouse where the terminal's description says it reports one.
-  terminalHasMouse = !Capability("kmous").empty() && !InGnuScreen();
-  if (terminalHasMouse) {
-    WrapCursesStopHandler();
-    SetMouseReporting(true);
-  }
+  terminalHasMouse = !Capability("kmous").empty() && MouseIsSafe(kind);
+  if (terminalHasMouse) SetMouseReporting(true);
 
   monochrome_ = !has_colors();
   if (!monochrome_) {
@@ -240,9 +325,6 @@ NcursesBackend::NcursesBackend(int minWidth, int minHeight)
     const char* palette = getenv("JEVO_PALETTE");
     colourModel_ = ChooseColourModel(COLORS, !(palette && std::strcmp(palette, "terminal") == 0));
   }
-
-  TerminalSize(termWidth_, termHeight_);
-  adoptTerminalSize();
 
   if (pipe2(winchPipe, O_CLOEXEC | O_NONBLOCK) == 0) {
     struct sigaction sa {};
@@ -262,6 +344,32 @@ NcursesBackend::NcursesBackend(int minWidth, int minHeight)
   os::SetFatalSignalStep(os::FatalSignalStep::kRestoreTerminal, RestoreTerminalFromSignal);
 }
 
+TerminalKind NcursesBackend::askTerminalKind() {
+  WriteToTerminal(kAskDeviceAttributes);
+  DeviceAttributesReader reader;
+  timespec start{};
+  clock_gettime(CLOCK_MONOTONIC, &start);
+  for (;;) {
+    timespec now{};
+    clock_gettime(CLOCK_MONOTONIC, &now);
+    const long long spent =
+        (now.tv_sec - start.tv_sec) * 1000LL + (now.tv_nsec - start.tv_nsec) / 1000000;
+    pollfd in{terminalIn, POLLIN, 0};
+    if (reader.answered() || spent >= kAnswerLimitMs ||
+        poll(&in, 1, int(kAnswerLimitMs - spent)) <= 0)
+      break;
+    char buffer[256];
+    const ssize_t n = read(terminalIn, buffer, sizeof buffer);
+    if (n <= 0) break;
+    reader.feed({buffer, size_t(n)});
+  }
+  // Keys typed meanwhile; an answer that comes late is a sequence the
+  // decoder drops.
+  for (const unsigned char byte : reader.rest())
+    for (Key k : decoder_.feed(byte)) takeKey(k);
+  return reader.kind();
+}
+
 NcursesBackend::~NcursesBackend() {
   Shutdown();
   if (inputFd_ != terminalIn) close(inputFd_);
@@ -274,10 +382,11 @@ void NcursesBackend::Shutdown() {
   curs_set(1);
   endwin();
   std::fflush(stdout);
-  WriteToTerminal(kAltModeBack);
-  // endwin brought back the screen from before the program; an empty one
-  // in the terminal's own colours replaces it when asked for.
-  if (clearOnShutdown) WriteToTerminal(Capability("clear"));
+  SetProgramModes(false);
+  // endwin brought back the screen from before the program, where the
+  // terminal has an alternate screen; without one, an empty screen in the
+  // terminal's own colours replaces what the program drew when asked for.
+  if (clearOnShutdown && !HasAlternateScreen()) WriteToTerminal(Capability("clear"));
   os::SetRunTimeErrorCleanup(nullptr);
   os::SetFatalSignalStep(os::FatalSignalStep::kRestoreTerminal, nullptr);
 }
@@ -500,7 +609,7 @@ void NcursesBackend::delay(int ms) {
 
 void NcursesBackend::suspend() {
   if (mouseReporting) SetMouseReporting(false);
-  WriteToTerminal(kAltModeBack);
+  SetProgramModes(false);
   def_prog_mode();
   endwin();
 }
@@ -511,7 +620,7 @@ void NcursesBackend::leaveEmptyOnClose() {
 
 void NcursesBackend::resume() {
   reset_prog_mode();
-  WriteToTerminal(kAltSendsEscape);
+  SetProgramModes(true);
   if (terminalHasMouse) SetMouseReporting(true);
   repaintAll_ = true;
   clearok(curscr, TRUE);

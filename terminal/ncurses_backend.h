@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "terminal/backend.h"
+#include "terminal/device_attributes.h"
 #include "terminal/key_decoder.h"
 #include "terminal/readable_colours.h"
 
@@ -32,6 +33,7 @@ class NcursesBackend : public Backend {
   int width() const override { return width_; }
   int height() const override { return height_; }
   bool monochrome() const override { return monochrome_; }
+  bool altMayComeAsCharacter() const override { return eightBitAlt_; }
   void present(const screen::Screen& screen) override;
   Key waitKey(int timeoutMs) override;
   // Readable on a key and also on a resize, which pendingKey() takes in, so
@@ -49,6 +51,8 @@ class NcursesBackend : public Backend {
   static void Shutdown();
 
  private:
+  // Asks the terminal what it is; keys typed meanwhile are kept.
+  TerminalKind askTerminalKind();
   bool terminalFits() const;
   void adoptTerminalSize();
   void handleResize();
@@ -62,6 +66,7 @@ class NcursesBackend : public Backend {
   int termWidth_ = 0, termHeight_ = 0;
   bool monochrome_ = false;
   bool utf8_ = true;
+  bool eightBitAlt_ = false;  // Alt may come as a character from 80h to FFh
   ColourModel colourModel_ = ColourModel::Terminal8;
   int inputFd_ = 0;  // an epoll set of the keyboard and the resize pipe, when made
   bool repaintAll_ = true;

@@ -5,18 +5,30 @@
 #include <ncursesw/term.h>
 
 #include <algorithm>
+#include <string>
 
 namespace terminal {
 namespace {
 
-// Reads the description of a type, hands it to `ask` and lets it go.
+// Reads the description of a type, hands it to `ask` and lets it go; the
+// description curses works with, if any, stays the current one.
 template <class Ask>
 auto WithDescription(const char* type, int outputFd, Ask ask, decltype(ask()) unknown) {
+  TERMINAL* const working = cur_term;
   int error = 0;
-  if (setupterm(type, outputFd, &error) != OK) return unknown;
-  const auto answer = ask();
-  del_curterm(cur_term);
+  decltype(ask()) answer = unknown;
+  if (setupterm(type, outputFd, &error) == OK) {
+    answer = ask();
+    del_curterm(cur_term);
+  }
+  set_curterm(working);
   return answer;
+}
+
+// A string capability, or "" where the description has none.
+std::string StringCapability(const char* name) {
+  const char* value = tigetstr(const_cast<char*>(name));
+  return value && value != reinterpret_cast<char*>(-1) ? value : "";
 }
 
 }  // namespace
@@ -31,6 +43,35 @@ DescriptionCheck CheckDescription(const char* type, int outputFd) {
         return addressable ? DescriptionCheck::Usable : DescriptionCheck::NoCursorAddressing;
       },
       DescriptionCheck::Unknown);
+}
+
+std::vector<DescribedKey> DescriptionKeys(const char* type, int outputFd) {
+  // The capabilities of the keys the programs read, with the names ncurses
+  // gives the Ctrl forms of the cursor keys. Function keys past F12 are
+  // left out: terminals number the shifted ones differently.
+  static constexpr struct {
+    const char* capability;
+    Key key;
+  } kNamed[] = {
+      {"kcuu1", kbUp},       {"kcud1", kbDown},      {"kcub1", kbLeft},     {"kcuf1", kbRight},
+      {"khome", kbHome},     {"kend", kbEnd},        {"kpp", kbPgUp},       {"knp", kbPgDn},
+      {"kich1", kbIns},      {"kdch1", kbDel},       {"kent", kbEnter},     {"kcbt", kbShiftTab},
+      {"kf1", kbF1},         {"kf2", kbF2},          {"kf3", kbF3},         {"kf4", kbF4},
+      {"kf5", kbF5},         {"kf6", kbF6},          {"kf7", kbF7},         {"kf8", kbF8},
+      {"kf9", kbF9},         {"kf10", kbF10},        {"kf11", kbF11},       {"kf12", kbF12},
+      {"kLFT5", kbCtrlLeft}, {"kRIT5", kbCtrlRight}, {"kHOM5", kbCtrlHome}, {"kEND5", kbCtrlEnd},
+      {"kPRV5", kbCtrlPgUp}, {"kNXT5", kbCtrlPgDn},
+  };
+  return WithDescription(
+      type, outputFd,
+      [] {
+        std::vector<DescribedKey> keys;
+        for (const auto& named : kNamed)
+          if (std::string bytes = StringCapability(named.capability); !bytes.empty())
+            keys.push_back({std::move(bytes), named.key});
+        return keys;
+      },
+      std::vector<DescribedKey>{});
 }
 
 int DescriptionColours(const char* type, int outputFd) {

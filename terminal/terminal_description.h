@@ -1,5 +1,9 @@
 #pragma once
 
+#include <vector>
+
+#include "terminal/key_decoder.h"
+
 namespace terminal {
 
 // What the terminal description of a type says, read before curses takes
@@ -8,6 +12,10 @@ namespace terminal {
 // cannot show a screen.
 enum class DescriptionCheck { Usable, Unknown, NoCursorAddressing };
 DescriptionCheck CheckDescription(const char* type, int outputFd);
+
+// The keys the description of a type gives sequences for, in the mode the
+// description's keypad_xmit (smkx) sets; none for an unknown type.
+std::vector<DescribedKey> DescriptionKeys(const char* type, int outputFd);
 
 // The number of colours the description of a type gives; 0 for none, -1
 // for a type that has no description.

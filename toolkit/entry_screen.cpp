@@ -148,7 +148,7 @@ terminal::Command EntryScreen::run(terminal::Console& console) {
   if (!window_.isOpen()) window_.open(screen);
   beginField(console);
   for (;;) {
-    terminal::Key key = console.readKey();
+    terminal::Key key = console.readKey(terminal::Console::Typing::Text);
     const terminal::Command command = keys_.lookup(key);
     if (command == terminal::Command::Help) {
       keys_.requestHelp(terminal::ComponentKind::EntryScreen,

@@ -391,7 +391,9 @@ bool FileDialog::run() {
   focus(Part::Name);
   for (;;) {
     draw();
-    if (handleKey(console_.readKey())) break;
+    // The name field takes text; the lists and buttons take the Alt keys.
+    using Typing = terminal::Console::Typing;
+    if (handleKey(console_.readKey(focus_ == Part::Name ? Typing::Text : Typing::Commands))) break;
   }
   files_.rows.erase();
   directories_.rows.erase();

@@ -275,7 +275,7 @@ EditResult LineEditor::run(terminal::Console& console) {
   EditResult result{EditEnd::Enter, terminal::kbNone};
   for (;;) {
     draw(screen, true);
-    const terminal::Key key = console.readKey();
+    const terminal::Key key = console.readKey(terminal::Console::Typing::Text);
     if (std::find(commandKeys_.begin(), commandKeys_.end(), key) != commandKeys_.end()) {
       result = {EditEnd::Command, key};
       break;

@@ -5,7 +5,9 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 
+#include <cstdlib>
 #include <fstream>
+#include <ostream>
 #include <string>
 
 #include "tests/e2e/program_fixture.h"
@@ -14,18 +16,52 @@
 namespace e2e {
 namespace {
 
-// --- GNU screen -------------------------------------------------------------
+// --- Multiplexers ----------------------------------------------------------
 
-// JEVO in a GNU screen session of its own, named as the test's directory
-// and kept in it, without screen's start-up page.
-class InGnuScreen : public ProgramTest {
+// GNU screen and tmux, alone and one inside the other, as a user starts
+// them: default settings, sessions of their own (SCREENDIR, TMUX_TMPDIR in
+// the test's directory), the outer tmux not nested in one the tests may run
+// in.
+struct Nesting {
+  const char* name;
+  std::vector<std::string> multiplexers;  // outside in
+};
+
+std::ostream& operator<<(std::ostream& out, const Nesting& n) {
+  return out << n.name;
+}
+
+class InMultiplexers : public ProgramTest, public testing::WithParamInterface<Nesting> {
  protected:
-  std::unique_ptr<Terminal> StartInScreen(const Program& program) {
+  void SetUp() override {
+    ProgramTest::SetUp();
+    fs::create_directory(path("screens"));
+    fs::permissions(path("screens"), fs::perms::owner_all);
     std::ofstream(path("screenrc")) << "startup_message off\n";
+  }
+  void TearDown() override {
+    // The multiplexers' servers leave the terminal's process group: one
+    // that outlived a failed test is ended through its own session.
+    [[maybe_unused]] int ended =
+        std::system(("TMUX_TMPDIR='" + path("") + "' tmux -L e2e kill-server 2>/dev/null").c_str());
+    ended = std::system(
+        ("SCREENDIR='" + path("screens") + "' screen -S e2e -X quit >/dev/null 2>&1").c_str());
+    ProgramTest::TearDown();
+  }
+  std::vector<std::string> Multiplexer(const std::string& name) {
+    if (name == "screen") return {"screen", "-q", "-c", path("screenrc"), "-S", "e2e"};
+    return {"tmux", "-L", "e2e", "-f", "/dev/null", "new-session"};
+  }
+  std::unique_ptr<Terminal> StartNested(const Program& program) {
+    std::vector<std::string> argv = {"env", "-u", "TMUX", "-u", "STY"};
+    for (const std::string& name : GetParam().multiplexers) {
+      const std::vector<std::string> words = Multiplexer(name);
+      argv.insert(argv.end(), words.begin(), words.end());
+    }
+    argv.push_back(program.path);
     return std::make_unique<Terminal>(
-        std::vector<std::string>{"screen", "-q", "-c", path("screenrc"), "-S",
-                                 dir().filename().string(), program.path},
-        Options{.cwd = dir().string(), .extraEnv = {"SCREENDIR=" + path("screens")}});
+        argv, Options{.cwd = dir().string(),
+                      .extraEnv = {"SCREENDIR=" + path("screens"), "TMUX_TMPDIR=" + path("")}});
   }
   // The JEvo sub-menu of JEVO's bar is open.
   static bool SubMenuOpen(Terminal& t) {
@@ -35,10 +71,10 @@ class InGnuScreen : public ProgramTest {
 
 // screen holds a lone Esc back while the program asks for mouse reports, so
 // without care Esc acts only with the next key, and then as Alt with it.
-TEST_F(InGnuScreen, EscClosesASubMenuAtOnce) {
-  std::filesystem::create_directory(path("screens"));
-  ::chmod(path("screens").c_str(), 0700);
-  auto t = StartInScreen(kJevo);
+// The program asks the terminal what it is, since screen inside tmux
+// inherits TMUX and tmux inside screen STY.
+TEST_P(InMultiplexers, EscClosesASubMenuAtOnce) {
+  auto t = StartNested(kJevo);
   ASSERT_TRUE(t->waitForText(kJevo.ready)) << t->dump();
   t->sendKey(Key::Enter);
   ASSERT_TRUE(t->waitUntil([&] { return SubMenuOpen(*t); })) << t->dump();
@@ -47,17 +83,22 @@ TEST_F(InGnuScreen, EscClosesASubMenuAtOnce) {
   ASSERT_TRUE(t->waitUntil([&] { return !SubMenuOpen(*t); })) << t->dump();
 
   // "x" a moment after an Esc is a letter, not Alt-X: JEVO goes on.
-  t->sendKey(Key::Enter);
-  ASSERT_TRUE(t->waitUntil([&] { return SubMenuOpen(*t); })) << t->dump();
-  t->sendKey(Key::Esc);
-  ASSERT_TRUE(t->waitUntil([&] { return !SubMenuOpen(*t); })) << t->dump();
   t->send("x");
   t->sendKey(Key::Enter);
   ASSERT_TRUE(t->waitUntil([&] { return SubMenuOpen(*t); })) << t->dump();
 
+  // JEVO ends, and the multiplexers with it.
   t->sendAlt('x');
-  EXPECT_EQ(t->waitForExit(), 0) << t->dump();
+  EXPECT_GE(t->waitForExit(), 0) << t->dump();
 }
+
+INSTANTIATE_TEST_SUITE_P(Nestings, InMultiplexers,
+                         testing::Values(Nesting{"Screen", {"screen"}}, Nesting{"Tmux", {"tmux"}},
+                                         Nesting{"ScreenInsideTmux", {"tmux", "screen"}},
+                                         Nesting{"TmuxInsideScreen", {"screen", "tmux"}}),
+                         [](const testing::TestParamInfo<Nesting>& info) {
+                           return std::string(info.param.name);
+                         });
 
 // --- Screens drawn whole ---------------------------------------------------
 

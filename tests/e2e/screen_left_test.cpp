@@ -1,7 +1,8 @@
 // What the terminal shows after JEVO or JVCFG ended, started from a shell
 // that wrote a line first: a start-up failure's console line follows that
 // line, also when a message box was drawn and closed before it; a normal
-// end leaves an empty screen.
+// end gives back the shell's text where the terminal has an alternate
+// screen, and leaves an empty screen where it has none.
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -19,12 +20,13 @@ class ScreenLeft : public ProgramTest {
  protected:
   // The program as a command of a shell that writes kShellLine before it
   // and its exit status after it.
-  std::unique_ptr<Terminal> StartAfterShellLine(const Program& program) {
+  std::unique_ptr<Terminal> StartAfterShellLine(const Program& program,
+                                                std::string term = "xterm-256color") {
     return std::make_unique<Terminal>(
         std::vector<std::string>{"/bin/sh", "-c",
                                  std::string("echo '") + kShellLine + R"('; "$0"; echo "ended $?")",
                                  program.path},
-        Options{.cwd = dir().string()});
+        Options{.cwd = dir().string(), .term = std::move(term)});
   }
 
   // The row that holds text, or 0.
@@ -89,18 +91,26 @@ INSTANTIATE_TEST_SUITE_P(
 
 class NormalEnd : public ScreenLeft, public testing::WithParamInterface<Program> {};
 
-TEST_P(NormalEnd, LeavesAnEmptyScreen) {
+TEST_P(NormalEnd, KeepsTheShellsTextOrLeavesAnEmptyScreen) {
   const Program& program = GetParam();
-  auto t = StartAfterShellLine(program);
-  ASSERT_TRUE(t->waitForText(program.ready)) << t->dump();
-  if (std::string_view(program.name) == kJevo.name) {
-    t->sendAlt('x');
-  } else {
-    t->sendKey(Key::Esc);
+  const struct {
+    const char* term;
+    bool alternateScreen;
+  } terms[] = {{"xterm-256color", true}, {"linux", false}};
+  for (const auto& term : terms) {
+    SCOPED_TRACE(term.term);
+    auto t = StartAfterShellLine(program, term.term);
+    ASSERT_TRUE(t->waitForText(program.ready)) << t->dump();
+    if (std::string_view(program.name) == kJevo.name) {
+      t->sendAlt('x');
+    } else {
+      t->sendKey(Key::Esc);
+    }
+    ASSERT_TRUE(t->waitForText("ended 0")) << t->dump();
+    EXPECT_EQ(RowOf(*t, kShellLine), term.alternateScreen ? 1 : 0) << t->dump();
+    EXPECT_EQ(RowOf(*t, "ended 0"), term.alternateScreen ? 2 : 1) << t->dump();
+    EXPECT_EQ(t->screenText().find("▒"), std::string::npos) << t->dump();
   }
-  ASSERT_TRUE(t->waitForText("ended 0")) << t->dump();
-  EXPECT_EQ(RowOf(*t, kShellLine), 0) << t->dump();
-  EXPECT_EQ(RowOf(*t, "ended 0"), 1) << t->dump();
 }
 
 INSTANTIATE_TEST_SUITE_P(Programs, NormalEnd, testing::ValuesIn(kPrograms),

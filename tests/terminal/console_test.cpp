@@ -23,6 +23,36 @@ TEST(Console, TextOutputWrapsAndScrollsInsideTheTextWindow) {
   EXPECT_EQ(c.screen().cursor().x, 5);
 }
 
+// Where the terminal may send Alt as a character with the high bit set
+// ("ø" for Alt-X), it is the Alt key for commands and a character in text;
+// a character that stands for no Alt key, and a terminal that sends Alt
+// otherwise, leave it a character.
+TEST(Console, AnAltSentAsACharacterIsAltForCommandsOnly) {
+  using Typing = Console::Typing;
+  struct Case {
+    bool altAsCharacter;
+    Typing typing;
+    char32_t typed;
+    Key key;
+  };
+  const Case cases[] = {
+      {true, Typing::Commands, U'ø', kbAltX},       {true, Typing::Commands, U'ä', kbAltD},
+      {true, Typing::Commands, U'Ø', kbAltX},       {true, Typing::Text, U'ø', Typed(U'ø')},
+      {true, Typing::Commands, U'÷', kbAltW},       {true, Typing::Commands, U'¡', Typed(U'¡')},
+      {false, Typing::Commands, U'ø', Typed(U'ø')},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message()
+                 << "U+" << std::hex << uint32_t(c.typed) << ", typing " << int(c.typing)
+                 << ", Alt as a character " << c.altAsCharacter);
+    HeadlessBackend term;
+    if (c.altAsCharacter) term.sendAltAsCharacter();
+    ConsoleScope scope(term);
+    term.keys({Typed(c.typed)});
+    EXPECT_EQ(TheConsole().readKey(c.typing), c.key);
+  }
+}
+
 TEST(HeadlessBackend, ChecksRunWhenTheProgramWaitsAndAnEmptyScriptThrows) {
   HeadlessBackend term;
   ConsoleScope scope(term);

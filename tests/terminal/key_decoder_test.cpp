@@ -1,10 +1,15 @@
 #include "terminal/key_decoder.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <algorithm>
 
 #include <string>
 #include <vector>
 
+#include "terminal/terminal_description.h"
 #include "tests/test_name.h"
 
 namespace terminal {
@@ -69,6 +74,10 @@ INSTANTIATE_TEST_SUITE_P(
         DecodeCase{
             "PgUp PgDn Del Ins", "\x1b[5~\x1b[6~\x1b[3~\x1b[2~", {kbPgUp, kbPgDn, kbDel, kbIns}},
         DecodeCase{"Shift-Tab", "\x1b[Z", {kbShiftTab}},
+        DecodeCase{"keypad Enter in application mode", "\x1bOM", {kbEnter}},
+        DecodeCase{"keypad digits and signs in application mode",
+                   "\x1bOp\x1bOy\x1bOk\x1bOn",
+                   {Typed('0'), Typed('9'), Typed('+'), Typed('.')}},
         DecodeCase{"Esc twice", "\x1b\x1b", {kbEsc, kbEsc}},
         DecodeCase{"Esc then a sequence", "\x1b\x1b[A", {kbEsc, kbUp}},
         DecodeCase{"unknown sequence is dropped", "\x1b[99~x", {Typed('x')}}),
@@ -113,6 +122,57 @@ INSTANTIATE_TEST_SUITE_P(
                    {Typed('a'), Click(1, 2), Typed('b')}},
         DecodeCase{"Esc before a report", "\x1b\x1b[<0;1;2M\x1b[<0;1;2m", {kbEsc, Click(1, 2)}}),
     CaseName);
+
+// The keys a description gives are read as it says, before the built-in
+// table: a sequence the built-in table reads otherwise (cons25's F1 begins
+// a mouse report there, sun's is unknown to it) is the description's key,
+// and each sequence of a description is one key, the first it names.
+TEST(KeyDecoder, KeysOfTheTerminalsDescriptionComeFirst) {
+  const int devNull = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
+  struct Case {
+    const char* term;
+    std::string bytes;
+    Key key;
+  };
+  const Case cases[] = {
+      {"cons25", "\x1b[M", kbF1},
+      {"sun", "\x1b[224z", kbF1},
+      {"st-256color", "\x1b[3~", kbDel},
+      {"st-256color", "\x1b[2~", kbIns},
+      {"xterm-256color", "\x1bOM", kbEnter},
+      {"rxvt-unicode-256color", "\x1b[8~", kbEnd},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.term);
+    KeyDecoder decoder;
+    decoder.setDescribedKeys(DescriptionKeys(c.term, devNull));
+    std::vector<Key> keys;
+    for (unsigned char b : c.bytes)
+      for (Key k : decoder.feed(b)) keys.push_back(k);
+    for (Key k : decoder.timeout()) keys.push_back(k);
+    EXPECT_EQ(keys, std::vector<Key>{c.key});
+  }
+  for (const char* term : {"xterm-256color", "st-256color", "tmux-256color", "screen", "linux",
+                           "rxvt-unicode-256color", "cons25", "sun"}) {
+    SCOPED_TRACE(term);
+    const std::vector<DescribedKey> described = DescriptionKeys(term, devNull);
+    ASSERT_FALSE(described.empty());
+    KeyDecoder decoder;
+    decoder.setDescribedKeys(described);
+    for (size_t i = 0; i < described.size(); ++i) {
+      const DescribedKey& d = described[i];
+      if (d.bytes.size() < 2 || d.bytes[0] != '\x1b') continue;
+      const auto first = std::find_if(described.begin(), described.end(),
+                                      [&](const DescribedKey& e) { return e.bytes == d.bytes; });
+      std::vector<Key> keys;
+      for (unsigned char b : d.bytes)
+        for (Key k : decoder.feed(b)) keys.push_back(k);
+      for (Key k : decoder.timeout()) keys.push_back(k);
+      EXPECT_EQ(keys, std::vector<Key>{first->key}) << "capability " << i;
+    }
+  }
+  ::close(devNull);
+}
 
 TEST(KeyDecoder, LoneEscWaitsForTheTimeout) {
   KeyDecoder decoder;
