@@ -2,6 +2,7 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -23,17 +24,19 @@ namespace os {
 namespace {
 
 // Blocks of name bytes that never move once written, one set per reader
-// thread.
+// thread. Each name is followed by a NUL, so it opens as it is.
 class NameArena {
  public:
   std::string_view add(std::string_view name) {
-    if (used_ + name.size() > kBlockSize) {
-      blocks_.push_back(std::make_unique<char[]>(std::max(kBlockSize, name.size())));
+    const size_t size = name.size() + 1;
+    if (used_ + size > kBlockSize) {
+      blocks_.push_back(std::make_unique_for_overwrite<char[]>(std::max(kBlockSize, size)));
       used_ = 0;
     }
     char* at = blocks_.back().get() + used_;
     std::memcpy(at, name.data(), name.size());
-    used_ += name.size();
+    at[name.size()] = '\0';
+    used_ += size;
     return {at, name.size()};
   }
 
@@ -71,6 +74,7 @@ class NodeStore {
   static constexpr uint32_t kChunkBits = 16;
   static constexpr uint32_t kChunkSize = 1u << kChunkBits;
   static constexpr uint32_t kMaxChunks = 1u << 14;
+  static constexpr uint64_t kCapacity = uint64_t(kMaxChunks) * kChunkSize;
 
   NodeStore() : chunks_(new std::atomic<RawNode*>[kMaxChunks]) {
     for (uint32_t i = 0; i < kMaxChunks; ++i) chunks_[i].store(nullptr);
@@ -84,7 +88,7 @@ class NodeStore {
   // Numbers for n new nodes, or none when the store is full.
   std::optional<uint32_t> allocate(uint32_t n) {
     const uint64_t base = count_.fetch_add(n);
-    if (base + n > uint64_t(kMaxChunks) * kChunkSize) return std::nullopt;
+    if (base + n > kCapacity) return std::nullopt;
     for (uint64_t c = base >> kChunkBits; c <= (base + n - 1) >> kChunkBits; ++c) {
       if (chunks_[c].load(std::memory_order_acquire)) continue;
       std::lock_guard lock(growth_);
@@ -104,11 +108,6 @@ class NodeStore {
   std::unique_ptr<std::atomic<RawNode*>[]> chunks_;
   std::atomic<uint64_t> count_{0};
   std::mutex growth_;
-};
-
-struct Task {
-  uint32_t node;
-  std::string path;
 };
 
 // What tells one mount from another: the mount id where the kernel gives it
@@ -131,13 +130,54 @@ std::optional<MountIdentity> IdentityOf(int fd) {
   return id;
 }
 
-std::string ChildPath(const std::string& parent, std::string_view name) {
-  std::string path;
-  path.reserve(parent.size() + 1 + name.size());
-  path = parent;
-  if (path.back() != '/') path += '/';
-  path += name;
-  return path;
+constexpr int kDirectoryFlags = O_RDONLY | O_DIRECTORY | O_CLOEXEC;
+
+// The descriptor of a read directory whose subdirectories are still to be
+// opened: each is opened relative to it, so no path is ever joined and a
+// tree of any depth is read. The tasks of its subdirectories hold it until
+// they have opened theirs; the last one closes it.
+class DirectoryDescriptor {
+ public:
+  DirectoryDescriptor(int fd, std::atomic<int>& openCount) : fd_(fd), openCount_(openCount) {
+    ++openCount_;
+  }
+  ~DirectoryDescriptor() {
+    ::close(fd_);
+    --openCount_;
+  }
+  DirectoryDescriptor(const DirectoryDescriptor&) = delete;
+  DirectoryDescriptor& operator=(const DirectoryDescriptor&) = delete;
+  int fd() const { return fd_; }
+
+ private:
+  const int fd_;
+  std::atomic<int>& openCount_;
+};
+
+// A read directory as the way down to its subdirectories: its node, its
+// parent, and its descriptor for as long as that is open.
+struct DirectoryLink {
+  std::shared_ptr<const DirectoryLink> parent;  // empty for the root
+  uint32_t node = 0;
+  std::weak_ptr<const DirectoryDescriptor> descriptor;
+};
+
+// A directory to read: its node, the directory it lies in, and that one's
+// descriptor, held until this one is opened (empty when the parent could
+// not be kept open: it is then opened again on the way down from the
+// nearest directory that is).
+struct Task {
+  uint32_t node = 0;
+  std::shared_ptr<const DirectoryLink> parent;  // empty for the root
+  std::shared_ptr<const DirectoryDescriptor> parentDescriptor;
+};
+
+// How many descriptors the readers may keep open at once: a share of this
+// program's limit, so that it is never the reading that runs out.
+int DescriptorBudget() {
+  rlimit limit{};
+  if (::getrlimit(RLIMIT_NOFILE, &limit) != 0 || limit.rlim_cur == RLIM_INFINITY) return 1024;
+  return int(std::clamp<rlim_t>(limit.rlim_cur / 4, 16, 8192));
 }
 
 // The reader threads share one pool of directories still to read. Each
@@ -145,45 +185,52 @@ std::string ChildPath(const std::string& parent, std::string_view name) {
 // of it to the pool whenever another thread waits for work.
 class TreeReader {
  public:
-  TreeReader(NodeStore& store, MountIdentity rootMount, unsigned workers)
-      : store_(store), rootMount_(rootMount), workers_(workers) {}
+  TreeReader(NodeStore& store, std::string rootPath, MountIdentity rootMount, unsigned workers)
+      : store_(store),
+        rootPath_(std::move(rootPath)),
+        rootMount_(rootMount),
+        workers_(workers),
+        descriptorBudget_(DescriptorBudget()) {}
 
   // Reads the root and the directories on the way down to `first` (a path
-  // relative to the root) on the calling thread, then what lies below
-  // `first`, depth first, up to kNearbyDirectories; everything else is left
-  // for run().
-  void prime(const std::string& rootPath, std::string_view first, NameArena& names) {
+  // relative to the root), then what lies below `first`, depth first, up
+  // to kNearbyDirectories; everything else is left for run().
+  void prime(std::string_view first, NameArena& names) {
     constexpr size_t kNearbyDirectories = 1000;
     std::vector<Task> local;
     std::vector<std::string_view> children;
     std::vector<char> buffer(1 << 16);
-    Task task{0, rootPath};
+    Task task{0, nullptr, nullptr};
     size_t before = 0;  // tasks in `local` from outside the last directory read
     for (;;) {
       before = local.size();
-      readDirectory(task, names, buffer, children, local);
+      readDirectory(std::move(task), names, buffer, children, local);
       while (!first.empty() && first.front() == '/') first.remove_prefix(1);
       const std::string_view part = first.substr(0, first.find('/'));
       first.remove_prefix(part.size());
       const auto next = std::find_if(local.begin() + ptrdiff_t(before), local.end(),
                                      [&](const Task& t) { return store_.at(t.node).name == part; });
-      if (part.empty() || next == local.end()) break;
+      if (part.empty() || next == local.end() || stopping()) break;
       task = std::move(*next);
       local.erase(next);
     }
-    for (size_t budget = kNearbyDirectories; budget > 0 && local.size() > before; --budget) {
-      const Task below = std::move(local.back());
+    for (size_t budget = kNearbyDirectories; budget > 0 && local.size() > before && !stopping();
+         --budget) {
+      Task below = std::move(local.back());
       local.pop_back();
-      readDirectory(below, names, buffer, children, local);
+      readDirectory(std::move(below), names, buffer, children, local);
     }
+    std::lock_guard lock(mutex_);
     pool_ = std::move(local);
   }
 
   void run(std::vector<NameArena>& arenas) {
+    if (stopping()) return;
     InParallel(workers_, [&](size_t i) { work(arenas[i]); });
   }
 
-  // Makes the threads end soon, with the tree unfinished.
+  // Makes the threads end soon, with the tree unfinished: each looks at
+  // this between two reads of a directory's records.
   void stop() {
     stopping_.store(true);
     std::lock_guard lock(mutex_);
@@ -195,33 +242,67 @@ class TreeReader {
   uint64_t reads() const { return reads_.load(std::memory_order_relaxed); }
 
  private:
+  bool stopping() const { return stopping_.load(std::memory_order_relaxed); }
+
   void work(NameArena& names) {
     std::vector<Task> local;
     std::vector<std::string_view> children;
     std::vector<char> buffer(1 << 16);
     while (takeWork(local)) {
-      while (!local.empty() && !stopping_.load(std::memory_order_relaxed)) {
+      while (!local.empty() && !stopping()) {
         Task task = std::move(local.back());
         local.pop_back();
-        readDirectory(task, names, buffer, children, local);
+        readDirectory(std::move(task), names, buffer, children, local);
         if (local.size() > 1 && idle_.load(std::memory_order_relaxed) > 0) share(local);
       }
     }
   }
 
-  void readDirectory(const Task& task, NameArena& names, std::vector<char>& buffer,
+  // Opens the directory of a task: the root by its path, any other relative
+  // to its parent, never through a symbolic link, so no loop can form.
+  int open(Task& task) const {
+    if (!task.parent) return ::open(rootPath_.c_str(), kDirectoryFlags);
+    const char* name = store_.at(task.node).name.data();
+    if (task.parentDescriptor) {
+      const int fd = ::openat(task.parentDescriptor->fd(), name, kDirectoryFlags | O_NOFOLLOW);
+      task.parentDescriptor.reset();  // the last of its subdirectories closes it
+      return fd;
+    }
+    // The parent was not kept open: down again from the nearest directory
+    // that is (the root always is).
+    std::vector<const DirectoryLink*> way;
+    std::shared_ptr<const DirectoryDescriptor> from;
+    for (const DirectoryLink* at = task.parent.get(); at; at = at->parent.get()) {
+      if ((from = at->descriptor.lock())) break;
+      way.push_back(at);
+    }
+    if (!from) return -1;
+    int fd = -1;
+    for (auto at = way.rbegin(); at != way.rend(); ++at) {
+      const int next = ::openat(fd < 0 ? from->fd() : fd, store_.at((*at)->node).name.data(),
+                                kDirectoryFlags | O_NOFOLLOW);
+      if (fd >= 0) ::close(fd);
+      if (next < 0) return -1;
+      fd = next;
+    }
+    const int opened = ::openat(fd < 0 ? from->fd() : fd, name, kDirectoryFlags | O_NOFOLLOW);
+    const int error = errno;
+    if (fd >= 0) ::close(fd);
+    errno = error;
+    return opened;
+  }
+
+  void readDirectory(Task task, NameArena& names, std::vector<char>& buffer,
                      std::vector<std::string_view>& children, std::vector<Task>& local) {
     RawNode& node = store_.at(task.node);
-    // Below the root a symbolic link is never entered, so no loop can form.
-    const int noFollow = task.node == 0 ? 0 : O_NOFOLLOW;
-    const int fd = ::open(task.path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC | noFollow);
+    const int fd = open(task);
     reads_.fetch_add(1, std::memory_order_relaxed);
     if (fd < 0) {
       node.state.store(errno == EACCES || errno == EPERM ? NodeState::kUnreadable
                                                          : NodeState::kLeftOut);
       return;
     }
-    if (task.node != 0) {
+    if (task.parent) {
       const std::optional<MountIdentity> mount = IdentityOf(fd);
       if (!mount || *mount != rootMount_) {
         ::close(fd);
@@ -232,6 +313,10 @@ class TreeReader {
     children.clear();
     bool readFailed = false;
     for (;;) {
+      if (stopping()) {
+        ::close(fd);  // left pending: the tree is not read to its end
+        return;
+      }
       const ssize_t n = ::getdents64(fd, buffer.data(), buffer.size());
       if (n == 0) break;
       if (n < 0) {
@@ -252,7 +337,6 @@ class TreeReader {
         if (isDirectory) children.push_back(names.add(d->d_name));
       }
     }
-    ::close(fd);
     const NodeState state =
         readFailed && children.empty() ? NodeState::kUnreadable : NodeState::kRead;
     const std::optional<uint32_t> base =
@@ -264,9 +348,23 @@ class TreeReader {
       node.childCount = uint32_t(children.size());
     }
     node.state.store(state, std::memory_order_release);
-    if (!base) return;
+    if (!base) {
+      ::close(fd);
+      return;
+    }
+    // Kept open for the subdirectories while the budget allows (the root
+    // always), else they open it again on their way down.
+    std::shared_ptr<const DirectoryDescriptor> descriptor;
+    if (!task.parent || openDescriptors_.load() < descriptorBudget_) {
+      descriptor = std::make_shared<const DirectoryDescriptor>(fd, openDescriptors_);
+      if (!task.parent) rootDescriptor_ = descriptor;  // for the whole reading
+    } else {
+      ::close(fd);
+    }
+    const auto link = std::make_shared<const DirectoryLink>(
+        DirectoryLink{std::move(task.parent), task.node, descriptor});
     for (size_t i = children.size(); i-- > 0;)
-      local.push_back({*base + uint32_t(i), ChildPath(task.path, children[i])});
+      local.push_back({*base + uint32_t(i), link, descriptor});
   }
 
   // Waits for work from the pool; false when every thread waits and the
@@ -301,8 +399,12 @@ class TreeReader {
   }
 
   NodeStore& store_;
+  const std::string rootPath_;
   const MountIdentity rootMount_;
   const unsigned workers_;
+  const int descriptorBudget_;
+  std::atomic<int> openDescriptors_{0};
+  std::shared_ptr<const DirectoryDescriptor> rootDescriptor_;
   std::mutex mutex_;
   std::condition_variable wake_;
   std::vector<Task> pool_;
@@ -325,10 +427,10 @@ struct DirectoryTreeReading::State {
   NodeStore store;
   std::optional<TreeReader> reader;
   std::thread thread;
-  std::atomic<bool> done{false};
+  std::atomic<bool> primed{false}, done{false};
   std::mutex doneMutex;
-  std::condition_variable doneSignal;
-  uint64_t readsShown = 0;  // reads counted when tree() last looked
+  std::condition_variable doneSignal;  // primed or done
+  uint64_t readsShown = 0;             // reads counted when tree() last looked
 };
 
 DirectoryTreeReading::DirectoryTreeReading(const std::string& root, std::string_view first,
@@ -348,17 +450,21 @@ DirectoryTreeReading::DirectoryTreeReading(const std::string& root, std::string_
   const unsigned workers = ReaderThreads(threads);
   s.names->arenas.resize(workers);
   s.store.allocate(1);
-  s.reader.emplace(s.store, *rootMount, workers);
+  s.reader.emplace(s.store, root, *rootMount, workers);
   // The way to `first`, relative to the root.
   std::string_view rootText = root;
   while (rootText.size() > 1 && rootText.ends_with('/')) rootText.remove_suffix(1);
-  const std::string_view way = first.starts_with(rootText) ? first.substr(rootText.size()) : "";
-  s.reader->prime(root, way, s.names->arenas[0]);
-  s.thread = std::thread([&s] {
-    s.reader->run(s.names->arenas);
+  const std::string way(first.starts_with(rootText) ? first.substr(rootText.size()) : "");
+  const auto announce = [&s](std::atomic<bool>& flag) {
     std::lock_guard lock(s.doneMutex);
-    s.done.store(true);
+    flag.store(true);
     s.doneSignal.notify_all();
+  };
+  s.thread = std::thread([&s, way, announce] {
+    s.reader->prime(way, s.names->arenas[0]);
+    announce(s.primed);
+    s.reader->run(s.names->arenas);
+    announce(s.done);
   });
 }
 
@@ -382,6 +488,13 @@ bool DirectoryTreeReading::waitFor(int ms) {
                                      [this] { return state_->done.load(); });
 }
 
+bool DirectoryTreeReading::waitForFirst(int ms) {
+  std::unique_lock lock(state_->doneMutex);
+  return state_->doneSignal.wait_for(lock, std::chrono::milliseconds(ms), [this] {
+    return state_->primed.load() || state_->done.load();
+  });
+}
+
 bool DirectoryTreeReading::changed() const {
   return state_->reader && state_->reader->reads() != state_->readsShown;
 }
@@ -399,6 +512,10 @@ DirectoryTree DirectoryTreeReading::tree() {
     uint32_t node, parent, depth;
   };
   std::vector<Visit> stack{{0, 0, 0}};
+  // Every directory found so far, at most: the tree never grows its arrays.
+  const size_t found = size_t(std::min<uint64_t>(s.store.allocated(), NodeStore::kCapacity));
+  tree.entries_.reserve(found);
+  tree.unreadable_.reserve(found);
   uint32_t lastId = 0;
   while (!stack.empty()) {
     const Visit v = stack.back();
@@ -408,6 +525,7 @@ DirectoryTree DirectoryTreeReading::tree() {
     if (state == NodeState::kLeftOut) continue;
     const uint32_t index = uint32_t(tree.entries_.size());
     tree.entries_.push_back({raw.name, v.parent, v.depth, 0, v.node});
+    tree.unreadable_.push_back(state == NodeState::kUnreadable);
     lastId = std::max(lastId, v.node);
     if (state != NodeState::kRead) continue;
     for (uint32_t i = raw.childCount; i-- > 0;)

@@ -12,8 +12,8 @@ namespace os {
 class DirectoryTreeReading;
 
 // Every directory below a root that lies on the root's own mount, read at
-// once or (DirectoryTreeReading) as far as read so far. Entry 0 is the root; the others follow depth first, each parent's
-// subdirectories in the order the disk lists them. Hidden directories (a
+// once or (DirectoryTreeReading) as far as read so far. Entry 0 is the root; the others follow
+// depth first, each parent's subdirectories in the order the disk lists them. Hidden directories (a
 // name starting with a dot), mount points of other file systems and
 // directories that vanish while they are read are left out; symbolic links
 // are never followed. A directory that cannot be read shows without its
@@ -40,6 +40,9 @@ class DirectoryTree {
   const Entry& operator[](size_t i) const { return entries_[i]; }
   const std::string& root() const { return root_; }
 
+  // Whether entry i is a directory that could not be read (no permission),
+  // shown without what it holds.
+  bool unreadable(size_t i) const { return unreadable_[i]; }
   // Whether entry i is the last subdirectory of its parent.
   bool isLastChild(size_t i) const;
   // The full path of entry i: the root joined with the names down to it.
@@ -55,17 +58,20 @@ class DirectoryTree {
 
   std::string root_;
   std::vector<Entry> entries_;
+  std::vector<bool> unreadable_;
   std::shared_ptr<const Names> names_;
   std::vector<uint32_t> indexOfId_;  // by id: the entry's index + 1, 0 for none
 };
 
-// A tree read by threads of its own while its owner goes on. The
-// directories on the way from the root to `first`, and up to a thousand
-// below `first`, are read before it returns, then the rest in the
-// background; tree() gives at any time the
-// tree as far as it is read: every directory found so far in its final
-// place, those not yet read without their subdirectories. Dropping the
-// reading stops the threads and waits for them.
+// A tree read by threads of its own while its owner goes on: it returns at
+// once. The directories on the way from the root to `first`, and up to a
+// thousand below `first`, are read first, then the rest; tree() gives at
+// any time the tree as far as it is read: every directory found so far in
+// its final place, those not yet read without their subdirectories. Each
+// directory is opened relative to its parent, so a tree of any depth is
+// read whole. Dropping the reading stops the threads, which look at that
+// between two reads of a directory's records whatever its size, and waits
+// for them.
 class DirectoryTreeReading {
  public:
   DirectoryTreeReading(const std::string& root, std::string_view first, unsigned threads = 0);
@@ -77,6 +83,9 @@ class DirectoryTreeReading {
   // Waits until the whole tree is read; or at most `ms`, returning done().
   void wait();
   bool waitFor(int ms);
+  // Waits at most `ms` until the way to `first` and what lies near it is
+  // read; true once it is.
+  bool waitForFirst(int ms);
   // Whether more has been read since the last tree().
   bool changed() const;
   DirectoryTree tree();

@@ -1,6 +1,9 @@
 #include "shell/change_directory.h"
 
 #include <algorithm>
+#include <cerrno>
+#include <climits>
+#include <string>
 
 #include "dialogs/boxes.h"
 #include "dialogs/colours.h"
@@ -90,7 +93,15 @@ void ChangeDirectory() {
     dialogs::MessageBox("Error Selecting Directory", "Error");
     return;
   }
-  if (!os::ChangeDirectory(path)) dialogs::MessageBox("Directory Not Found", "Error");
+  if (!os::ChangeDirectory(path)) {
+    // A directory deeper than the system's path limit is in the tree, read
+    // relative to its parent, but no path names it.
+    dialogs::MessageBox(errno == ENAMETOOLONG
+                            ? "Directory Not Made Current: Its Path Is Longer Than " +
+                                  std::to_string(PATH_MAX - 1) + " Bytes"
+                            : std::string("Directory Not Found"),
+                        "Error");
+  }
 }
 
 }  // namespace shell

@@ -234,6 +234,7 @@ bool ViewerFileName(const FileViewer& viewer, std::string_view mask, std::string
   dialogs::WriteBottomLine(kFileListHelpLine);
   toolkit::DirList list(kFileListInterior,
                         {dialogs::GreyColours(), toolkit::kDoubleFrame, false, ""});
+  list.setErrorHook(dialogs::ReportMenuError);
   if (!list.read(os::CurrentDirectory(), mask.empty() ? "*.*" : std::string(mask), os::kAnyFile)) {
     RestoreHelpLine(viewer);
     return false;

@@ -1,5 +1,6 @@
 #include "shell/marked_file_screen.h"
 
+#include "dialogs/boxes.h"
 #include "dialogs/screen_lines.h"
 #include "help/help.h"
 #include "os/files.h"
@@ -14,6 +15,7 @@ MarkedFileScreen::MarkedFileScreen(std::string_view mask, Setup setup)
   bind(terminal::kbCtrlD, [this] { changeDirectory(); });
   list_.keyMap().setHelpHook(help::HelpRequestHandler);
   list_.setHelpIndex(setup_.helpTopic);
+  list_.setErrorHook(dialogs::ReportMenuError);
 }
 
 terminal::Command MarkedFileScreen::addAction(std::function<void()> action) {

@@ -1,6 +1,9 @@
 #include "toolkit/dir_list.h"
 
 #include <algorithm>
+#include <cerrno>
+#include <climits>
+#include <cstring>
 #include <ctime>
 
 #include "os/drives.h"
@@ -40,6 +43,13 @@ std::string AttributeText(uint8_t attributes) {
   if (attributes & os::kHidden) text[1] = 'H';
   if (attributes & os::kSystem) text[2] = 'S';
   return text;
+}
+
+// Why a directory could not be listed, for the error hook.
+std::string FolderNotOpened(int error) {
+  if (error == ENAMETOOLONG)
+    return "Folder Not Opened: Its Path Is Longer Than " + std::to_string(PATH_MAX - 1) + " Bytes";
+  return "Folder Not Opened: " + std::string(std::strerror(error));
 }
 
 // Widths of the detail columns: size, time (only in wide lists), attributes.
@@ -200,7 +210,11 @@ void DirList::enter(size_t index) {
   const std::string came = directory_;
   const bool backingUp = entries_[index].kind == Kind::Parent;
   if (!read(fullPath(index), mask_, filter_)) {
-    terminal::TheConsole().bell();
+    if (error_) {
+      error_(FolderNotOpened(errno));
+    } else {
+      terminal::TheConsole().bell();
+    }
     return;
   }
   if (!backingUp) return;

@@ -1,7 +1,9 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "os/dir_listing.h"
@@ -42,6 +44,11 @@ class DirList {
   }
   void setHelpIndex(uint16_t index) {
     list_.setHelp(terminal::ComponentKind::DirectoryList, index);
+  }
+  // Says why Enter on a directory did not move the list there (a path too
+  // long for the system, no permission); without it the bell rings.
+  void setErrorHook(std::function<void(std::string_view message)> hook) {
+    error_ = std::move(hook);
   }
 
   // Lists a directory (absolute path) with a file mask and an attribute
@@ -94,6 +101,7 @@ class DirList {
   std::string directory_, mask_;
   uint8_t filter_ = os::kAnyFile;
   std::vector<Entry> entries_;
+  std::function<void(std::string_view)> error_;
 };
 
 }  // namespace toolkit

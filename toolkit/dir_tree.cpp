@@ -1,6 +1,8 @@
 #include "toolkit/dir_tree.h"
 
 #include <algorithm>
+#include <chrono>
+#include <functional>
 #include <vector>
 
 #include "screen/text_columns.h"
@@ -18,10 +20,31 @@ constexpr terminal::Command kNamesLeft = terminal::Command(0x81);
 constexpr terminal::Command kNamesRight = terminal::Command(0x82);
 constexpr int kNameShiftStep = 8;
 
-// How long the first screen waits for the whole tree: a small one is shown
-// whole, a large one as far as it is read by then.
+// How long the first screen waits for the whole tree, once the way to the
+// current directory is read: a small one is shown whole, a large one as far
+// as it is read by then.
 constexpr int kWholeTreeWaitMs = 50;
+// How often a wait for the reading looks for a key typed meanwhile.
+constexpr int kKeyLookMs = 10;
+// The share of the time between keys that taking the tree as far as it is
+// read may use: a tree of millions takes a while each time.
+constexpr int kTreeTakingShare = 5;
 constexpr std::string_view kReadingTitle = " Reading... ";
+constexpr std::string_view kUnreadableMark = " (cannot be read)";
+
+// Waits until `ready` or, at most, `ms` (-1: no limit); a key typed
+// meanwhile ends the wait at once and stays for the next read.
+bool WaitUnlessKeyed(const std::function<bool(int)>& ready, int ms) {
+  terminal::Console& console = terminal::TheConsole();
+  for (int waited = 0; ms < 0 || waited < ms; waited += kKeyLookMs) {
+    if (ready(ms < 0 ? kKeyLookMs : std::min(kKeyLookMs, ms - waited))) return true;
+    if (const terminal::Key key = console.backend().pendingKey(); key != terminal::kbNone) {
+      console.putBack(key);
+      return false;
+    }
+  }
+  return false;
+}
 
 }  // namespace
 
@@ -69,12 +92,15 @@ void DirTreeView::loadIfDue() {
   reading_.reset();  // the threads of a tree no longer wanted end first
   reading_ = std::make_unique<os::DirectoryTreeReading>(*pendingRoot_, current_);
   pendingRoot_.reset();
-  reading_->waitFor(kWholeTreeWaitMs);
-  tree_ = reading_->tree();
+  // The first screen opens on the current directory; a key typed before
+  // its way is read acts at once on what is read by then, and the
+  // highlight goes to the current directory when it comes.
+  os::DirectoryTreeReading& read = *reading_;
+  if (WaitUnlessKeyed([&](int ms) { return read.waitForFirst(ms); }, -1))
+    WaitUnlessKeyed([&](int ms) { return read.waitFor(ms); }, kWholeTreeWaitMs);
+  takeTree();
   nameShift_ = 0;
-  currentEntry_ = tree_.find(current_);
-  currentId_.reset();
-  if (currentEntry_) currentId_ = tree_[*currentEntry_].id;
+  findCurrent();
   list_.setCount(tree_.size());
   list_.setFocused(currentEntry_.value_or(0));
   list_.centerFocus();
@@ -83,25 +109,49 @@ void DirTreeView::loadIfDue() {
   list_.setIdleWork(reading ? std::function<bool()>([this] { return showReading(); }) : nullptr);
 }
 
+void DirTreeView::takeTree() {
+  const auto start = std::chrono::steady_clock::now();
+  tree_ = reading_->tree();
+  const auto took = std::chrono::steady_clock::now() - start;
+  nextTaking_ = std::chrono::steady_clock::now() + took * kTreeTakingShare;
+}
+
+void DirTreeView::findCurrent() {
+  currentEntry_ = tree_.find(current_);
+  currentId_.reset();
+  if (currentEntry_) currentId_ = tree_[*currentEntry_].id;
+}
+
 bool DirTreeView::showReading() {
   const bool done = reading_->done();
-  if (!done && !reading_->changed()) return true;
+  if (!done && (!reading_->changed() || std::chrono::steady_clock::now() < nextTaking_))
+    return true;
   const size_t row = list_.focused() - list_.firstShown();
-  os::DirectoryTree next = reading_->tree();
+  const os::DirectoryTree shown = std::move(tree_);
+  takeTree();
   // The highlight stays on its directory, on the same row of the window
   // where it can; one that turned out to be left out (another mount, gone)
   // gives way to its nearest ancestor.
   size_t focused = 0;
-  for (size_t at = list_.focused(); at < tree_.size(); at = tree_[at].parent) {
-    if (const auto found = next.indexOfId(tree_[at].id)) {
+  for (size_t at = list_.focused(); at < shown.size(); at = shown[at].parent) {
+    if (const auto found = tree_.indexOfId(shown[at].id)) {
       focused = *found;
       break;
     }
     if (at == 0) break;
   }
-  tree_ = std::move(next);
-  currentEntry_ = currentId_ ? tree_.indexOfId(*currentId_) : std::nullopt;
+  const bool currentWasKnown = currentId_.has_value();
+  if (currentWasKnown) {
+    currentEntry_ = tree_.indexOfId(*currentId_);
+  } else {
+    findCurrent();
+  }
+  // The way to the current directory came after the first screen: the
+  // highlight goes there, unless it has left the root meanwhile.
+  const bool toCurrent = !currentWasKnown && currentEntry_ && focused == 0;
+  if (toCurrent) focused = *currentEntry_;
   list_.setEntries(tree_.size(), focused, focused >= row ? focused - row : 0);
+  if (toCurrent) list_.centerFocus();
   if (done) {
     list_.setTitle("");
     reading_.reset();
@@ -152,7 +202,8 @@ void DirTreeView::paintRow(size_t index, int x1, int x2, int y, bool focused) {
     lines.erase(0, lines.size() - room + 1);
   }
   for (char32_t c : lines) screen.put(x++, y, c, attr);
-  screen.write(x, y, shown(nameOf(index)), attr, x2);
+  const int end = screen.write(x, y, shown(nameOf(index)), attr, x2);
+  if (tree_.unreadable(index)) screen.write(end, y, kUnreadableMark, attr, x2);
 }
 
 void DirTreeView::shiftNames(int columns) {

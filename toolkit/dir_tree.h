@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -17,7 +18,8 @@ namespace toolkit {
 // The tree is read when the view is next drawn after setRoot, in the
 // background: the view shows it at once (the way to the drive's current
 // directory and what lies below it read first, a small tree whole) and fills it in as it is read,
-// its title saying " Reading... " meanwhile; the highlight stays on its
+// its title saying " Reading... " meanwhile; a directory that cannot be
+// read shows " (cannot be read)" after its name; the highlight stays on its
 // entry as others appear, and keys act at once on what is shown. The entry
 // of the drive's current directory is shown marked and the highlight starts
 // on it, in the middle of the window where the tree allows. Left and Right
@@ -58,6 +60,10 @@ class DirTreeView {
 
  private:
   void loadIfDue();
+  // Takes the tree as far as it is read, and when to take it next.
+  void takeTree();
+  // Looks for the entry of the drive's current directory.
+  void findCurrent();
   // Shows the tree as far as it is read; false once it is read whole.
   bool showReading();
   // The name an entry shows: the root's is its path.
@@ -74,6 +80,7 @@ class DirTreeView {
   std::optional<size_t> currentEntry_;
   std::optional<uint32_t> currentId_;
   int nameShift_ = 0;  // columns of each name scrolled out of sight
+  std::chrono::steady_clock::time_point nextTaking_{};
 };
 
 }  // namespace toolkit

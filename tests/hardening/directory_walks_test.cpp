@@ -62,8 +62,9 @@ TEST_F(DirectoryWalks, ADirectoryThatCannotBeReadOrEntered) {
   ASSERT_EQ(::chmod(at("locked").c_str(), 0), 0);
   ASSERT_TRUE(BecomeOrdinaryUser());
 
-  // Entering it from the list leaves the list as it was.
+  // Entering it from the list says why it cannot and leaves the list as it was.
   term.keys({kbDown, kbEnter});
+  ExpectMessage("FOLDER NOT OPENED: PERMISSION DENIED", " ERROR ");
   term.then([&] {
     EXPECT_EQ(entryRow(1), " locked/               ");
     EXPECT_NE(row(3).find(root() + "/*.*"), std::string::npos) << row(3);

@@ -3,9 +3,12 @@
 #include <dirent.h>
 #include <gtest/gtest.h>
 #include <sys/mount.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <atomic>
+#include <climits>
 #include <functional>
 #include <thread>
 
@@ -108,6 +111,51 @@ TEST_F(DirectoryTreeTest, AnUnreadableDirectoryShowsWithoutItsContents) {
   EXPECT_TRUE(tree.find(at("open/sub")));
 }
 
+// Each directory is opened relative to its parent: a chain far deeper than
+// the longest path the system takes is read to its end.
+TEST_F(DirectoryTreeTest, AChainOfTenThousandDirectoriesIsReadToTheDeepest) {
+  MakeDir("chain");
+  const std::string deepest = MakeChain("chain", 10000, "d");
+  ASSERT_GT(deepest.size(), size_t(PATH_MAX));
+  const auto tree = os::DirectoryTree::Read(root());
+  ASSERT_EQ(tree.size(), 10002u);
+  EXPECT_EQ(tree[10001].depth, 10001u);
+  EXPECT_EQ(tree.fullPath(10001), deepest);
+  EXPECT_EQ(tree.find(deepest), 10001u);
+}
+
+// A comb: a chain with a leaf beside each of its directories, so that
+// more directories wait for their subdirectories at once than a program
+// with few descriptors (ulimit -n 64) may keep open; those are opened again
+// on the way down, and the tree is whole.
+TEST_F(DirectoryTreeTest, MoreWaitingDirectoriesThanDescriptorsAreReadWhole) {
+  // The chain goes on in the one of the two the disk lists first, which
+  // the reading takes first.
+  std::string spine = "c";
+  MakeDir(spine);
+  for (int level = 0; level < 600; ++level) {
+    MakeDir(spine + "/x");
+    MakeDir(spine + "/y");
+    DIR* dir = ::opendir(at(spine).c_str());
+    ASSERT_NE(dir, nullptr);
+    const dirent* d = ::readdir(dir);
+    while (d && d->d_name[0] == '.') d = ::readdir(dir);
+    ASSERT_NE(d, nullptr);
+    spine += std::string("/") + d->d_name;
+    ::closedir(dir);
+  }
+  std::vector<std::string> expected;
+  Walk(root(), 0, expected);
+  rlimit saved{};
+  ASSERT_EQ(::getrlimit(RLIMIT_NOFILE, &saved), 0);
+  rlimit few = saved;
+  few.rlim_cur = std::min<rlim_t>(64, saved.rlim_cur);
+  ASSERT_EQ(::setrlimit(RLIMIT_NOFILE, &few), 0);
+  for (unsigned threads : {1u, 4u})
+    EXPECT_EQ(Listing(os::DirectoryTree::Read(root(), threads)), expected) << threads << " threads";
+  ASSERT_EQ(::setrlimit(RLIMIT_NOFILE, &saved), 0);
+}
+
 TEST_F(DirectoryTreeTest, AnUnreadableOrMissingRootGivesAnEmptyTree) {
   MakeDir("locked");
   MakeDir("locked/inner");
@@ -164,7 +212,7 @@ TEST_F(DirectoryTreeTest, SurvivesDirectoriesVanishingWhileItReads) {
 }
 
 // A big tree read in the background: the way to the directory asked for
-// first is there at once, every tree taken meanwhile is a whole tree of
+// first is there first, every tree taken meanwhile is a whole tree of
 // its own (each entry after its parent, found again by its id), the last
 // one is the tree read at once, and a reading dropped part-way ends.
 TEST_F(DirectoryTreeTest, ABackgroundReadingShowsTheWayFirstAndGrowsIntoTheWholeTree) {
@@ -174,6 +222,7 @@ TEST_F(DirectoryTreeTest, ABackgroundReadingShowsTheWayFirstAndGrowsIntoTheWhole
   }
   const std::string first = root() + "/b7/c250";
   os::DirectoryTreeReading reading(root(), first);
+  ASSERT_TRUE(reading.waitForFirst(60000));
   const os::DirectoryTree early = reading.tree();
   EXPECT_TRUE(early.find(first).has_value());
   EXPECT_TRUE(early.find(root() + "/b7").has_value());

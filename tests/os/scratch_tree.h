@@ -1,5 +1,6 @@
 #pragma once
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sched.h>
@@ -10,7 +11,10 @@
 #include <climits>
 #include <cstdlib>
 #include <filesystem>
+#include <set>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace os_test {
 
@@ -32,11 +36,7 @@ class ScratchTree : public ::testing::Test {
   void TearDown() override {
     ASSERT_EQ(::seteuid(::getuid()), 0);
     ASSERT_EQ(::chdir(oldDir_.c_str()), 0);
-    std::error_code ignored;
-    for (const auto& entry : std::filesystem::recursive_directory_iterator(
-             root_, std::filesystem::directory_options::skip_permission_denied, ignored))
-      ::chmod(entry.path().c_str(), 0755);
-    std::filesystem::remove_all(root_, ignored);
+    RemoveTree(root_);
   }
 
   const std::string& root() const { return root_; }
@@ -53,6 +53,71 @@ class ScratchTree : public ::testing::Test {
   }
   void MakeLink(const std::string& target, const std::string& relative) const {
     ASSERT_EQ(::symlink(target.c_str(), at(relative).c_str()), 0) << relative;
+  }
+  // Below the directory `relative`, `levels` directories each in the one
+  // before, named `name` (the last one `last` when given). Their paths may
+  // pass the system's limit, so each is made from the one before. Gives
+  // the last one's path.
+  std::string MakeChain(const std::string& relative, int levels, const std::string& name,
+                        const std::string& last = "") const {
+    std::string path = at(relative);
+    const int was = ::open(".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    EXPECT_EQ(::chdir(path.c_str()), 0);
+    for (int level = 1; level <= levels; ++level) {
+      const std::string& here = level == levels && !last.empty() ? last : name;
+      EXPECT_EQ(::mkdir(here.c_str(), 0755), 0);
+      EXPECT_EQ(::chdir(here.c_str()), 0);
+      path += "/" + here;
+    }
+    EXPECT_EQ(::fchdir(was), 0);
+    ::close(was);
+    return path;
+  }
+
+  // Removes a directory and all below it, of any depth and whatever the
+  // modes of its directories: from the deepest up, moving the current
+  // directory down and back, so that no path is longer than one name.
+  void RemoveTree(const std::string& top) const {
+    if (::chdir(top.c_str()) != 0) return;
+    std::vector<std::string> way;
+    std::set<std::pair<dev_t, ino_t>> stuck;  // directories that would not go
+    for (;;) {
+      std::string below;
+      struct stat belowStat {};
+      if (DIR* dir = ::opendir(".")) {
+        while (const dirent* d = ::readdir(dir)) {
+          const std::string name = d->d_name;
+          if (name == "." || name == "..") continue;
+          struct stat st {};
+          if (::lstat(name.c_str(), &st) != 0) continue;
+          if (!S_ISDIR(st.st_mode)) {
+            ::unlink(name.c_str());
+          } else if (!stuck.contains({st.st_dev, st.st_ino})) {
+            below = name;
+            belowStat = st;
+            break;
+          }
+        }
+        ::closedir(dir);
+      }
+      if (!below.empty()) {
+        ::chmod(below.c_str(), 0755);
+        if (::chdir(below.c_str()) == 0) {
+          way.push_back(below);
+        } else {
+          stuck.insert({belowStat.st_dev, belowStat.st_ino});
+        }
+        continue;
+      }
+      if (way.empty()) break;
+      struct stat here {};
+      ::stat(".", &here);
+      EXPECT_EQ(::chdir(".."), 0);
+      if (::rmdir(way.back().c_str()) != 0) stuck.insert({here.st_dev, here.st_ino});
+      way.pop_back();
+    }
+    EXPECT_EQ(::chdir(oldDir_.c_str()), 0);
+    ::rmdir(top.c_str());
   }
 
   // Mounts need root and a mount namespace of the test's own, so that no

@@ -73,6 +73,18 @@ TEST_F(ChangeDirectoryTest, EscLeavesTheDirectoryWithAnError) {
   EXPECT_EQ(os::CurrentDirectory(), root());
 }
 
+// The tree shows directories at any depth; one whose path passes the
+// system's limit cannot be made current, and the message says why.
+TEST_F(ChangeDirectoryTest, ADirectoryWithAPathTooLongSaysWhyItIsNotMadeCurrent) {
+  MakeChain("target", 17, std::string(250, 'z'), std::string(250, 'y'));
+  term.type("yyy");
+  term.keys({kbEnter});
+  ExpectMessage("DIRECTORY NOT MADE CURRENT: ITS PATH IS LONGER THAN 4095 BYTES", "Error");
+  shell::ChangeDirectory();
+  EXPECT_EQ(os::CurrentDirectory(), root());
+  EXPECT_TRUE(term.scriptDone());
+}
+
 TEST_F(ChangeDirectoryTest, ADirectoryThatVanishedIsNotFound) {
   term.then([&] { ASSERT_EQ(::rmdir(at("target").c_str()), 0); });
   term.keys({kbDown, kbEnter});

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <climits>
 #include <string>
 #include <vector>
 
@@ -303,6 +304,34 @@ TEST_F(DirListTest, AnUnreadableDirectoryKeepsTheOldContents) {
   EXPECT_FALSE(list.read(at("missing"), "*.*", os::kAnyFile));
   EXPECT_EQ(list.count(), before);
   EXPECT_EQ(list.directory(), root());
+}
+
+// Enter on a directory the list cannot move into says why, where the
+// owner listens (else the bell rings): one whose path passes the system's
+// limit, and one this user may not read.
+TEST_F(DirListTest, EnterOnADirectoryThatCannotBeListedSaysWhy) {
+  // A directory whose path is just short enough, holding one that is not.
+  MakeDir("deep");
+  const size_t room = size_t(PATH_MAX - 1) - at("deep").size();
+  const std::string deep = MakeChain("deep", int(room / 201), std::string(200, 'd'));
+  ASSERT_EQ(::chdir(deep.c_str()), 0);
+  ASSERT_EQ(::mkdir(std::string(250, 'x').c_str(), 0755), 0);
+  MakeDir("locked");
+  ASSERT_EQ(::chmod(at("locked").c_str(), 0), 0);
+  std::vector<std::string> said;
+  list.setErrorHook([&](std::string_view message) { said.emplace_back(message); });
+  ASSERT_TRUE(list.read(deep, "*.*", os::kAnyFile));
+  EXPECT_EQ(run({terminal::kbDown, terminal::kbEnter, terminal::kbEsc}).kind,
+            PickReport::Kind::Cancel);
+  EXPECT_EQ(list.directory(), deep);
+  ASSERT_TRUE(BecomeOrdinaryUser());
+  read();
+  term.type("locked");
+  EXPECT_EQ(run({terminal::kbEnter, terminal::kbEsc}).kind, PickReport::Kind::Cancel);
+  EXPECT_EQ(said, (std::vector<std::string>{"Folder Not Opened: Its Path Is Longer Than " +
+                                                std::to_string(PATH_MAX - 1) + " Bytes",
+                                            "Folder Not Opened: Permission denied"}));
+  EXPECT_EQ(term.bells(), 0);
 }
 
 }  // namespace

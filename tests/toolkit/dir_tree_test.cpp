@@ -217,6 +217,36 @@ TEST_F(DirTreeTest, AnUnreadableDriveGivesAnEmptyTreeThatStillReportsEnter) {
   EXPECT_TRUE(view.empty());
 }
 
+TEST_F(DirTreeTest, ADirectoryThatCannotBeReadSaysSo) {
+  for (const char* d : {"locked", "locked/inner", "open"}) MakeDir(d);
+  ASSERT_EQ(::chmod(at("locked").c_str(), 0), 0);
+  ASSERT_TRUE(BecomeOrdinaryUser());
+  view.setRoot(root(), root());
+  term.then([&] {
+    const size_t locked = *view.tree().find(at("locked")), open = *view.tree().find(at("open"));
+    EXPECT_NE(row(3 + int(locked)).find("locked (cannot be read)"), std::string::npos);
+    EXPECT_EQ(row(3 + int(open)).find("(cannot be read)"), std::string::npos);
+  });
+  run({terminal::kbEsc});
+}
+
+// A chain of directories far deeper than the longest path the system takes
+// is shown to its end: the view opens on the deepest, the way to it read.
+TEST_F(DirTreeTest, AChainOfTenThousandDirectoriesIsShownToTheDeepest) {
+  MakeDir("chain");
+  const std::string deepest = MakeChain("chain", 10000, "d");
+  view.setRoot(root(), deepest);
+  term.then([&] {
+    EXPECT_EQ(view.focused(), 10001u);
+    EXPECT_EQ(view.tree()[10001].depth, 10001u);
+    bool shown = false;  // with no subdirectory
+    for (int y = 3; y <= 22; ++y) shown |= row(y).find("└──d") != std::string::npos;
+    EXPECT_TRUE(shown);
+  });
+  EXPECT_EQ(run({terminal::kbEnter}).index, 10001u);
+  EXPECT_EQ(view.focusedPath(), deepest);
+}
+
 TEST_F(DirTreeTest, DeepLevelsGiveWayToAnEllipsisAndTheNameStays) {
   std::string path;
   for (int depth = 1; depth <= 12; ++depth) {
