@@ -26,8 +26,22 @@ constexpr std::string_view kConfigFileErrorTitle = "FILE ERROR";
 
 MessageReporter reporter = nullptr;
 
-[[noreturn]] void ReadFailure() {
-  os::RunTimeError(os::IoErrorNumber(errno, false));
+// The record file as the report names it: in full.
+std::string ShownPath(const std::string& path) {
+  return os::AbsolutePath(path, os::CurrentDirectory());
+}
+
+[[noreturn]] void ReadFailure(const std::string& path) {
+  const int error = errno;
+  os::RunTimeError(os::IoErrorNumber(error, false), os::IoFailureText(ShownPath(path), error));
+}
+
+[[noreturn]] void TooShort(const std::string& path, size_t recordSize) {
+  struct stat st {};
+  const long long size = ::stat(path.c_str(), &st) == 0 ? (long long)st.st_size : 0;
+  os::RunTimeError(os::kDiskReadError, ShownPath(path) + ": " + std::to_string(size) +
+                                           " bytes, shorter than a record of " +
+                                           std::to_string(recordSize));
 }
 
 // Reads a record file without a word to the user, whatever it turns out to be.
@@ -65,11 +79,11 @@ bool LoadRecord(const std::string& path, std::span<uint8_t> record, std::string_
       ReportMessage(kOpenConfigFailed, title);
       return false;
     case RecordFileState::kTooShort:
-      os::RunTimeError(os::kDiskReadError);
+      TooShort(path, record.size());
     case RecordFileState::kReadFailed:
       break;
   }
-  ReadFailure();
+  ReadFailure(path);
 }
 
 // How an overwrite ended; each end but Written and NoFile has been reported.

@@ -32,6 +32,8 @@ std::vector<std::unique_ptr<OpenedBox>>& Stack() {
 }
 
 constexpr int kMessageExtra = 8;
+// The least of a file's name a message about it shows.
+constexpr int kLeastNameRoom = 16;
 
 [[noreturn]] void FailToOpenWindow() {
   os::RunCleanup();
@@ -206,7 +208,11 @@ void MessageBox(std::string_view message, std::string_view title) {
 
 void FileMessageBox(std::string_view message, std::string_view title, std::string_view file) {
   if (file.empty()) return MessageBox(message, title);
-  MessageBoxAt(UpperCase(message) + ": " + std::string(file), title, kMessageBoxTop);
+  // A long name gives way, in its middle, before the message does.
+  const std::string head = UpperCase(message) + ": ";
+  const int room = LongestCenteredText(kMessageExtra) - screen::TextColumns(head);
+  MessageBoxAt(head + ShortenForDisplay(file, size_t(std::max(room, kLeastNameRoom))), title,
+               kMessageBoxTop);
 }
 
 void MessageBoxAt(std::string_view text, std::string_view title, int top, const BoxKey* extra) {
@@ -239,6 +245,10 @@ void ShowNoticeAsGiven(std::string_view text, std::string_view title) {
 
 void HideNotice() {
   CloseBox();
+}
+
+void ReportFileError(std::string_view message, std::string_view file) {
+  FileMessageBox(message, " ERROR ", file);
 }
 
 void ReportMenuError(std::string_view message) {

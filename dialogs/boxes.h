@@ -93,5 +93,7 @@ void HideNotice();
 // The error hook of menus, viewers and entry screens in both programs: the
 // toolkit's message in a message box titled " ERROR ".
 void ReportMenuError(std::string_view message);
+// The same for a failure about a file, named as spelt after the message.
+void ReportFileError(std::string_view message, std::string_view file);
 
 }  // namespace dialogs

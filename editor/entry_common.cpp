@@ -23,8 +23,8 @@ std::string WithFinalSlash(std::string_view path) {
   return result;
 }
 
-void ReportPathTooLong() {
-  dialogs::MessageBox("Path too long for its field, not changed...", " ERROR ");
+void ReportPathTooLong(std::string_view path) {
+  dialogs::FileMessageBox("Path too long for its field, not changed...", " ERROR ", path);
 }
 
 }  // namespace editor

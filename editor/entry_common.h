@@ -20,7 +20,7 @@ const terminal::KeyMap& EntryKeys();
 std::string WithFinalSlash(std::string_view path);
 
 // Tells the user a path did not fit its field of the defaults file or of a
-// configuration; the value was left as it was.
-void ReportPathTooLong();
+// configuration, naming it; the value was left as it was.
+void ReportPathTooLong(std::string_view path);
 
 }  // namespace editor

@@ -73,7 +73,7 @@ void SetDefault(const KindActions& k) {
     return;
   }
   if (!config::Defaults().setDefaultPath(k.kind, path)) {
-    ReportPathTooLong();
+    ReportPathTooLong(path);
     return;
   }
   config::SaveDefaults();

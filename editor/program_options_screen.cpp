@@ -65,8 +65,9 @@ void ShowPrompt(size_t field) {
 }
 
 void AfterField(size_t field) {
-  if (field == kProgramDir && !Record().setProgramDir(WithFinalSlash(Record().programDir())))
-    ReportPathTooLong();
+  if (field != kProgramDir) return;
+  const std::string dir = WithFinalSlash(Record().programDir());
+  if (!Record().setProgramDir(dir)) ReportPathTooLong(dir);
 }
 
 void BuildScreen(toolkit::EntryScreen& screen) {

@@ -173,7 +173,8 @@ void ToolConfigScreen::showPrompt(size_t field) const {
 }
 
 void ToolConfigScreen::addFinalSlash(const FieldLayout& field) {
-  if (!(work_.*field.set)(WithFinalSlash((work_.*field.get)()))) ReportPathTooLong();
+  const std::string path = WithFinalSlash((work_.*field.get)());
+  if (!(work_.*field.set)(path)) ReportPathTooLong(path);
 }
 
 void ToolConfigScreen::afterField(size_t field) {
@@ -199,7 +200,7 @@ void ToolConfigScreen::saveConfigFile() {
   const std::string path = configFilePath();
   // The path must fit the defaults file's field, where F9 would put it.
   if (path.size() > config::DefaultsRecord::kPathCapacity) {
-    ReportPathTooLong();
+    ReportPathTooLong(path);
     return;
   }
   if (os::FileExists(path)) {
@@ -213,7 +214,7 @@ void ToolConfigScreen::saveConfigFile() {
 void ToolConfigScreen::makeDefault() {
   const std::string path = configFilePath();
   if (!config::Defaults().setDefaultPath(kind_, path)) {
-    ReportPathTooLong();
+    ReportPathTooLong(path);
     return;
   }
   config::SaveDefaults();

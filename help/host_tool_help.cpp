@@ -53,14 +53,15 @@ void Note(const os::NewFileBeside& file, std::string_view text) {
       os::WriteFully(file.fd(), line, ::lseek(file.fd(), 0, SEEK_END));
 }
 
-// Lines longer than the box is wide are folded, so that all of a usage text
-// can be read by moving up and down; tabs become the blanks they stand for.
+// Lines longer than the box is wide are folded at blanks, so that all of a
+// usage text can be read by moving up and down; tabs become the blanks they
+// stand for.
 void FoldLines(const os::NewFileBeside& file, size_t columns) {
   std::vector<uint8_t> bytes;
   if (!os::ReadToEnd(file.fd(), 0, bytes)) return;
   std::string folded, line;
   auto flush = [&] {
-    for (const std::string& piece : screen::FoldColumns(line, columns)) (folded += piece) += '\n';
+    for (const std::string& piece : screen::FoldAtBlanks(line, columns)) (folded += piece) += '\n';
     line.clear();
   };
   for (uint8_t byte : bytes) {
@@ -86,7 +87,7 @@ void Browse(const HostTool& tool, const os::NewFileBeside& file) {
   FoldLines(file, size_t(box.width() - 1));
   WriteCentred(box, box.height(), kKeysLine);
   toolkit::BrowserHooks hooks;
-  hooks.error = &dialogs::ReportMenuError;
+  hooks.error = &dialogs::ReportFileError;
   const toolkit::BrowserColours colours{kHelpTextAttr, 0x07, 0x07, 0x07};
   auto browser = toolkit::TextBrowser::Create(console, {box.x1 + 1, box.y1, box.x2, box.y2 - 2},
                                               toolkit::WindowLook{}, colours, kBrowserBuffer,

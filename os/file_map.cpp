@@ -6,9 +6,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <atomic>
-#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <mutex>
@@ -169,6 +169,24 @@ int FileMap::open(const std::string& path, uint64_t readLimit) {
   }
   stamp_ = StampOf(st);
   return 0;
+}
+
+std::string FileMap::WhyNotOpened(const std::string& path, int error) {
+  struct stat st;
+  const bool found = ::stat(path.c_str(), &st) == 0;
+  if (error == EACCES && found && !S_ISREG(st.st_mode) && !S_ISDIR(st.st_mode))
+    return "not a regular file";
+  switch (error) {
+    case ENOENT:
+      return "no such file";
+    case EACCES:
+    case EPERM:
+      return "no permission to read it";
+    case EISDIR:
+      return "a directory";
+    default:
+      return std::strerror(error);
+  }
 }
 
 bool FileMap::GoneFrom(const std::string& path) {

@@ -36,6 +36,9 @@ class FileMap {
   // opened in a way that could wait, nor is a file of size 0 read so).
   static constexpr uint64_t kReadLimit = uint64_t(64) << 20;
   int open(const std::string& path, uint64_t readLimit = kReadLimit);
+  // Why open() gave `error` for path, in the user's words ("not a regular
+  // file", "no such file").
+  static std::string WhyNotOpened(const std::string& path, int error);
   void close();
   // Whether the file was read, and had more to read than the limit.
   bool cut() const { return cut_; }

@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 
 namespace os {
 namespace {
@@ -20,11 +21,19 @@ void RunCleanup() {
   }
 }
 
-void RunTimeError(int code) {
+void RunTimeError(int code, std::string_view what) {
   RunCleanup();
-  std::fprintf(stderr, "Runtime error %d\n", code);
+  if (what.empty()) {
+    std::fprintf(stderr, "Runtime error %d\n", code);
+  } else {
+    std::fprintf(stderr, "Runtime error %d: %.*s\n", code, int(what.size()), what.data());
+  }
   std::fflush(stderr);
   std::exit(code);
+}
+
+std::string IoFailureText(std::string_view path, int errnoValue) {
+  return std::string(path) + ": " + std::strerror(errnoValue);
 }
 
 int IoErrorNumber(int errnoValue, bool writing) {

@@ -171,6 +171,39 @@ std::vector<std::string> WrapWords(std::string_view text, size_t columns) {
   return lines;
 }
 
+std::vector<std::string> FoldAtBlanks(std::string_view text, size_t columns) {
+  const std::string shown = ShownText(text);
+  std::string_view rest = shown;
+  const size_t lead = std::min(rest.find_first_not_of(' '), rest.size());
+  // A deep indentation is not repeated: it would leave too little room.
+  const std::string indent(lead * 2 <= columns ? lead : 0, ' ');
+  std::vector<std::string> lines;
+  for (std::string prefix;;) {
+    const size_t room = columns - prefix.size();
+    if (size_t(TextColumns(rest)) <= room) {
+      lines.push_back(prefix + std::string(rest));
+      return lines;
+    }
+    // The last blank, after some word of the piece, where the piece fits.
+    size_t cut = 0, used = 0;
+    bool word = false;
+    for (const ShownChar& c : ShownChars(rest)) {
+      if (used + size_t(c.columns) > room) break;
+      used += size_t(c.columns);
+      if (rest[c.begin] == ' ' && word) cut = c.begin;
+      word = word || rest[c.begin] != ' ';
+    }
+    if (cut == 0) cut = FoldColumns(rest, room).front().size();
+    std::string_view piece = rest.substr(0, cut);
+    piece = piece.substr(0, piece.find_last_not_of(' ') + 1);
+    lines.push_back(prefix + std::string(piece));
+    rest.remove_prefix(cut);
+    rest.remove_prefix(std::min(rest.find_first_not_of(' '), rest.size()));
+    if (rest.empty()) return lines;
+    prefix = indent;
+  }
+}
+
 std::string DropColumns(std::string_view text, int columns) {
   const std::string shown = ShownText(text);
   const std::string_view s = shown;

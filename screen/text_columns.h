@@ -32,6 +32,12 @@ std::vector<std::string> FoldColumns(std::string_view s, size_t columns);
 // The shown text in lines of at most `columns` display columns each, broken at
 // blanks (which the breaks take); a word longer than a line is folded.
 std::vector<std::string> WrapWords(std::string_view s, size_t columns);
+// A line of a text laid out in columns (a usage text) in lines of at most
+// `columns`: broken at the last blank that lets a piece fit, the blanks
+// inside a piece kept as they are, and each piece after the first indented
+// as the line is, where that leaves room; a word longer than a piece is
+// folded.
+std::vector<std::string> FoldAtBlanks(std::string_view s, size_t columns);
 // The columns of a text before its last character that takes any: as many
 // as DropColumns may take and still leave that character.
 int ColumnsBeforeLast(std::string_view s);

@@ -40,7 +40,8 @@ void ReportOpenFailure() {
 
 // A failed read, write or close of an open log ends the program.
 [[noreturn]] void FailIo(bool writing) {
-  os::RunTimeError(os::IoErrorNumber(errno, writing));
+  const int error = errno;
+  os::RunTimeError(os::IoErrorNumber(error, writing), os::IoFailureText(ArchiveLogPath(), error));
 }
 
 std::string TodaysEntry(std::string_view archivePath, const std::vector<std::string>& files) {

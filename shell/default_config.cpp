@@ -59,7 +59,7 @@ Choice ChooseConfigFile(const EntryTexts& entry) {
   if (!dialogs::ChooseFile(config::Extension(entry.kind), "", entry.title, path))
     return Choice::None;
   if (!defaults.setDefaultPath(entry.kind, path)) {
-    dialogs::MessageBox("Path too long for the defaults file, not changed...", " ERROR ");
+    dialogs::FileMessageBox("Path too long for the defaults file, not changed...", " ERROR ", path);
     return Choice::Refused;
   }
   return Choice::Taken;

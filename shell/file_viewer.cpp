@@ -14,6 +14,7 @@
 #include "dialogs/text.h"
 #include "help/help.h"
 #include "os/attributes.h"
+#include "os/file_map.h"
 #include "os/files.h"
 #include "os/memory.h"
 #include "os/paths.h"
@@ -104,7 +105,7 @@ std::unique_ptr<FileViewer> FileViewer::Create(std::string helpLine, bool status
   hooks.fileName = [&self](std::string_view mask, std::string& answer) {
     return ViewerFileName(self, mask, answer);
   };
-  hooks.error = &dialogs::ReportMenuError;
+  hooks.error = &dialogs::ReportFileError;
   if (statusLine) hooks.status = &DrawStatus;
   hooks.print = &os::PrintText;
   hooks.help = &help::HelpRequestHandler;
@@ -127,7 +128,10 @@ bool FileViewer::writingBlock() const {
 
 void FileViewer::show(const std::string& name, std::string_view failure) {
   if (const int error = browser_->open(name)) {
-    dialogs::MessageBox(std::string(failure) + std::to_string(error), " ERROR ");
+    // The number as the viewer gave it, then why, and the file.
+    dialogs::FileMessageBox(std::string(failure) + std::to_string(error) + ", " +
+                                os::FileMap::WhyNotOpened(name, error),
+                            " ERROR ", name);
     return;
   }
   browser_->run();

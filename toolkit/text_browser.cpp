@@ -449,8 +449,8 @@ bool TextBrowser::ask(BrowserQuestion question, std::string_view prompt, int len
   return true;
 }
 
-void TextBrowser::reportError(std::string_view message) const {
-  if (hooks_.error) hooks_.error(message);
+void TextBrowser::reportError(std::string_view message, std::string_view file) const {
+  if (hooks_.error) hooks_.error(message, file);
 }
 
 void TextBrowser::find() {
@@ -508,7 +508,7 @@ void TextBrowser::writeBlock() {
     return text::WriteBlockToFile(name, text().substr(block->begin, block->end - block->begin));
   });
   file_.release(block->begin, block->end - block->begin);
-  if (!failure.empty()) reportError(failure);
+  if (!failure.empty()) reportError(failure, name);
 }
 
 void TextBrowser::printBlock() {
@@ -527,7 +527,8 @@ void TextBrowser::printBlock() {
 void TextBrowser::openAnotherFile() {
   std::string name;
   if (!hooks_.fileName || !hooks_.fileName("", name) || name.empty()) return;
-  if (open(name) != 0) reportError("Unable to open file");
+  if (const int error = open(name))
+    reportError("Unable to open file, " + os::FileMap::WhyNotOpened(name, error), name);
 }
 
 // ---- Drawing ----

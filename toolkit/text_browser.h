@@ -48,7 +48,9 @@ struct BrowserHooks {
       prompt;
   // Asks for a file name, offering a mask ("" for all files).
   std::function<bool(std::string_view mask, std::string& name)> fileName;
-  std::function<void(std::string_view message)> error;
+  // Reports a failure: the message, and the file it concerns (empty for
+  // none), whose name keeps its spelling.
+  std::function<void(std::string_view message, std::string_view file)> error;
   std::function<void(const BrowserStatus& status)> status;
   // Prints a block; returns the failure's message, or an empty text.
   std::function<std::string(std::string_view block)> print;
@@ -174,7 +176,7 @@ class TextBrowser {
   void openAnotherFile();
 
   bool ask(BrowserQuestion question, std::string_view prompt, int length, std::string& answer);
-  void reportError(std::string_view message) const;
+  void reportError(std::string_view message, std::string_view file = {}) const;
   // Shows the status as busy while `work` runs.
   template <typename Work>
   auto working(Work work);

@@ -49,7 +49,7 @@ class Session {
       return true;
     };
     hooks.status = [this](const toolkit::BrowserStatus& s) { status_ = s; };
-    hooks.error = [this](std::string_view message) { error_ = message; };
+    hooks.error = [this](std::string_view message, std::string_view) { error_ = message; };
     browser_ = toolkit::TextBrowser::Create(
         terminal::TheConsole(), {2, 3, 79, 23},
         {toolkit::kSingleSideDoubleTopFrame, 0x13, 0x3F, std::nullopt, ""},

@@ -112,10 +112,14 @@ TEST_F(DefaultsFile, SaveWithoutFileCreatesOneHoldingJustTheRecord) {
   EXPECT_TRUE(messages().empty());
 }
 
+// The report names the file, in full, and what is wrong with it.
 TEST_F(DefaultsFile, ShortFileIsRunTimeError100) {
   for (size_t size : {size_t(0), size_t(1003)}) {
     WriteFile(kFile, Pattern(size));
-    EXPECT_EXIT(config::LoadDefaults(), ExitedWithCode(100), "Runtime error 100") << size;
+    EXPECT_EXIT(config::LoadDefaults(), ExitedWithCode(100),
+                "^Runtime error 100: /.*/JVCFG\\.dta: " + std::to_string(size) +
+                    " bytes, shorter than a record of 1004\n$")
+        << size;
   }
 }
 

@@ -88,7 +88,8 @@ TEST_F(ToolConfigFile, MissingFileLoadsNothingSilently) {
 TEST_F(ToolConfigFile, ShortFileIsRunTimeError100) {
   WriteFile("ZIP.ZFG", Pattern(500));
   ToolConfig config;
-  EXPECT_EXIT(config::LoadToolConfig("ZIP.ZFG", config), ExitedWithCode(100), "Runtime error 100");
+  EXPECT_EXIT(config::LoadToolConfig("ZIP.ZFG", config), ExitedWithCode(100),
+              "Runtime error 100: /.*/ZIP\\.ZFG: 500 bytes, shorter than a record of 546");
 }
 
 // Read-only, a FIFO: each exists but cannot be opened. Loading reports it

@@ -539,8 +539,10 @@ TEST_F(ToolConfigScreenTest, F2AndF9RefuseTheOverLongNameOfARecordAlike) {
     keys({kbCtrlY});
     type("LONG.ZFG");
     keys({kbEnter, save});
-    then(
-        [&] { EXPECT_TRUE(messageBox("PATH TOO LONG FOR ITS FIELD, NOT CHANGED...", " ERROR ")); });
+    then([&] {
+      EXPECT_TRUE(messageBox("PATH TOO LONG FOR ITS FIELD, NOT CHANGED...: /", " ERROR "));
+      EXPECT_TRUE(messageBox("nnnn.ZFG", " ERROR "));  // the path's end, shortened
+    });
     keys({kbEnter, kbEsc});
     quit();
     EXPECT_EQ(run(), 0);
@@ -601,7 +603,10 @@ TEST_F(ToolConfigScreenTest, SetDefaultRefusesATypedPathTooLongForTheDefaultsFil
   key(kSetDefaultJv);
   type(deep + "/ZIP.ZFG");
   keys({kbEnter});
-  then([&] { EXPECT_TRUE(messageBox("PATH TOO LONG FOR ITS FIELD, NOT CHANGED...", " ERROR ")); });
+  then([&] {
+    EXPECT_TRUE(messageBox("PATH TOO LONG FOR ITS FIELD, NOT CHANGED...: /", " ERROR "));
+    EXPECT_TRUE(messageBox("/ZIP.ZFG", " ERROR "));
+  });
   keys({kbEnter});
   quit();
   EXPECT_EQ(run(), 0);

@@ -20,6 +20,10 @@ namespace fs = std::filesystem;
 
 // Tools made up for each test in a program directory of their own, which
 // comes first on the tools' PATH.
+std::string Padded(const std::string& text, size_t width) {
+  return text + std::string(width - text.size(), ' ');
+}
+
 class HostToolHelpTest : public ::testing::Test {
  protected:
   HostToolHelpTest() {
@@ -53,17 +57,26 @@ class HostToolHelpTest : public ::testing::Test {
   terminal::ConsoleScope scope{term};
 };
 
-// A line wider than the box goes on on the next row, never cut inside a
-// character, and a tab stands for its blanks.
-TEST_F(HostToolHelpTest, LongLinesAreFoldedToTheBoxsWidth) {
+// A line wider than the box goes on on the next row, broken at a blank and
+// indented as the line is, never cut inside a word or a character; a tab
+// stands for its blanks.
+TEST_F(HostToolHelpTest, LongLinesAreFoldedAtBlanksToTheBoxsWidth) {
   const std::string words =
       "-a all -b both -c count -d dir -e each -f file -g glob -h help "
       "-i in -j junk -k keep -l list -m move -n none -o out";
-  tool("jvlong", "#!/bin/sh\nprintf '%s\\n\\tend 漢字\\n' '" + words + "'\n");
+  const std::string option =
+      "  -x  exclude the files whose names match any of the patterns that follow it, [-xi list]";
+  tool("jvlong", "#!/bin/sh\nprintf '%s\\n%s\\n\\tend 漢字\\n' '" + words + "' '" + option + "'\n");
   term.then([&] {
-    EXPECT_EQ(row(3, 4, 78), words.substr(0, 75));  // the text's 75 columns
-    EXPECT_EQ(row(4, 4, 3 + int(words.size()) - 75), words.substr(75));
-    EXPECT_EQ(row(5, 4, 18), "        end 漢字");
+    EXPECT_EQ(
+        row(3, 4, 78),
+        Padded("-a all -b both -c count -d dir -e each -f file -g glob -h help -i in -j", 75));
+    EXPECT_EQ(row(4, 4, 78), Padded("junk -k keep -l list -m move -n none -o out", 75));
+    EXPECT_EQ(
+        row(5, 4, 78),
+        Padded("  -x  exclude the files whose names match any of the patterns that follow", 75));
+    EXPECT_EQ(row(6, 4, 78), Padded("  it, [-xi list]", 75));
+    EXPECT_EQ(row(7, 4, 18), "        end 漢字");
   });
   term.keys({terminal::kbEsc});
   ShowHostToolHelp({"jvlong", {}});

@@ -178,5 +178,21 @@ TEST(Screen, ScrollUpBlanksTheBottomRowInTheGivenAttribute) {
   EXPECT_EQ(s.at(2, 3).attr, 0x0F);
 }
 
+TEST(TextColumns, FoldAtBlanksKeepsTheLinesIndentationAndItsInnerBlanks) {
+  using Lines = std::vector<std::string>;
+  const struct {
+    const char* text;
+    size_t columns;
+    Lines lines;
+  } cases[] = {
+      {"usage: zip [-opts]  file", 30, {"usage: zip [-opts]  file"}},
+      {"  -a  one two three", 12, {"  -a  one", "  two three"}},
+      {"      -deep  indent here", 11, {"      -deep", "indent here"}},  // too deep to repeat
+      {"abcdefghijklmnop qr", 6, {"abcdef", "ghijkl", "mnop", "qr"}},    // a word folded
+      {"", 5, {""}},
+  };
+  for (const auto& c : cases) EXPECT_EQ(FoldAtBlanks(c.text, c.columns), c.lines) << c.text;
+}
+
 }  // namespace
 }  // namespace screen

@@ -159,7 +159,9 @@ TEST_F(DefaultConfigTest, APathTooLongForTheRecordIsRefused) {
         term.keys({kbTab, kbEnter});
       }
       term.then([&] {
-        EXPECT_TRUE(messageBox("PATH TOO LONG FOR THE DEFAULTS FILE, NOT CHANGED...", " ERROR "));
+        EXPECT_TRUE(
+            messageBox("PATH TOO LONG FOR THE DEFAULTS FILE, NOT CHANGED...: /", " ERROR "));
+        EXPECT_TRUE(messageBox("ong.zfg", " ERROR "));  // the end of the path, shortened
       });
       term.keys({kbEnter});
       run(command);

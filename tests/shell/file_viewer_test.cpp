@@ -379,14 +379,28 @@ TEST_F(ViewTextFileTest, TheStatusLineSaysAFileIsGoneAndSizeZeroFilesShowTheirTe
   ViewFile("/proc/self/status");
 }
 
-TEST_F(ViewTextFileTest, AFileThatCannotBeOpenedIsReportedWithItsErrorNumber) {
-  term.then([&] {
-    EXPECT_TRUE(shows("FAILED TO OPEN FILE. ERROR: 2"));
-    EXPECT_TRUE(shows(" ERROR "));
-  });
-  term.keys({kbEnter});
-  ViewFile(dir / "missing.txt");
-  EXPECT_NE(screen().at(1, 2).ch, U'╒');  // the viewer is closed
+// The message gives the error number, says why in words and names the file.
+TEST_F(ViewTextFileTest, AFileThatCannotBeOpenedIsReportedWithItsErrorNumberAndWhy) {
+  ASSERT_EQ(::mkfifo((dir / "fifo").c_str(), 0600), 0);
+  const struct {
+    std::string name;
+    const char* why;
+    const char* end;  // of the name, which a long one is shortened to
+  } cases[] = {
+      {dir / "missing.txt", "FAILED TO OPEN FILE. ERROR: 2, NO SUCH FILE: /", "missing.txt"},
+      {dir / "fifo", "FAILED TO OPEN FILE. ERROR: 13, NOT A REGULAR FILE: /", "fifo"},
+      {"/dev/null", "FAILED TO OPEN FILE. ERROR: 13, NOT A REGULAR FILE: /", "/dev/null"},
+  };
+  for (const auto& c : cases) {
+    term.then([&] {
+      EXPECT_TRUE(shows(c.why)) << c.name;
+      EXPECT_TRUE(shows(std::string(c.end) + "    ")) << c.name;
+      EXPECT_TRUE(shows(" ERROR "));
+    });
+    term.keys({kbEnter});
+    ViewFile(c.name);
+    EXPECT_NE(screen().at(1, 2).ch, U'╒');  // the viewer is closed
+  }
 }
 
 // "View/Edit Archive List" with the real unzip as the viewer tool.
@@ -539,7 +553,7 @@ TEST_F(ArchiveListTest, AListingFileThatCannotBeOpenedIsReportedAndItsDeletionTr
   dir.dir("List.JV$");
   std::ofstream(dir / "List.JV$/kept") << "";
   chooseArchive();
-  term.then([&] { EXPECT_TRUE(shows("FAILED TO OPEN LISTING FILE. ERROR: 21")); });
+  term.then([&] { EXPECT_TRUE(shows("FAILED TO OPEN LISTING FILE. ERROR: 21, A DIRECTORY: /")); });
   term.keys({kbEnter});
   term.then([&] { EXPECT_TRUE(shows("ERROR CAN'T OPEN FILE...")); });
   term.keys({kbEnter});

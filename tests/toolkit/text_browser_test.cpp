@@ -59,7 +59,10 @@ class Browser : public ::testing::Test {
       names_.pop_front();
       return !name.empty();
     };
-    hooks_.error = [this](std::string_view message) { errors_.emplace_back(message); };
+    hooks_.error = [this](std::string_view message, std::string_view file) {
+      errors_.emplace_back(file.empty() ? std::string(message)
+                                        : std::string(message) + ": " + std::string(file));
+    };
     hooks_.status = [this](const BrowserStatus& s) {
       status_ = s;
       statusName_ = s.fileName;
@@ -485,8 +488,12 @@ TEST_F(Browser, BlockCommandsReportWhatStopsThem) {
               terminal::Ctrl('W'), terminal::Ctrl('K'), terminal::Ctrl('W'), terminal::Ctrl('K'),
               terminal::Ctrl('P')});
   run();
-  EXPECT_EQ(errors_, (Lines{"No block marked", "No block marked", "Unable to open file",
-                            "Unable to open file", "No printer"}));
+  // A failure about a file names it, and says why.
+  EXPECT_EQ(errors_,
+            (Lines{"No block marked", "No block marked",
+                   "Unable to open file, Permission denied: " + dir_ / "locked.txt",
+                   "Unable to open file, No such file or directory: " + dir_ / "no/such/dir/x",
+                   "No printer"}));
   EXPECT_EQ(ReadAll(dir_ / "locked.txt"), "keep\n");
   EXPECT_EQ(printed_, "line 1\n");
 }
@@ -523,7 +530,7 @@ TEST_F(Browser, OpensAnotherFileInTheSameWindow) {
   term_.keys({terminal::Ctrl('K'), terminal::Ctrl('N')});
   expect({"second"}, 1, 1);
   run();
-  EXPECT_EQ(errors_, Lines{"Unable to open file"});
+  EXPECT_EQ(errors_, Lines{"Unable to open file, no such file: " + dir_ / "missing.txt"});
   EXPECT_EQ(statusName_, dir_ / "second.txt");
   EXPECT_EQ(commandsAsking_, (std::vector<BrowserCommand>(2, BrowserCommand::NewFile)));
 }
