@@ -14,6 +14,7 @@
 #include "os/command.h"
 #include "os/files.h"
 #include "os/process_foreground.h"
+#include "os/terminal_device.h"
 #include "runner/run_in_window.h"
 #include "runner/terminal_text.h"
 #include "terminal/console.h"
@@ -76,7 +77,7 @@ os::RunOutcome RunOnTerminal(std::string_view command, Pause pause, const RunSub
   const os::Environment& environment = ChildEnvironment();
   backend.suspend();
   os::ClearTerminal();
-  (void)os::WriteFully(STDOUT_FILENO, StopLine());
+  (void)os::WriteFully(os::Terminal().output, StopLine());
   const os::RunOutcome outcome =
       os::RunInForeground(os::CommandArguments(environment, command, true), environment);
   const std::string report = OutcomeText(outcome, subject);

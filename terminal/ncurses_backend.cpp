@@ -214,6 +214,17 @@ attr_t MonochromeAttributes(uint8_t attr) {
   return result;
 }
 
+// Direction marks, embeddings, overrides and isolates: a terminal that acts
+// on them lays out the rest of the row in another order than its cells, so
+// none is ever written, wherever the text came from.
+constexpr bool IsDirectionControl(char32_t ch) {
+  return ch == 0x061C || ch == 0x200E || ch == 0x200F || (ch >= 0x202A && ch <= 0x202E) ||
+         (ch >= 0x2066 && ch <= 0x2069);
+}
+
+// How often a wait looks at the terminal's size where no SIGWINCH comes.
+constexpr int kSizeLookMs = 200;
+
 // Ends the program at the user's word: children and the terminal as at
 // any end, the screen left empty.
 [[noreturn]] void QuitNow() {
@@ -341,6 +352,7 @@ NcursesBackend::NcursesBackend(int minWidth, int minHeight)
       close(set);
     }
   }
+  resizeSignalled_ = tcgetsid(terminalIn) == getsid(0);
   os::SetFatalSignalStep(os::FatalSignalStep::kRestoreTerminal, RestoreTerminalFromSignal);
 }
 
@@ -450,8 +462,9 @@ void NcursesBackend::drawTooSmallNotice() {
 
 void NcursesBackend::drawCell(int x, int y, const screen::Cell& cell, const screen::Cell* next) {
   char32_t ch = cell.ch;
-  if (ch == screen::kWideTail) ch = U' ';            // a tail whose lead was overwritten
-  if (os::IsControl(ch)) ch = os::kReplacementChar;  // whatever put it in the cell
+  if (ch == screen::kWideTail) ch = U' ';  // a tail whose lead was overwritten
+  // Whatever put it in the cell.
+  if (os::IsControl(ch) || IsDirectionControl(ch)) ch = os::kReplacementChar;
   const int width = os::CharWidth(ch);
   // A wide character whose right half was overwritten goes with it.
   if (width == 2 && !(next && next->ch == screen::kWideTail)) ch = U' ';
@@ -469,8 +482,8 @@ void NcursesBackend::drawCell(int x, int y, const screen::Cell& cell, const scre
   }
   wchar_t text[4] = {wchar_t(ch), 0, 0, 0};
   if (utf8_ && ch == cell.ch)
-    for (size_t m = 0; m < cell.marks.size() && cell.marks[m] != 0; ++m)
-      text[m + 1] = wchar_t(cell.marks[m]);
+    for (size_t m = 0, at = 1; m < cell.marks.size() && cell.marks[m] != 0; ++m)
+      if (!IsDirectionControl(cell.marks[m])) text[at++] = wchar_t(cell.marks[m]);
   cchar_t cc;
   setcchar(&cc, text, attrs, 0, &pair);
   mvadd_wch(y - 1, x - 1, &cc);
@@ -517,10 +530,14 @@ void NcursesBackend::present(const screen::Screen& screen) {
 }
 
 void NcursesBackend::readInput(int timeoutMs) {
+  // The kernel sends SIGWINCH only into the terminal's own session, never
+  // to a program started outside it (setsid -w): the size is looked at on
+  // every wake, and without the signal a wait wakes for that now and then.
+  if (!resizeSignalled_ && (timeoutMs < 0 || timeoutMs > kSizeLookMs)) timeoutMs = kSizeLookMs;
   pollfd fds[2] = {{terminalIn, POLLIN, 0}, {winchPipe[0], POLLIN, 0}};
   const int ready = poll(fds, winchPipe[0] >= 0 ? 2 : 1, timeoutMs);
+  if ((ready > 0 && (fds[1].revents & POLLIN)) || sizeChanged()) handleResize();
   if (ready <= 0) return;
-  if (fds[1].revents & POLLIN) handleResize();
   if (fds[0].revents & (POLLHUP | POLLERR | POLLNVAL)) {
     // The terminal went away: nothing can be asked of the user any more.
     Shutdown();
@@ -624,7 +641,19 @@ void NcursesBackend::resume() {
   if (terminalHasMouse) SetMouseReporting(true);
   repaintAll_ = true;
   clearok(curscr, TRUE);
-  if (lastScreen_) present(*lastScreen_);
+  // SIGWINCH went to the child's group while it had the terminal: a resize
+  // meanwhile is found by the size the terminal has now.
+  if (sizeChanged()) {
+    handleResize();
+  } else if (lastScreen_) {
+    present(*lastScreen_);
+  }
+}
+
+bool NcursesBackend::sizeChanged() const {
+  int cols = termWidth_, rows = termHeight_;
+  TerminalSize(cols, rows);
+  return cols != termWidth_ || rows != termHeight_;
 }
 
 }  // namespace terminal

@@ -54,6 +54,8 @@ class NcursesBackend : public Backend {
   // Asks the terminal what it is; keys typed meanwhile are kept.
   TerminalKind askTerminalKind();
   bool terminalFits() const;
+  // The terminal's size is not the one last taken.
+  bool sizeChanged() const;
   void adoptTerminalSize();
   void handleResize();
   void drawTooSmallNotice();
@@ -70,6 +72,7 @@ class NcursesBackend : public Backend {
   ColourModel colourModel_ = ColourModel::Terminal8;
   int inputFd_ = 0;  // an epoll set of the keyboard and the resize pipe, when made
   bool repaintAll_ = true;
+  bool resizeSignalled_ = true;  // the terminal's session is this program's: SIGWINCH comes
   const screen::Screen* lastScreen_ = nullptr;
   std::vector<screen::Cell> shown_;
   KeyDecoder decoder_;

@@ -26,6 +26,8 @@ const std::vector<std::string> kNames = {
     "bell\x07\x07",
     "bad\xff\xfe",
     "中文名字的文件",
+    "rtl\u202Eevil.txt",         // a right-to-left override
+    "iso\u2067late\u2069r.txt",  // a right-to-left isolate
     std::string(120, 'L'),
 };
 
@@ -61,6 +63,12 @@ TEST_F(HostileNamesOnTheTerminal, TheSelectionScreenKeepsItsShape) {
   EXPECT_EQ(t->textAt(23, 80, 1), "╛");
   EXPECT_EQ(t->title(), "");
   EXPECT_EQ(t->bellCount(), 0);
+  // Direction controls never reach the terminal, which would reorder the
+  // row after them.
+  for (const char* control : {"\u202E", "\u2067", "\u2069"})
+    EXPECT_EQ(t->screenText().find(control), std::string::npos) << t->dump();
+  for (const char* part : {"rtl", "evil.txt", "iso", "late", "r.txt"})
+    EXPECT_NE(t->screenText().find(part), std::string::npos) << part << "\n" << t->dump();
   // Each control byte shows as its PC character and a C1 control as one
   // replacement character, the rest of the name after them; a name that is
   // not UTF-8 shows as PC characters.

@@ -7,6 +7,7 @@
 
 #include <cstdlib>
 #include <fstream>
+#include <iterator>
 #include <ostream>
 #include <string>
 
@@ -173,6 +174,57 @@ TEST_F(ProgramTest, BurstsOfInputLeaveNoRowHalfDrawn) {
   EXPECT_EQ(t->waitForExit(), 0) << t->dump();
 }
 
+// --- Resizes the program is not told of ------------------------------------
+
+// A command on the whole screen types a line; what is left of JEVO's
+// screen once it is back is looked at.
+void RunACommandThatReadsALine(Terminal& t) {
+  t.send("ad");  // Accesories, Dos Command
+  ASSERT_TRUE(t.waitForText("Dos Cmd:")) << t.dump();
+  t.send("echo started$((6 * 7)); read x\r");
+  ASSERT_TRUE(t.waitForText("started42")) << t.dump();
+}
+
+void EndTheCommand(Terminal& t) {
+  t.send("\r");
+  ASSERT_TRUE(t.waitForText("Press Any Key to Continue")) << t.dump();
+  t.send(" ");
+  ASSERT_TRUE(t.waitForTextAt(t.rows(), 1, "Submit Single Dos Command")) << t.dump();
+}
+
+// SIGWINCH goes to the command, which has the terminal: JEVO finds the new
+// size when it takes the terminal back, and its bar and help line span it.
+TEST_F(ProgramTest, AResizeWhileACommandHasTheTerminalIsFollowedAfterIt) {
+  auto t = Start(kJevo);
+  ASSERT_TRUE(t->waitForText(kJevo.ready)) << t->dump();
+  RunACommandThatReadsALine(*t);
+  t->resize(30, 100);
+  EndTheCommand(*t);
+  ASSERT_TRUE(t->settle()) << t->dump();
+  for (int row : {1, 30})
+    EXPECT_EQ(t->attrAt(row, 100), t->attrAt(row, 1)) << "row " << row << "\n" << t->dump();
+  t->sendKey(Key::Esc);
+  t->sendAlt('x');
+  EXPECT_EQ(t->waitForExit(), 0) << t->dump();
+}
+
+// Started outside the terminal's session, the program is never sent
+// SIGWINCH, and still follows the terminal's size.
+TEST_F(ProgramTest, OutsideTheTerminalsSessionResizesAreFollowed) {
+  for (const Program& program : kPrograms) {
+    SCOPED_TRACE(program.name);
+    Terminal t({"/bin/sh", "-c", R"(setsid -w "$0"; echo "ended $?")", program.path},
+               Options{.cwd = dir().string()});
+    ASSERT_TRUE(t.waitForTextAt(25, 1, program.ready)) << t.dump();
+    t.resize(30, 100);
+    ASSERT_TRUE(t.waitForTextAt(30, 1, program.ready)) << t.dump();
+    t.resize(24, 80);
+    ASSERT_TRUE(t.waitForTextAt(24, 1, program.ready)) << t.dump();
+    t.send(program.path == kJevo.path ? "\x1bx" : "\x1b");
+    ASSERT_TRUE(t.waitForText("ended 0")) << t.dump();
+  }
+}
+
 // --- How the terminal is left --------------------------------------------------
 
 // The Linux console has no alternate screen: what the program showed would
@@ -214,6 +266,38 @@ TEST_F(ProgramTest, WithOutputRedirectedTheScreenGoesToTheTerminal) {
     }
     ASSERT_TRUE(t.waitForText("ended 0")) << t.dump();
     EXPECT_EQ(t.screenText().find("^["), std::string::npos) << "keys echoed\n" << t.dump();
+  }
+}
+
+// Output sent to a file: the line a command on the whole screen shows first
+// goes to the terminal, where the user looks, and not into the file.
+TEST_F(ProgramTest, WithOutputInAFileTheStopLineOfACommandIsOnTheScreen) {
+  Terminal t({"/bin/sh", "-c", R"("$0" >out.txt; echo "ended $?")", kJevo.path},
+             Options{.cwd = dir().string()});
+  ASSERT_TRUE(t.waitForText(kJevo.ready)) << t.dump();
+  RunACommandThatReadsALine(t);
+  EXPECT_TRUE(t.waitForTextAt(1, 1, " Ctrl-\\: Stop the Tool")) << t.dump();
+  EndTheCommand(t);
+  t.sendKey(Key::Esc);
+  t.sendAlt('x');
+  ASSERT_TRUE(t.waitForText("ended 0")) << t.dump();
+  std::ifstream out(path("out.txt"));
+  const std::string written((std::istreambuf_iterator<char>(out)), {});
+  EXPECT_EQ(written.find("Stop the Tool"), std::string::npos) << written;
+}
+
+// A stack below what the terminal library needs to read a terminal's
+// description is refused in one sentence, before the screen is touched.
+TEST_F(ProgramTest, WithTooSmallAStackTheProgramsSaySoAndEnd) {
+  for (const Program& program : kPrograms) {
+    SCOPED_TRACE(program.name);
+    Terminal t({"/bin/sh", "-c", R"(ulimit -s 96; "$0"; echo "ended $?")", program.path},
+               Options{.cwd = dir().string()});
+    ASSERT_TRUE(t.waitForText("ended 1")) << t.dump();
+    EXPECT_NE(t.screenText().find("the stack limit is 96 KiB, and it needs at least 256 KiB"),
+              std::string::npos)
+        << t.dump();
+    EXPECT_EQ(t.screenText().find(program.ready), std::string::npos) << t.dump();
   }
 }
 
