@@ -48,7 +48,7 @@ ensure_packages() {
 }
 
 # What building the programs needs.
-BUILD_PACKAGES=(cmake ninja-build g++ pkg-config libncurses-dev libicu-dev)
+BUILD_PACKAGES=(cmake ninja-build g++ pkg-config libncurses-dev libicu-dev libarchive-dev)
 # What building the Debian package needs on top of that: dpkg-shlibdeps
 # (dpkg-dev) finds the libraries the programs link, through file.
 PACKAGE_PACKAGES=(dpkg-dev file)

@@ -14,11 +14,19 @@
 #include "dialogs/text.h"
 #include "os/mask.h"
 #include "os/paths.h"
+#include "os/utf8.h"
 
 namespace shell {
 namespace {
 
 using Type = ArchiveType;
+
+// How a program takes the name of an lzh's member on its command line.
+enum class LzhNames {
+  AsStored,
+  Latin1,            // lha reads each byte of the header as a letter of ISO-8859-1
+  BackslashFolders,  // 7z takes each "\" for the end of a folder's name
+};
 
 // The programs known here, each with the types its family makes, which
 // it reads best, and the others it reads.
@@ -26,6 +34,7 @@ struct Reader {
   std::string_view program;
   std::initializer_list<Type> own;
   std::initializer_list<Type> others = {};
+  LzhNames lzhNames = LzhNames::AsStored;
 };
 
 // 7-Zip reads most kinds; RAR only in some of its builds, so it is not
@@ -39,12 +48,12 @@ const std::array<Reader, 21> kReaders = {{
     {"unzip", {Type::Zip}},
     {"jvunzip", {Type::Zip}},
     {"zipinfo", {Type::Zip}},
-    {"7z", {Type::SevenZip}, kSevenZipOthers},
-    {"7za", {Type::SevenZip}, kSevenZipOthers},
-    {"jv7zx", {Type::SevenZip}, kSevenZipOthers},
+    {"7z", {Type::SevenZip}, kSevenZipOthers, LzhNames::BackslashFolders},
+    {"7za", {Type::SevenZip}, kSevenZipOthers, LzhNames::BackslashFolders},
+    {"jv7zx", {Type::SevenZip}, kSevenZipOthers, LzhNames::BackslashFolders},
     {"7zr", {Type::SevenZip}},
-    {"lha", {Type::Lzh}},
-    {"jvlhax", {Type::Lzh}},
+    {"lha", {Type::Lzh}, {}, LzhNames::Latin1},
+    {"jvlhax", {Type::Lzh}, {}, LzhNames::Latin1},
     {"arj", {Type::Arj}},
     {"jvarjx", {Type::Arj}},
     {"arc", {Type::Arc}},
@@ -147,6 +156,25 @@ std::optional<bool> ReadsArchive(const config::ToolConfig& tool, ArchiveType typ
   const Reader* reader = KnownReader(tool);
   if (!reader) return std::nullopt;
   return Holds(reader->own, type) || Holds(reader->others, type);
+}
+
+std::string MemberNameFor(const config::ToolConfig& tool, ArchiveType type,
+                          std::string_view stored) {
+  const Reader* reader = KnownReader(tool);
+  std::string name(stored);
+  if (type != Type::Lzh || !reader) return name;
+  switch (reader->lzhNames) {
+    case LzhNames::AsStored:
+      break;
+    case LzhNames::Latin1:
+      name.clear();
+      for (const char byte : stored) os::AppendUtf8(name, char32_t(uint8_t(byte)));
+      break;
+    case LzhNames::BackslashFolders:
+      std::replace(name.begin(), name.end(), '\\', '/');
+      break;
+  }
+  return name;
 }
 
 std::vector<config::ToolConfig> ReadersOf(config::ToolKind kind, ArchiveType type) {

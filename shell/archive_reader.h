@@ -2,6 +2,7 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "config/records.h"
@@ -14,6 +15,13 @@ namespace shell {
 // program it runs (the samples' wrappers by the tool they run); empty for a
 // program not known here, which is never refused.
 std::optional<bool> ReadsArchive(const config::ToolConfig& tool, ArchiveType type);
+
+// A member's name as the archive stores it (see ArchiveMember::name),
+// spelt as the configuration's program takes it to name that member: lha
+// reads each byte of an lzh's name as a letter of ISO-8859-1, 7z takes an
+// lzh's "\" for the end of a folder's name; the others take it as stored.
+std::string MemberNameFor(const config::ToolConfig& tool, ArchiveType type,
+                          std::string_view stored);
 
 // The configurations of `kind` in the program directory that read `type`:
 // those of the family that made the type first, then the others, each in

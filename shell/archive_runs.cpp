@@ -14,6 +14,7 @@
 #include "shell/archive_log.h"
 #include "shell/archive_name.h"
 #include "shell/archive_reader.h"
+#include "shell/archive_type.h"
 #include "shell/command_lines.h"
 #include "shell/commands.h"
 #include "shell/run_batch.h"
@@ -116,7 +117,11 @@ void RunUnarchive() {
                                        kUnarchiveWindow,
                                        ToolSubject(dearchiver, state.ArchiveName));
   } else {
-    const std::vector<std::string>& names = state.ExtractNames;
+    // A name picked from the members goes to the tool spelt as it takes it.
+    const ArchiveType type = ArchiveTypeOfFile(state.ArchiveName);
+    std::vector<std::string> names;
+    for (const ExtractName& n : state.ExtractNames)
+      names.push_back(n.stored ? MemberNameFor(dearchiver, type, n.name) : n.name);
     const std::string bottomLine = " File DeCompression in Progress...File:" + state.ArchiveName;
     RunBatch(
         names.size(),

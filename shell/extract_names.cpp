@@ -5,8 +5,10 @@
 
 #include "dialogs/boxes.h"
 #include "dialogs/screen_lines.h"
+#include "shell/member_list.h"
 #include "shell/name_prompt.h"
 #include "shell/shell_state.h"
+#include "terminal/keys.h"
 
 namespace shell {
 namespace {
@@ -22,14 +24,27 @@ void AskExtractNames() {
   // to the box's right edge and scrolls.
   constexpr NamePrompt::Field kNameField{std::numeric_limits<size_t>::max(), 21};
   constexpr uint16_t kHelpTopic = 7007;  // "FILE(s) to DeArchive"
-  std::vector<std::string>& names = State().ExtractNames;
+  std::vector<ExtractName>& names = State().ExtractNames;
   names.clear();
-  dialogs::WriteTopLine("\x01 File Selection : Type in FileName with Extension\x01");
-  dialogs::WriteBottomLine(
-      "\x01 Enter: Select Entered File Name    ^Y:Clear Field    Esc: Quit \x01");
+  const auto writeLines = [] {
+    dialogs::WriteTopLine("\x01 File Selection : Type in FileName with Extension\x01");
+    dialogs::WriteBottomLine(
+        "\x01 Enter: Select Entered File Name    ^Y:Clear Field    Esc: Quit \x01");
+  };
+  writeLines();
   {
     NamePrompt prompt("Enter Files to UnJV", "Enter File Name: ", kNameField, kHelpTopic, "");
-    while (prompt.run() == toolkit::EditEnd::Enter) {
+    const dialogs::FrameLineText listKey(dialogs::FrameLineText::Place::BottomCentre,
+                                         " F3: Pick from the List of Members ");
+    prompt.editor().setCommandKeys({terminal::kbF3});
+    for (toolkit::EditEnd end; (end = prompt.run()) != toolkit::EditEnd::Esc;) {
+      if (end == toolkit::EditEnd::Command) {
+        dialogs::ClearTopLine();
+        dialogs::ClearBottomLine();
+        PickMembers(names);
+        writeLines();
+        continue;
+      }
       const std::string name = prompt.editor().text();
       prompt.editor().setText("");
       if (name.empty()) continue;

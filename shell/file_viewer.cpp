@@ -78,6 +78,12 @@ void DrawStatus(const toolkit::BrowserStatus& status) {
   screen.write(columnAt, 1, column, attr);
 }
 
+// The viewer's buffer: the memory free but what is left to everything else.
+size_t ViewerBuffer() {
+  const uint64_t memory = os::FreeMemory();
+  return size_t(memory > kMemoryKept ? memory - kMemoryKept : 0);
+}
+
 void RestoreHelpLine(const FileViewer& viewer) {
   dialogs::ClearBottomLine();
   dialogs::WriteBottomLine(viewer.helpLine());
@@ -110,8 +116,7 @@ std::unique_ptr<FileViewer> FileViewer::Create(std::string helpLine, bool status
   hooks.print = &os::PrintText;
   hooks.help = &help::HelpRequestHandler;
   hooks.helpIndex = kViewerHelpTopic;
-  const uint64_t memory = os::FreeMemory();
-  const size_t buffer = size_t(memory > kMemoryKept ? memory - kMemoryKept : 0);
+  const size_t buffer = ViewerBuffer();
   // The text fills the screen between the status line and the bottom line.
   hooks.place = [](const screen::Screen& screen) {
     return screen::Rect{2, 3, screen.width() - 1, screen.height() - 2};
@@ -174,9 +179,11 @@ bool ShowInOwnViewer(const std::string& path, std::string_view topLine, std::str
   return true;
 }
 
+uint64_t ViewerReadLimit() {
+  return toolkit::TextBrowser::ReadLimitFor(ViewerBuffer());
+}
+
 void ShowRunOutput(std::string_view title, const std::string& text) {
-  constexpr std::string_view kHelpLine =
-      " ESC: Quit  F6:Srch  ^F6:Rept  F7:Begin Blk  F8:End Blk  ALTW:Write  ALTP:Print";
   screen::Screen& screen = TheConsole().screen();
   const screen::SavedCells top = screen.save({1, 1, screen.width(), 1});
   const screen::SavedCells bottom =
@@ -187,7 +194,7 @@ void ShowRunOutput(std::string_view title, const std::string& text) {
   if (!file || !os::WriteFully(file.fd(), text, 0)) {
     dialogs::MessageBox("Unable to Keep the Output: " + std::string(std::strerror(errno)),
                         " ERROR ");
-  } else if (!ShowInOwnViewer(file.path(), title, kHelpLine,
+  } else if (!ShowInOwnViewer(file.path(), title, kSearchingViewerHelpLine,
                               "Failed to Open the Output. Error: ", true)) {
     dialogs::MessageBox("UnAble to Open FileViewer", " ERROR ");
   }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -45,6 +46,13 @@ class FileViewer {
 // Creates the viewer of "View Text File" with its keys; nullptr after
 // "UnAble to Open FileViewer" when it cannot be created.
 std::unique_ptr<FileViewer> OpenTextViewer();
+
+// The bottom line of a viewer of its own that searches.
+inline constexpr std::string_view kSearchingViewerHelpLine =
+    " ESC: Quit  F6:Srch  ^F6:Rept  F7:Begin Blk  F8:End Blk  ALTW:Write  ALTP:Print";
+// The most a viewer reads of a file that does not tell its size, and so the
+// most of a member of an archive it is given.
+uint64_t ViewerReadLimit();
 
 // Shows a file in a viewer of its own, until Esc: `topLine` on the top
 // line, `helpLine` on the bottom one, Alt-P and Alt-W for the block, and,

@@ -9,10 +9,10 @@
 namespace shell {
 
 MarkedFileScreen::MarkedFileScreen(std::string_view mask, Setup setup)
-    : mask_(mask), setup_(std::move(setup)), list_(setup_.interior, setup_.look) {
+    : mask_(mask), setup_(std::move(setup)), list_(setup_.interior, setup_.look, setup_.source) {
   bind(terminal::kbF3, [this] { list_.markAll(); });
   bind(terminal::kbF4, [this] { list_.unmarkAll(); });
-  bind(terminal::kbCtrlD, [this] { changeDirectory(); });
+  if (setup_.source.drives) bind(terminal::kbCtrlD, [this] { changeDirectory(); });
   list_.keyMap().setHelpHook(help::HelpRequestHandler);
   list_.setHelpIndex(setup_.helpTopic);
   list_.setErrorHook(dialogs::ReportMenuError);
@@ -45,7 +45,8 @@ void MarkedFileScreen::writeLines() const {
 }
 
 bool MarkedFileScreen::open() {
-  if (!list_.read(os::CurrentDirectory(), mask_, setup_.attributeFilter)) return false;
+  const std::string folder = setup_.folder.empty() ? os::CurrentDirectory() : setup_.folder;
+  if (!list_.read(folder, mask_, setup_.attributeFilter)) return false;
   list_.draw();
   return true;
 }
@@ -62,7 +63,11 @@ bool MarkedFileScreen::handle(const toolkit::PickReport& report) {
     case toolkit::PickReport::Kind::Cancel:
       return false;
     case toolkit::PickReport::Kind::Select:  // Enter on a file
-      list_.toggleMark(report.index);
+      if (setup_.enter) {
+        setup_.enter(report.index);
+      } else {
+        list_.toggleMark(report.index);
+      }
       return true;
     case toolkit::PickReport::Kind::Command:
       break;

@@ -11,12 +11,13 @@
 namespace shell {
 
 // The directory list both marked-file screens (Select Files, File
-// Utilities) are built on: their help lines, the list of the current
-// directory read with the screen's mask, Space and Enter (and a right click)
-// to toggle a file's mark, F3 to mark every file, F4 to clear the marks, Ctrl-D to change the
-// directory (the list then shows the new one with the same mask), F1 for
-// the screen's help and Esc to end. Each screen adds its own keys with their
-// actions, and what it does while the directory tree is open.
+// Utilities, and the members of an archive) are built on: their help
+// lines, the list of the current directory (or of the folder the screen
+// gives) read with the screen's mask, Space, Ins and Enter (and a right
+// click) to toggle a file's mark, F3 to mark every file, F4 to clear the
+// marks, Ctrl-D to change the directory (the list then shows the new one
+// with the same mask), F1 for the screen's help and Esc to end. Each screen adds its own keys with
+// their actions, and what it does while the directory tree is open.
 class MarkedFileScreen {
  public:
   struct Setup {
@@ -26,6 +27,12 @@ class MarkedFileScreen {
     uint16_t helpTopic = terminal::kNoHelpIndex;
     uint8_t attributeFilter = 0;             // while the screen opens
     uint8_t attributeFilterAfterChange = 0;  // from the first change of directory on
+    // What the list shows, and where it opens (empty: the current
+    // directory); Ctrl-D changes the directory only in the file system.
+    toolkit::FolderSource source = toolkit::FileSystemFolders();
+    std::string folder = {};
+    // What Enter on a file does; without it, Enter toggles the file's mark.
+    std::function<void(size_t entry)> enter = {};
   };
   // Runs just before the directory tree opens, and once the list shows the
   // new directory and the help lines are written again.
@@ -42,6 +49,9 @@ class MarkedFileScreen {
   // again by the part; see toolkit::RowList::bindArea).
   void bindArea(const screen::Rect& area, std::function<void()> action);
   void setAroundTree(AroundTree around) { aroundTree_ = std::move(around); }
+  // A new text for the top line, which the caller keeps alive; writeLines()
+  // shows it.
+  void setTopLine(std::string_view line) { setup_.topLine = line; }
 
   toolkit::DirList& list() { return list_; }
   const toolkit::DirList& list() const { return list_; }

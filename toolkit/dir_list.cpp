@@ -58,9 +58,19 @@ constexpr int kWidthForSize = 30, kWidthForTime = 50;
 
 }  // namespace
 
-DirList::DirList(const screen::Rect& interior, ComponentLook look)
-    : list_(interior, std::move(look)) {
+FolderSource FileSystemFolders() {
+  return {
+      .list = os::ListDirectory,
+      .fillDetails = os::FillDetails,
+      .isTop =
+          [](const std::string& folder) { return os::DriveOfPath(folder).mountPoint == folder; },
+      .drives = true};
+}
+
+DirList::DirList(const screen::Rect& interior, ComponentLook look, FolderSource source)
+    : list_(interior, std::move(look)), source_(std::move(source)) {
   list_.keyMap().bind(terminal::kbSpace, kToggleMarkCommand);
+  list_.keyMap().bind(terminal::kbIns, kToggleMarkCommand);
   list_.setAlternateClick(kToggleMarkCommand);
   list_.setHelp(terminal::ComponentKind::DirectoryList, terminal::kNoHelpIndex);
   list_.setPainter(
@@ -73,7 +83,7 @@ DirList::DirList(const screen::Rect& interior, ComponentLook look)
 
 bool DirList::read(const std::string& directory, const std::string& mask, uint8_t filter) {
   std::vector<os::ListedEntry> listed;
-  if (!os::ListDirectory(directory, listed)) return false;
+  if (!source_.list(directory, listed)) return false;
   const bool everything = MatchesEverything(mask);
   // Sorted as indexes into `listed`, each entry moved once into place.
   std::vector<uint32_t> directories, files;
@@ -89,12 +99,11 @@ bool DirList::read(const std::string& directory, const std::string& mask, uint8_
   os::SortByName(directories, name);
   os::SortByName(files, name);
 
-  const std::vector<os::Drive> drives = os::Drives();
+  const std::vector<os::Drive> drives = source_.drives ? os::Drives() : std::vector<os::Drive>();
   entries_.clear();
   entries_.shrink_to_fit();
   entries_.reserve(1 + directories.size() + files.size() + drives.size());
-  if (os::DriveOfPath(directory).mountPoint != directory)
-    entries_.push_back({Kind::Parent, {"..", os::kDirectory}});
+  if (!source_.isTop(directory)) entries_.push_back({Kind::Parent, {"..", os::kDirectory}});
   for (uint32_t i : directories) entries_.push_back({Kind::Directory, std::move(listed[i])});
   for (uint32_t i : files) entries_.push_back({Kind::File, std::move(listed[i])});
   for (const os::Drive& d : drives)
@@ -187,7 +196,7 @@ void DirList::paintRow(size_t index, int x1, int x2, int y, bool focused) {
   const int width = x2 - x1 + 1;
   int detailsX = x2 + 1;
   if (width >= kWidthForSize && e.kind != Kind::Parent) {
-    os::FillDetails(directory_, e.file);
+    source_.fillDetails(directory_, e.file);
     detailsX = x2 + 1 - kAttributeWidth;
     screen.write(detailsX + 1, y, AttributeText(e.file.attributes), attr, x2);
     if (width >= kWidthForTime) {

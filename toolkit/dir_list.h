@@ -11,19 +11,37 @@
 
 namespace toolkit {
 
-// The list's own command for marking (bound to Space); it lies below the
-// programs' own command numbers.
+// The list's own command for marking (bound to Space and Ins); it lies
+// below the programs' own command numbers.
 inline constexpr terminal::Command kToggleMarkCommand = terminal::Command(0x80);
+
+// Where a DirList's folders and their entries come from: the file system
+// (FileSystemFolders), or another tree of folders its owner keeps, such as
+// the members of an archive. Folders are absolute paths, "/" between names.
+struct FolderSource {
+  // Reads a folder's entries, without "." and "..", in any order; false,
+  // with errno set, when it cannot be read.
+  std::function<bool(const std::string& folder, std::vector<os::ListedEntry>& entries)> list;
+  // Completes an entry's details (size, time, read-only) for a row shown.
+  std::function<void(const std::string& folder, os::ListedEntry& entry)> fillDetails;
+  // Whether a folder is the top of its tree, which has no "../" entry.
+  std::function<bool(const std::string& folder)> isTop;
+  // Whether the drives follow the files, to move to.
+  bool drives = false;
+};
+// The file system: every folder but a drive's top has "../", and the
+// drives follow.
+FolderSource FileSystemFolders();
 
 // A list of the entries of one directory in which files can be marked. It
 // shows "../" (except at the top of a drive), the subdirectories, the files
 // that match its mask and its attribute filter, and then one entry per drive
-// ("[-C-]"). A marked file is shown between "<" and ">"; directories and
-// drives are never marked. Enter on a directory, "../" or a drive moves the
-// list there (a drive: to that drive's current directory); Enter on a file
-// is reported to the owner. The mouse works as on a RowList; a right click
-// or Ctrl-click on an entry marks or unmarks it as Space does. The frame's title shows the
-// directory and mask. Size, time and read-only attribute are read only for the rows shown.
+// ("[-C-]"); a list over another FolderSource shows what that gives. A marked file is shown between
+// "<" and ">"; directories and drives are never marked. Enter on a directory, "../" or a drive
+// moves the list there (a drive: to that drive's current directory); Enter on a file is reported to
+// the owner. The mouse works as on a RowList; a right click or Ctrl-click on an entry marks or
+// unmarks it as Space does. The frame's title shows the directory and mask. Size, time and
+// read-only attribute are read only for the rows shown.
 class DirList {
  public:
   enum class Kind { File, Directory, Parent, Drive };
@@ -34,7 +52,8 @@ class DirList {
     bool marked = false;
   };
 
-  DirList(const screen::Rect& interior, ComponentLook look);
+  DirList(const screen::Rect& interior, ComponentLook look,
+          FolderSource source = FileSystemFolders());
 
   // Space marks; the owner binds its own keys here.
   terminal::KeyMap& keyMap() { return list_.keyMap(); }
@@ -98,6 +117,7 @@ class DirList {
   void enter(size_t index);
 
   RowList list_;
+  FolderSource source_;
   std::string directory_, mask_;
   uint8_t filter_ = os::kAnyFile;
   std::vector<Entry> entries_;

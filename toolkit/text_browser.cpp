@@ -68,7 +68,7 @@ TextBrowser::TextBrowser(terminal::Console& console, const screen::Rect& interio
       colours_(colours),
       hooks_(std::move(hooks)),
       savedCursor_(console.screen().cursor()),
-      readLimit_(std::min<uint64_t>(bufferBytes, os::FileMap::kReadLimit)),
+      readLimit_(ReadLimitFor(bufferBytes)),
       lines_(std::make_unique<text::FileLines>(file_)) {
   window_.open(console_.screen());
   console_.screen().fill(interior_, U' ', colours_.text);

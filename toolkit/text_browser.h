@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <functional>
@@ -94,6 +95,10 @@ class TextBrowser {
   static constexpr int kWheelLines = 3;
   static constexpr size_t PagesFor(size_t bufferBytes) {
     return bufferBytes / (kPageSize + kPageBookkeeping);
+  }
+  // The most of a file of size 0 that a browser of that buffer reads.
+  static constexpr uint64_t ReadLimitFor(size_t bufferBytes) {
+    return std::min<uint64_t>(bufferBytes, os::FileMap::kReadLimit);
   }
 
   // Opens the browser's window with its interior at `interior`; nullptr

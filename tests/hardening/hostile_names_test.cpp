@@ -152,7 +152,7 @@ TEST_F(HostileNames, SelectedAndArchivedEachReachesTheToolAsOneArgument) {
 TEST_F(HostileNames, DeArchivedByNamesEachNameStaysOneArgument) {
   const std::vector<std::string> extract = {"a;touch PWNED", "`touch PWNED`", "new\nline", "-rf"};
   state().ArchiveName = h("$(touch PWNED)");
-  state().ExtractNames = extract;
+  state().ExtractNames.assign(extract.begin(), extract.end());
   shell::RunTool(shell::RunKind::Unarchive);
 
   std::vector<std::string> names;

@@ -6,11 +6,13 @@
 
 #include <unistd.h>
 
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <ostream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "tests/config/temp_dir.h"
@@ -137,6 +139,70 @@ TEST_F(WrapperFailureTest, TheLhaWrapperFailsWhenLhaSkipsOrRenamesAFile) {
     EXPECT_EQ(result.exitCode, c.message.empty() ? 0 : 1) << c.file << "\n" << result.output;
     EXPECT_NE(result.output.find(InDir(c.message, dir())), std::string::npos) << result.output;
   }
+}
+
+// A zip as DOS made it: stored members whose names are in the PC
+// character set, "made by" FAT, so that unzip turns them into its own
+// code set when it reads them.
+std::string DosZip(const std::vector<std::pair<std::string, std::string>>& members) {
+  const auto le = [](uint32_t value, int bytes) {
+    std::string out;
+    for (int i = 0; i < bytes; ++i) out += char(value >> (8 * i) & 0xFF);
+    return out;
+  };
+  const auto crc32 = [](const std::string& data) {
+    uint32_t crc = 0xFFFFFFFF;
+    for (const unsigned char byte : data) {
+      crc ^= byte;
+      for (int bit = 0; bit < 8; ++bit) crc = (crc & 1) ? (crc >> 1) ^ 0xEDB88320 : crc >> 1;
+    }
+    return ~crc;
+  };
+  std::string zip, directory;
+  for (const auto& [name, data] : members) {
+    const std::string common = le(10, 2) + le(0, 2) + le(0, 2) + le(0, 2) + le(0x21, 2) +
+                               le(crc32(data), 4) + le(uint32_t(data.size()), 4) +
+                               le(uint32_t(data.size()), 4) + le(uint32_t(name.size()), 2) +
+                               le(0, 2);
+    directory += "PK\x01\x02" + le(20, 2) + common + le(0, 2) + le(0, 2) + le(0, 2) + le(0x20, 4) +
+                 le(uint32_t(zip.size()), 4) + name;
+    zip += "PK\x03\x04" + common + name + data;
+  }
+  return zip + directory + "PK\x05\x06" + le(0, 4) + le(uint32_t(members.size()), 2) +
+         le(uint32_t(members.size()), 2) + le(uint32_t(directory.size()), 4) +
+         le(uint32_t(zip.size()), 4) + le(0, 2);
+}
+
+// unzip finds a name from DOS only after turning it into its own code set;
+// jvunzip gives it as its ASCII letters with one "?" a byte, when that names
+// no other member, and refuses it when it does.
+TEST_F(WrapperFailureTest, TheUnzipWrapperTakesANameAsDosSpeltIt) {
+  if (::access("/usr/bin/unzip", X_OK) != 0) GTEST_SKIP() << "unzip is not installed";
+  const std::string dosName = "filename_with_\xE6o\xE5.txt";  // µoσ in code page 437
+  std::ofstream("DOS.zip", std::ios::binary) << DosZip({{dosName, "cp437 name\n"},
+                                                        {"a\xE6"
+                                                         "b.txt",
+                                                         "one\n"},
+                                                        {"a\xE5"
+                                                         "b.txt",
+                                                         "two\n"},
+                                                        {"plain.txt", "plain\n"}});
+  fs::create_directory("target");
+  const std::string jvunzip = std::string(SAMPLES_SOURCE_DIR) + "/bin/jvunzip";
+  const ProgramResult taken =
+      RunProgram({jvunzip, "-o", dir() + "/DOS.zip", dir() + "/target/", dosName});
+  EXPECT_EQ(taken.exitCode, 0) << taken.output;
+  const std::vector<std::string> out = config_test::ListDir("target");
+  ASSERT_EQ(out.size(), 1u) << taken.output;
+  std::ifstream in("target/" + out[0]);
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "cp437 name\n");
+
+  const ProgramResult refused = RunProgram({jvunzip, "-o", dir() + "/DOS.zip", dir() + "/target/",
+                                            "a\xE6"
+                                            "b.txt"});
+  EXPECT_EQ(refused.exitCode, 1) << refused.output;
+  EXPECT_NE(refused.output.find("jvunzip: unzip cannot tell"), std::string::npos) << refused.output;
+  EXPECT_EQ(config_test::ListDir("target").size(), 1u);
 }
 
 }  // namespace

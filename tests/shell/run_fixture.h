@@ -132,6 +132,12 @@ class RunTest : public ::testing::Test {
   static config::DefaultsRecord& defaults() { return config::Defaults(); }
   static config::ToolConfig& tool(config::ToolKind kind) { return config::LoadedConfigs()[kind]; }
   static shell::ShellState& state() { return shell::State(); }
+  // The texts of the names to de-archive.
+  static Lines extractNames() {
+    Lines names;
+    for (const shell::ExtractName& n : state().ExtractNames) names.push_back(n.name);
+    return names;
+  }
   static void run(uint16_t command) { shell::RunShellCommand(command); }
 
   const std::string& dir() const { return scratch_.path(); }

@@ -846,7 +846,7 @@ TEST_F(RunTest, FilesToDeArchiveTakesEachNameWholeAsTheArchiveHoldsIt) {
   term.then([&] { EXPECT_EQ(row(7, 22, 60), "Enter File Name:                       "); });
   term.keys({kbEsc});
   run(kFilesToDeArchive);
-  EXPECT_EQ(state().ExtractNames,
+  EXPECT_EQ(extractNames(),
             (Lines{"dir1/dir1-1/test1.txt", "lorem-ipsum.txt", longName, "Two Word.TXT"}));
   EXPECT_EQ(row(1), helpLine(""));
   EXPECT_EQ(row(25), helpLine(""));
@@ -862,7 +862,7 @@ TEST_F(RunTest, FilesToDeArchiveRefusesABlankNameWithAMessage) {
   term.type("kept.txt");
   term.keys({kbEnter, kbEsc});
   run(kFilesToDeArchive);
-  EXPECT_EQ(state().ExtractNames, (Lines{"kept.txt"}));
+  EXPECT_EQ(extractNames(), (Lines{"kept.txt"}));
 }
 
 TEST_F(RunTest, FilesToDeArchiveTakesAsManyNamesAsAreTyped) {
@@ -875,7 +875,7 @@ TEST_F(RunTest, FilesToDeArchiveTakesAsManyNamesAsAreTyped) {
   term.keys({kbEsc});
   run(kFilesToDeArchive);
   ASSERT_EQ(state().ExtractNames.size(), size_t(kMany));
-  EXPECT_EQ(state().ExtractNames.back(), "f999");
+  EXPECT_EQ(extractNames().back(), "f999");
 }
 
 }  // namespace

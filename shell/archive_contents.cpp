@@ -1,0 +1,209 @@
+#include "shell/archive_contents.h"
+
+#include <archive.h>
+#include <archive_entry.h>
+#include <locale.h>
+
+#include <algorithm>
+#include <vector>
+
+#include "os/utf8.h"
+#include "screen/text_columns.h"
+
+namespace shell {
+namespace {
+
+// The formats an archive may have; others (mtree, which a text file can
+// pass for, raw data) are no archives to list.
+void SupportFormats(struct ::archive* a, ArchiveContents::LzhNames lzhNames) {
+  archive_read_support_filter_all(a);
+  for (int (*support)(struct ::archive*) :
+       {archive_read_support_format_7zip, archive_read_support_format_ar,
+        archive_read_support_format_cab, archive_read_support_format_cpio,
+        archive_read_support_format_iso9660, archive_read_support_format_lha,
+        archive_read_support_format_rar, archive_read_support_format_rar5,
+        archive_read_support_format_tar, archive_read_support_format_xar,
+        archive_read_support_format_zip})
+    support(a);
+  // Read a byte a letter, each byte of an lzh's name comes back as it is,
+  // whatever code page wrote it.
+  archive_read_set_options(a, lzhNames == ArchiveContents::LzhNames::Bytes
+                                  ? "lha:hdrcharset=ISO-8859-1"
+                                  : "lha:hdrcharset=CP932");
+}
+
+ArchiveFormat FormatOf(int format) {
+  switch (format & ARCHIVE_FORMAT_BASE_MASK) {
+    case ARCHIVE_FORMAT_ZIP:
+      return ArchiveFormat::Zip;
+    case ARCHIVE_FORMAT_7ZIP:
+      return ArchiveFormat::SevenZip;
+    case ARCHIVE_FORMAT_LHA:
+      return ArchiveFormat::Lzh;
+    case ARCHIVE_FORMAT_TAR:
+      return ArchiveFormat::Tar;
+    case ARCHIVE_FORMAT_RAR:
+    case ARCHIVE_FORMAT_RAR_V5:
+      return ArchiveFormat::Rar;
+    case ARCHIVE_FORMAT_CAB:
+      return ArchiveFormat::Cab;
+    case ARCHIVE_FORMAT_ISO9660:
+      return ArchiveFormat::Iso;
+    case ARCHIVE_FORMAT_CPIO:
+      return ArchiveFormat::Cpio;
+    default:
+      return ArchiveFormat::Other;
+  }
+}
+
+// The bytes of a text whose letters are all below 256, one byte each.
+std::string Latin1Bytes(std::string_view utf8) {
+  std::string bytes;
+  for (size_t at = 0; at < utf8.size();) {
+    const size_t start = at;
+    const char32_t ch = os::DecodeUtf8(utf8, at);
+    bytes += ch < 0x100 ? char(ch) : utf8[start];
+  }
+  return bytes;
+}
+
+bool IsUtf8(std::string_view text) {
+  for (size_t at = 0; at < text.size();) {
+    const size_t start = at;
+    const char32_t ch = os::DecodeUtf8(text, at);
+    if (os::IsStrayByte(ch, at - start)) return false;
+  }
+  return true;
+}
+
+// A 7z's name made from bytes that are no UTF-8: p7zip keeps each such
+// byte B as the letter EF00h + B, and takes it back so on its command line.
+std::string SevenZipBytes(std::string_view utf8) {
+  std::string bytes;
+  for (size_t at = 0; at < utf8.size();) {
+    const size_t start = at;
+    const char32_t ch = os::DecodeUtf8(utf8, at);
+    if (ch >= 0xEF80 && ch <= 0xEFFF) {
+      bytes += char(ch - 0xEF00);
+    } else {
+      bytes.append(utf8.substr(start, at - start));
+    }
+  }
+  return bytes;
+}
+
+// The name as the archive stores it (see ArchiveMember::name).
+std::string StoredName(struct ::archive_entry* entry, ArchiveFormat format,
+                       ArchiveContents::LzhNames lzhNames) {
+  const char* local = archive_entry_pathname(entry);
+  const char* utf8 = archive_entry_pathname_utf8(entry);
+  if (format == ArchiveFormat::Lzh && utf8)
+    return lzhNames == ArchiveContents::LzhNames::Bytes ? Latin1Bytes(utf8) : utf8;
+  if (format == ArchiveFormat::SevenZip && utf8) return SevenZipBytes(utf8);
+  if (local) return local;
+  return utf8 ? utf8 : "";
+}
+
+// While it lives, libarchive gives texts in UTF-8, whatever the program's
+// locale: it turns names into the locale's code set, which in the C
+// locale holds no letter beyond ASCII.
+class InUtf8 {
+ public:
+  InUtf8() {
+    static const locale_t utf8 = ::newlocale(LC_CTYPE_MASK, "C.UTF-8", locale_t(0));
+    if (utf8) old_ = ::uselocale(utf8);
+  }
+  ~InUtf8() {
+    if (old_) ::uselocale(old_);
+  }
+  InUtf8(const InUtf8&) = delete;
+  InUtf8& operator=(const InUtf8&) = delete;
+
+ private:
+  locale_t old_ = locale_t(0);
+};
+
+}  // namespace
+
+ArchiveContents::ArchiveContents(const std::string& path, LzhNames lzhNames)
+    : archive_(archive_read_new()), lzhNames_(lzhNames) {
+  const InUtf8 texts;
+  if (!archive_) {
+    error_ = "out of memory";
+    return;
+  }
+  SupportFormats(archive_, lzhNames_);
+  constexpr size_t kBlock = size_t(1) << 16;
+  if (archive_read_open_filename(archive_, path.c_str(), kBlock) != ARCHIVE_OK) {
+    const char* why = archive_error_string(archive_);
+    error_ = why ? why : "not an archive";
+  }
+}
+
+ArchiveContents::~ArchiveContents() {
+  if (archive_) archive_read_free(archive_);
+}
+
+std::optional<ArchiveMember> ArchiveContents::next() {
+  if (!error_.empty()) return std::nullopt;
+  const InUtf8 texts;
+  struct ::archive_entry* entry = nullptr;
+  const int status = archive_read_next_header(archive_, &entry);
+  if (status == ARCHIVE_EOF) return std::nullopt;
+  if (status < ARCHIVE_WARN) {
+    const char* why = archive_error_string(archive_);
+    error_ = why ? why : "the archive cannot be read";
+    return std::nullopt;
+  }
+  format_ = FormatOf(archive_format(archive_));
+  ArchiveMember member;
+  member.name = StoredName(entry, format_, lzhNames_);
+  member.folder = archive_entry_filetype(entry) == AE_IFDIR;
+  member.encrypted = archive_entry_is_data_encrypted(entry) > 0;
+  member.size = archive_entry_size_is_set(entry) ? uint64_t(archive_entry_size(entry)) : 0;
+  member.modified = archive_entry_mtime_is_set(entry) ? int64_t(archive_entry_mtime(entry)) : 0;
+  return member;
+}
+
+bool ArchiveContents::read(const std::function<bool(std::span<const char>)>& take, uint64_t limit) {
+  const InUtf8 texts;
+  std::vector<char> buffer(size_t(1) << 20);
+  for (uint64_t done = 0; done < limit;) {
+    const size_t want = size_t(std::min<uint64_t>(buffer.size(), limit - done));
+    const la_ssize_t got = archive_read_data(archive_, buffer.data(), want);
+    if (got < 0) {
+      const char* why = archive_error_string(archive_);
+      error_ = why ? why : "the member cannot be read";
+      return false;
+    }
+    if (got == 0 || !take({buffer.data(), size_t(got)})) break;
+    done += uint64_t(got);
+  }
+  return true;
+}
+
+ArchiveListing ListArchive(const std::string& path) {
+  ArchiveListing listing;
+  ArchiveContents contents(path);
+  while (std::optional<ArchiveMember> member = contents.next())
+    listing.members.push_back(std::move(*member));
+  listing.format = contents.format();
+  listing.error = contents.error();
+  std::vector<ArchiveMember>& members = listing.members;
+  for (ArchiveMember& member : members) member.shown = screen::ShownText(member.name);
+  if (listing.format != ArchiveFormat::Lzh ||
+      std::all_of(members.begin(), members.end(),
+                  [](const ArchiveMember& member) { return IsUtf8(member.name); }))
+    return listing;
+  // Names that are no UTF-8 in an lzh are Japanese more often than not.
+  ArchiveContents japanese(path, ArchiveContents::LzhNames::CodePage932);
+  for (ArchiveMember& member : members) {
+    const std::optional<ArchiveMember> read = japanese.next();
+    if (!read) break;
+    if (!IsUtf8(member.name) && IsUtf8(read->name) && !read->name.empty())
+      member.shown = read->name;
+  }
+  return listing;
+}
+
+}  // namespace shell
