@@ -1,5 +1,9 @@
 #include "shell/archive_runs.h"
 
+#include <cerrno>
+#include <cstring>
+#include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -11,6 +15,7 @@
 #include "dialogs/screen_lines.h"
 #include "dialogs/text.h"
 #include "screen/text_columns.h"
+#include "shell/append_guard.h"
 #include "shell/archive_log.h"
 #include "shell/archive_name.h"
 #include "shell/archive_reader.h"
@@ -57,6 +62,21 @@ void SetDearchiverPath(const config::ToolConfig& dearchiver) {
   dialogs::SetChildPath(config::Defaults().programDir() + ":" + dearchiver.programPath());
 }
 
+// An archive that a run may append to in place is put back as it was
+// should the run fail: the members of the runs before are kept.
+std::function<void()> GuardArchive(const std::string& archivePath) {
+  std::optional<AppendGuard> guard =
+      AppendGuard::Take(archivePath, config::Defaults().defaultExt());
+  if (!guard) return nullptr;
+  return [guard = std::move(*guard)] {
+    if (guard.putBack() == AppendGuard::PutBack::kFailed)
+      dialogs::MessageBoxAt(dialogs::UpperCase("Archive not put back as it was before the run (" +
+                                               std::string(std::strerror(errno)) + "): ") +
+                                guard.path(),
+                            " ERROR ", dialogs::kMessageBoxTop);
+  };
+}
+
 }  // namespace
 
 void RunArchive() {
@@ -80,7 +100,8 @@ void RunArchive() {
       [&](size_t i) {
         return BatchRun{ArchiveCommand(archiver, state.ArchiveName, files[i]),
                         ToolSubject(archiver, files[i]),
-                        " File Compression in Progress...File:" + files[i]};
+                        " File Compression in Progress...File:" + files[i],
+                        GuardArchive(ArchivePath(archiver, state.ArchiveName))};
       },
       kArchiveWindow, kArchiveBatch);
   dialogs::CloseBox();

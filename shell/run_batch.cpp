@@ -35,7 +35,10 @@ BatchResult RunBatch(size_t count, const std::function<BatchRun(size_t)>& run,
         dialogs::RunBatchStepInWindow(step.command, window, step.subject, keys, &output);
     ++result.ran;
     if (end == dialogs::BatchStep::Done) result.done.push_back(i);
-    if (end != dialogs::BatchStep::Done) failedOutput.add(step.subject.file, output);
+    if (end != dialogs::BatchStep::Done) {
+      failedOutput.add(step.subject.file, output);
+      if (step.afterFailure) step.afterFailure();
+    }
     result.stopped = end == dialogs::BatchStep::Stop;
     dialogs::ClearBottomLine();
   }

@@ -27,6 +27,9 @@ struct BatchRun {
   std::string command;
   dialogs::RunSubject subject;
   std::string bottomLine;  // the bottom help line while it runs
+  // What puts right what a failed run left (an archive written over in
+  // place); may be empty.
+  std::function<void()> afterFailure{};
 };
 
 // How a batch ended.

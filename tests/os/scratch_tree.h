@@ -18,6 +18,15 @@
 
 namespace os_test {
 
+// Mounts need root and a mount namespace of the test's own, so that no
+// other process sees them; false (the test is then skipped) otherwise.
+inline bool PrivateMounts() {
+  if (::geteuid() != 0) return false;
+  static const bool ok = ::unshare(CLONE_NEWNS) == 0 &&
+                         ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0;
+  return ok;
+}
+
 // A fresh directory for each test, that every user may enter (tests read
 // parts of it as an ordinary user), removed afterwards. The current
 // directory is put back as it was.
@@ -120,14 +129,7 @@ class ScratchTree : public ::testing::Test {
     ::rmdir(top.c_str());
   }
 
-  // Mounts need root and a mount namespace of the test's own, so that no
-  // other process sees them; false (the test is then skipped) otherwise.
-  static bool PrivateMounts() {
-    if (::geteuid() != 0) return false;
-    static const bool ok = ::unshare(CLONE_NEWNS) == 0 &&
-                           ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0;
-    return ok;
-  }
+  static bool PrivateMounts() { return os_test::PrivateMounts(); }
 
   // Reads as the user nobody until the end of the test (root reads any
   // directory, so unreadable ones need an ordinary user).

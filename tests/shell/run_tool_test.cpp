@@ -1,19 +1,24 @@
 #include "shell/run_tool.h"
 
+#include <sys/mount.h>
 #include <sys/stat.h>
 
 #include <cstdio>
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <random>
+#include <sstream>
 #include <string>
 #include <string_view>
+#include <tuple>
 #include <utility>
 #include <vector>
 
 #include "os/shell_quote.h"
 #include "run_fixture.h"
 #include "shell/archive_log.h"
+#include "tests/os/scratch_tree.h"
 
 namespace shell_test {
 namespace {
@@ -213,6 +218,60 @@ TEST_F(ArchiveRunTest, AProgramPathWithBlanksAndQuotesRunsThatProgram) {
   }
   EXPECT_EQ(commandLines(), (Lines{"exec " + os::ShellQuote(path(folder + "tool")) + "  " +
                                    path("arc/T") + " " + path("A")}));
+}
+
+// The appending sample (zip -g) on a disk that fills part-way through a
+// batch: the run that finds it full fails and the archive is put back as it
+// was before that run, so it still holds every member of the runs before,
+// and the log names only what it holds.
+TEST_F(ArchiveRunTest, AnAppendThatFillsTheDiskKeepsTheArchiveOfTheRunsBefore) {
+  if (!HasProgram("/usr/bin/zip") || !HasProgram("/usr/bin/unzip"))
+    GTEST_SKIP() << "zip and unzip are not installed";
+  if (!os_test::PrivateMounts())
+    GTEST_SKIP() << "needs root, and a mount namespace of its own, to mount a small tmpfs";
+  std::filesystem::create_directory(path("small"));
+  ASSERT_EQ(::mount("none", path("small").c_str(), "tmpfs", 0, "size=600k"), 0);
+  config::ToolConfig& zip = tool(config::tkArchive);
+  zip.setProgramPath("/usr/bin/");
+  zip.setProgramName("zip");
+  zip.setOptions("-j -g");
+  zip.setTargetDir(path("small") + "/");
+  defaults().setKeepLog(true);
+  std::mt19937 random(7);
+  const auto noise = [&](size_t size) {
+    std::string text(size, '\0');
+    for (char& c : text) c = char(random());
+    return text;
+  };
+  for (const auto& [batch, count, size] : {std::tuple{"a", 3, 2000}, {"b", 40, 40000}}) {
+    for (int i = 0; i < count; ++i)
+      state().SelectedFiles.push_back(makeFile(batch + std::to_string(i), noise(size_t(size))));
+    state().ArchiveName = "T";
+    if (count == 40) {
+      // The first run that finds the disk full stops the batch.
+      term.then([&] { EXPECT_TRUE(screenShows("ZIP ENDED WITH STATUS")); });
+      term.keys({kbEsc});
+      term.then([&] { EXPECT_TRUE(screenShows("ARCHIVING STOPPED AFTER")); });
+      term.keys({kbEnter});
+    }
+    run(kStartJv);
+  }
+  const std::string archive = path("small/T.zip");
+  EXPECT_EQ(std::system(("unzip -tqq " + archive).c_str()), 0);
+  Lines members;
+  std::istringstream listing(Output("unzip -Z1 " + archive));
+  for (std::string line; std::getline(listing, line);) members.push_back(line);
+  Lines logged;
+  std::istringstream log(ReadText(path("JEVO.LOG")));
+  for (std::string line; std::getline(log, line);)
+    if (line.starts_with(dir()))
+      logged.push_back(line.substr(dir().size() + 1, line.size() - dir().size() - 2));
+  std::sort(members.begin(), members.end());
+  std::sort(logged.begin(), logged.end());
+  EXPECT_EQ(members, logged);
+  EXPECT_GT(members.size(), 3u);
+  EXPECT_LT(members.size(), 43u);
+  ::umount2(path("small").c_str(), MNT_DETACH);
 }
 
 // With the default interpreter, Options that hold its language still go
