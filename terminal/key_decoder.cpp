@@ -341,8 +341,9 @@ std::vector<Key> KeyDecoder::timeout() {
   return flushPending();
 }
 
-std::vector<Key> DecodeKeys(const std::string& bytes) {
+std::vector<Key> DecodeKeys(const std::string& bytes, const std::vector<DescribedKey>& described) {
   KeyDecoder decoder;
+  decoder.setDescribedKeys(described);
   std::vector<Key> keys;
   for (unsigned char c : bytes)
     for (Key k : decoder.feed(c)) keys.push_back(k);

@@ -70,7 +70,8 @@ class DoubleClickDetector {
 };
 
 // Decodes a whole byte string at once, timing out at its end (for tests and
-// for input that arrives in one read).
-std::vector<Key> DecodeKeys(const std::string& bytes);
+// for input that arrives in one read), with the keys of a description.
+std::vector<Key> DecodeKeys(const std::string& bytes,
+                            const std::vector<DescribedKey>& described = {});
 
 }  // namespace terminal

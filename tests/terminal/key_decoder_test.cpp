@@ -144,31 +144,19 @@ TEST(KeyDecoder, KeysOfTheTerminalsDescriptionComeFirst) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.term);
-    KeyDecoder decoder;
-    decoder.setDescribedKeys(DescriptionKeys(c.term, devNull));
-    std::vector<Key> keys;
-    for (unsigned char b : c.bytes)
-      for (Key k : decoder.feed(b)) keys.push_back(k);
-    for (Key k : decoder.timeout()) keys.push_back(k);
-    EXPECT_EQ(keys, std::vector<Key>{c.key});
+    EXPECT_EQ(DecodeKeys(c.bytes, DescriptionKeys(c.term, devNull)), std::vector<Key>{c.key});
   }
   for (const char* term : {"xterm-256color", "st-256color", "tmux-256color", "screen", "linux",
                            "rxvt-unicode-256color", "cons25", "sun"}) {
     SCOPED_TRACE(term);
     const std::vector<DescribedKey> described = DescriptionKeys(term, devNull);
     ASSERT_FALSE(described.empty());
-    KeyDecoder decoder;
-    decoder.setDescribedKeys(described);
     for (size_t i = 0; i < described.size(); ++i) {
       const DescribedKey& d = described[i];
       if (d.bytes.size() < 2 || d.bytes[0] != '\x1b') continue;
       const auto first = std::find_if(described.begin(), described.end(),
                                       [&](const DescribedKey& e) { return e.bytes == d.bytes; });
-      std::vector<Key> keys;
-      for (unsigned char b : d.bytes)
-        for (Key k : decoder.feed(b)) keys.push_back(k);
-      for (Key k : decoder.timeout()) keys.push_back(k);
-      EXPECT_EQ(keys, std::vector<Key>{first->key}) << "capability " << i;
+      EXPECT_EQ(DecodeKeys(d.bytes, described), std::vector<Key>{first->key}) << "capability " << i;
     }
   }
   ::close(devNull);
