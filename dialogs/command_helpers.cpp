@@ -11,13 +11,15 @@
 #include "dialogs/boxes.h"
 #include "dialogs/child_environment.h"
 #include "dialogs/run_output.h"
+#include "os/bare_terminal.h"
 #include "os/command.h"
 #include "os/files.h"
-#include "os/process_foreground.h"
 #include "os/terminal_device.h"
+#include "runner/kept_output.h"
 #include "runner/run_in_window.h"
-#include "runner/terminal_text.h"
+#include "runner/run_on_terminal.h"
 #include "terminal/console.h"
+#include "terminal/key_decoder.h"
 
 namespace dialogs {
 namespace {
@@ -71,21 +73,41 @@ const std::string& StopLine() {
   return line;
 }
 
+// The pause on the real terminal, below the command's output: a line end,
+// the report's line, the prompt and a key. F3 there shows the output on
+// the program's screen for a while, and the pause goes on.
+void PauseOnTerminal(const std::string& report, const RunSubject& subject,
+                     const runner::KeptOutput::Read& kept) {
+  terminal::Backend& backend = terminal::TheConsole().backend();
+  const std::string line = report.empty() ? "" : report + "\a\r\n";
+  std::string prompt = "\r\n" + line + std::string(runner::kPausePrompt) + " " +
+                       std::string(runner::kShowOutputName);
+  for (;;) {
+    const std::vector<terminal::Key> keys =
+        terminal::DecodeKeys(os::PromptForKeyOnTerminal(prompt));
+    if (keys.empty() || keys.front() != runner::kShowOutputKey) return;
+    backend.resume();
+    ShowOutput(OutputTitle(subject), kept.text);
+    backend.suspend();
+    prompt.clear();
+  }
+}
+
 // The real terminal goes to the command and comes back repainted.
 os::RunOutcome RunOnTerminal(std::string_view command, Pause pause, const RunSubject& subject) {
-  terminal::Backend& backend = terminal::TheConsole().backend();
-  const os::Environment& environment = ChildEnvironment();
-  backend.suspend();
+  terminal::Console& console = terminal::TheConsole();
+  console.backend().suspend();
   os::ClearTerminal();
   (void)os::WriteFully(os::Terminal().output, StopLine());
-  const os::RunOutcome outcome =
-      os::RunInForeground(os::CommandArguments(environment, command, true), environment);
+  runner::KeptOutput kept(console.height(), 1);
+  const os::RunOutcome outcome = runner::RunOnTerminal(command, ChildEnvironment(), kept);
+  const runner::KeptOutput::Read read = kept.read();
+  // The stop hint goes once the command has ended, unless its output has
+  // taken the line.
+  if (read.rowsAboveStartUntouched) os::ClearTerminalFirstLine();
   const std::string report = OutcomeText(outcome, subject);
-  if (PausesAfter(outcome, report, pause)) {
-    const std::string line = report.empty() ? "" : report + "\a\r\n";
-    os::PromptForKeyOnTerminal("\r\n" + line + std::string(runner::kPausePrompt));
-  }
-  backend.resume();
+  if (PausesAfter(outcome, report, pause)) PauseOnTerminal(report, subject, read);
+  console.backend().resume();
   ReportNotStarted(outcome, report);
   return outcome;
 }
@@ -114,7 +136,7 @@ os::RunOutcome RunOnScreen(std::string_view command, Pause pause, const RunSubje
   console.setTextAttr(kTerminalAttr);
   console.clearTextWindow();
   console.writeText(StopLine());
-  runner::TerminalText kept(whole.height(), 1);
+  runner::KeptOutput kept(whole.height(), 1);
   const os::RunOutcome outcome = runner::RunInWindow(
       {.command = command, .window = whole, .attr = kTerminalAttr, .output = &kept},
       ChildEnvironment());
@@ -147,7 +169,7 @@ bool RunOnWholeScreen(std::string_view command, Pause pause, const RunSubject& s
 }
 
 runner::RunRequest InWindow(std::string_view command, const screen::Rect& window,
-                            runner::TerminalText& kept) {
+                            runner::KeptOutput& kept) {
   return {.command = command, .window = window, .attr = kRunAttr, .output = &kept};
 }
 
@@ -161,7 +183,7 @@ struct WindowedRun {
 // The windowed run itself, with the stop hint on the frame while the tool
 // runs, and only then: not while its report or the pause waits.
 WindowedRun RunAndReport(std::string_view command, const screen::Rect& window,
-                         const RunSubject& subject, runner::TerminalText& kept) {
+                         const RunSubject& subject, runner::KeptOutput& kept) {
   if (const auto missing = MissingProgram(subject)) return {OutcomeText(*missing, subject)};
   const FrameLineText hint(FrameLineText::Place::BottomCentre, kStopHint);
   const os::RunOutcome outcome =
@@ -203,7 +225,7 @@ bool RunDosCommandAndWait(std::string_view command, const RunSubject& subject) {
 
 bool RunCommandInWindow(std::string_view command, const screen::Rect& window,
                         const RunSubject& subject, std::string* output) {
-  runner::TerminalText kept(window.height());
+  runner::KeptOutput kept(window.height());
   const WindowedRun run = RunAndReport(command, window, subject, kept);
   const std::string text = run.ran ? kept.text() : std::string();
   if (output) *output = text;
@@ -214,7 +236,7 @@ bool RunCommandInWindow(std::string_view command, const screen::Rect& window,
 BatchStep RunBatchStepInWindow(std::string_view command, const screen::Rect& window,
                                const RunSubject& subject, const BatchKeys& keys,
                                std::string* failedOutput) {
-  runner::TerminalText kept(window.height());
+  runner::KeptOutput kept(window.height());
   const WindowedRun run = RunAndReport(command, window, subject, kept);
   if (run.report.empty()) return BatchStep::Done;
   const std::string text = run.ran ? kept.text() : std::string();
@@ -232,7 +254,7 @@ bool RunCommandInWindowAndWait(std::string_view command, const screen::Rect& win
     ReportBelow(window, {OutcomeText(*missing, subject)}, subject, "");
     return false;
   }
-  runner::TerminalText kept(window.height());
+  runner::KeptOutput kept(window.height());
   const std::string title = OutputTitle(subject);
   std::string text;
   std::optional<FrameLineText> hint(std::in_place, FrameLineText::Place::BottomCentre, kStopHint);

@@ -35,7 +35,7 @@ bool RunDosCommandAndWait(std::string_view command, const RunSubject& subject);
 // The command with its output drawn in bright white on black in the run
 // window (screen columns and rows, 1-based); the AndWait form pauses for a
 // key afterwards. Every run's output is kept as the terminal showed it
-// (runner::TerminalText), for F3 in the report of a failed run and in the
+// (runner::KeptOutput), for F3 in the report of a failed run and in the
 // pause, and, when asked for, given to `output`.
 bool RunCommandInWindow(std::string_view command, const screen::Rect& window,
                         const RunSubject& subject, std::string* output = nullptr);

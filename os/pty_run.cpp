@@ -11,11 +11,16 @@
 namespace os {
 namespace {
 
-// The slave side's modes: the usual cooked terminal, UTF-8 aware, and with
-// no suspend key: nothing here could bring a stopped run back.
-void SetSlaveModes(int slave) {
+// The slave side's modes: the usual cooked terminal (or the modes given),
+// UTF-8 aware, and with no suspend key: nothing here could bring a stopped
+// run back.
+void SetSlaveModes(int slave, const termios* given) {
   termios modes{};
-  if (tcgetattr(slave, &modes) != 0) return;
+  if (given) {
+    modes = *given;
+  } else if (tcgetattr(slave, &modes) != 0) {
+    return;
+  }
   modes.c_iflag |= IUTF8;
   modes.c_cc[VSUSP] = _POSIX_VDISABLE;
   tcsetattr(slave, TCSANOW, &modes);
@@ -24,7 +29,8 @@ void SetSlaveModes(int slave) {
 }  // namespace
 
 std::optional<PtyChild> PtyChild::Start(const std::vector<std::string>& argv,
-                                        const Environment& environment, int columns, int rows) {
+                                        const Environment& environment, int columns, int rows,
+                                        const termios* modes) {
   FileHandle master(posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC));
   if (!master || grantpt(master.fd()) != 0 || unlockpt(master.fd()) != 0) return std::nullopt;
   char name[128];
@@ -35,7 +41,7 @@ std::optional<PtyChild> PtyChild::Start(const std::vector<std::string>& argv,
   size.ws_col = static_cast<unsigned short>(columns);
   size.ws_row = static_cast<unsigned short>(rows);
   ioctl(slave.fd(), TIOCSWINSZ, &size);
-  SetSlaveModes(slave.fd());
+  SetSlaveModes(slave.fd(), modes);
 
   const int slaveFd = slave.fd();
   std::optional<StartedChild> child = StartChild(argv, environment, [slaveFd]() -> int {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <termios.h>
+
 #include <optional>
 #include <string>
 #include <vector>
@@ -18,10 +20,12 @@ namespace os {
 class PtyChild {
  public:
   // Starts argv (argv[0] a path) with environment on a new pty of the given
-  // size, in a session of its own. Empty (errno set) when no pty or no child
-  // could be made.
+  // size, in a session of its own; the pty has the usual cooked modes, or
+  // `modes` (those of a terminal it stands in for). Empty (errno set) when
+  // no pty or no child could be made.
   static std::optional<PtyChild> Start(const std::vector<std::string>& argv,
-                                       const Environment& environment, int columns, int rows);
+                                       const Environment& environment, int columns, int rows,
+                                       const termios* modes = nullptr);
 
   int master() const { return master_.fd(); }
   ChildProcess& process() { return child_.process; }

@@ -7,17 +7,14 @@
 
 #include "os/environment.h"
 #include "os/run_outcome.h"
-#include "runner/terminal_text.h"
+#include "runner/kept_output.h"
+#include "runner/pty_session.h"
 #include "screen/geometry.h"
 #include "terminal/keys.h"
 
 namespace runner {
 
 inline constexpr std::string_view kPausePrompt = " Press Any Key to Continue... ";
-// The key that ends a run that will not stop: the run's whole process group
-// gets SIGTERM, and SIGKILL when it has not ended within kStopGraceMs.
-inline constexpr terminal::Key kStopKey = terminal::Ctrl('\\');
-inline constexpr int kStopGraceMs = 2000;
 
 // A command line to run with its output drawn into the run window, a
 // rectangle of the screen (1-based, inclusive), in the attribute attr.
@@ -25,9 +22,9 @@ struct RunRequest {
   std::string_view command;
   screen::Rect window;
   uint8_t attr = 0x0F;
-  // When set, is fed everything the child printed, to keep it as the
-  // terminal showed it (a TerminalText of the window's height).
-  TerminalText* output = nullptr;
+  // When set, keeps everything the child printed, to be read as the
+  // terminal showed it (a KeptOutput of the window's height).
+  KeptOutput* output = nullptr;
 };
 
 // Runs the command with `environment` on a pty the size of the run window

@@ -31,6 +31,9 @@ class TerminalText : private OutputSink {
   // was there before the program (a line of the caller's own), which the
   // text leaves out while the program has not written over them.
   explicit TerminalText(int rows, int firstRow = 0, size_t keptBytes = kKeptBytes);
+  // Its reader refers to it.
+  TerminalText(const TerminalText&) = delete;
+  TerminalText& operator=(const TerminalText&) = delete;
 
   void feed(std::string_view bytes) { parser_.feed(bytes); }
   // The terminal took a new number of rows: rows the cursor would leave
@@ -45,6 +48,11 @@ class TerminalText : private OutputSink {
   // written there, nothing erased, nothing scrolled away.
   bool rowsAboveStartUntouched() const { return !aboveTouched_; }
   uint64_t droppedLines() const { return droppedLines_; }
+  // Lines of the output before what is fed were dropped already.
+  void noteDropped(uint64_t lines) {
+    droppedLines_ += lines;
+    aboveTouched_ = true;
+  }
 
  private:
   using Row = std::vector<screen::Cell>;

@@ -55,14 +55,16 @@ std::string LastLine(const std::string& path) {
 }
 
 // cat in the run window of an archive run (columns 3..78, rows 6..10 of an
-// 80 x 25 screen), on the headless terminal, which counts the updates.
+// 80 x 25 screen), on the headless terminal, which counts the updates; its
+// output is kept as every windowed run of the shell keeps it.
 WindowedResult Windowed(const std::string& path) {
   terminal::HeadlessBackend term(80, 25);
   terminal::ConsoleScope scope(term);
   const os::Environment environment = os::Environment::OfThisProcess();
   const auto start = Clock::now();
   const std::string command = "cat " + os::ShellQuote(path);
-  runner::RunInWindow({.command = command, .window = {3, 6, 78, 10}}, environment);
+  runner::KeptOutput kept(5);
+  runner::RunInWindow({.command = command, .window = {3, 6, 78, 10}, .output = &kept}, environment);
   WindowedResult r{SecondsSince(start), term.presentCount(), false};
   // The end of the file's last line is on one of the window's rows.
   const std::string last = LastLine(path);

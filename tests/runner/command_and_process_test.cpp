@@ -7,15 +7,14 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <thread>
-#include <optional>
 #include <vector>
 
 #include "os/command.h"
 #include "os/process.h"
-#include "os/process_foreground.h"
 #include "os/shell_quote.h"
 
 namespace os {
@@ -103,23 +102,23 @@ TEST(ShellQuote, PlainNamesStayAndAnEmptyNameAddsNothing) {
 
 // Names that hold what the interpreter would read as its own language.
 const std::string kHostileNames[] = {
-      "two words",
-      "it's",
-      "say \"hi\"",
-      "$(touch pwned)",
-      "`touch pwned`",
-      "a;rm victim",
-      "a|rm victim",
-      "a && rm victim",
-      "*",
-      "~",
-      "$HOME",
-      "back\\slash",
-      "new\nline",
-      "-n",
-      "tab\there",
-      "é ü",
-      "",
+    "two words",
+    "it's",
+    "say \"hi\"",
+    "$(touch pwned)",
+    "`touch pwned`",
+    "a;rm victim",
+    "a|rm victim",
+    "a && rm victim",
+    "*",
+    "~",
+    "$HOME",
+    "back\\slash",
+    "new\nline",
+    "-n",
+    "tab\there",
+    "é ü",
+    "",
 };
 
 TEST_F(InScratchDir, QuotedNamesReachTheProgramAsOneUnchangedArgumentAndRunNothing) {
@@ -164,7 +163,8 @@ TEST_F(InScratchDir, OnlyALineOfQuotedWordsAfterExecStartsDirectly) {
   const std::string tool = path("tool");
   environment.remove("COMSPEC");
   EXPECT_EQ(DirectArguments(environment, "exec " + tool + " -a --level=9 'two words' it\\'s ''")
-                .value_or(DirectStart{}).argv,
+                .value_or(DirectStart{})
+                .argv,
             (std::vector<std::string>{tool, "-a", "--level=9", "two words", "it's", ""}));
   EXPECT_EQ(DirectArguments(environment, "exec\t" + tool + "\tx").value_or(DirectStart{}).argv,
             (std::vector<std::string>{tool, "x"}));
@@ -295,25 +295,6 @@ TEST_F(InScratchDir, NoChildOutlivesTheProgramWhenItExits) {
 
 TEST_F(InScratchDir, NoChildOutlivesTheProgramWhenATerminatingSignalEndsIt) {
   ExpectNoChildOutlives(path("signal"), [] { raise(SIGTERM); });
-}
-
-TEST_F(InScratchDir, AForegroundRunWaitsForTheProgramAndTellsHowItEnded) {
-  environment.set("OUT", path("out"));
-  EXPECT_TRUE(
-      RunInForeground({"/bin/sh", "-c", "echo ran > \"$OUT\""}, environment).succeeded());
-  EXPECT_EQ(Read(path("out")), "ran\n");
-  EXPECT_EQ(RunInForeground({"/bin/sh", "-c", "exit 4"}, environment),
-            (RunOutcome{RunOutcome::End::Exited, 4}));
-  EXPECT_EQ(RunInForeground({"/bin/sh", "-c", "kill -HUP $$"}, environment),
-            (RunOutcome{RunOutcome::End::Signalled, SIGHUP}));
-  EXPECT_EQ(RunInForeground({"/bin/sh", "-c", "exec /no/such"}, environment),
-            (RunOutcome{RunOutcome::End::Exited, 127}));
-  // The terminal's quit key is the stop key of a run on the whole screen.
-  EXPECT_EQ(RunInForeground({"/bin/sh", "-c", "kill -QUIT $$"}, environment),
-            (RunOutcome{RunOutcome::End::StoppedByUser, 0}));
-  EXPECT_EQ(RunInForeground({path("missing")}, environment),
-            (RunOutcome{RunOutcome::End::NotFound, ENOENT}));
-  EXPECT_EQ(waitpid(-1, nullptr, WNOHANG), -1);
 }
 
 }  // namespace

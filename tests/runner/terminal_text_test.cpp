@@ -1,5 +1,7 @@
 #include "runner/terminal_text.h"
 
+#include "runner/kept_output.h"
+
 #include <gtest/gtest.h>
 #include <vterm.h>
 
@@ -125,6 +127,36 @@ TEST(TerminalText, KeepsTheNewestLinesAndSaysHowManyWentBefore) {
       "(" + std::to_string(text.droppedLines()) +
           " lines before these were not kept: a run keeps the last 100 bytes of its output)\n");
   EXPECT_EQ(kept.substr(kept.find('\n') + 1), Lines(int(text.droppedLines()) + 1, 100));
+}
+
+// The bytes are kept as they came, the newest within the bound, and read
+// as the terminal would have read them: the lines that went are counted.
+TEST(KeptOutput, KeepsTheNewestBytesAndReadsThemAsTheTerminalDid) {
+  KeptOutput kept(3, 0, 200);
+  std::string bytes;
+  for (int i = 1; i <= 100; ++i)
+    bytes += " " + std::to_string(i) + "%\rline " + std::to_string(i) + "\r\n";
+  for (size_t at = 0; at < bytes.size(); at += 7) kept.feed(std::string_view(bytes).substr(at, 7));
+  const std::string text = kept.text();
+  const size_t noticeEnd = text.find('\n') + 1;
+  const int first =
+      101 - int(std::count(text.begin() + std::ptrdiff_t(noticeEnd), text.end(), '\n'));
+  EXPECT_GT(first, 1);
+  EXPECT_EQ(
+      text.substr(0, noticeEnd),
+      "(" + std::to_string(first - 1) +
+          " lines before these were not kept: a run keeps the last 200 bytes of its output)\n");
+  EXPECT_EQ(text.substr(noticeEnd), Lines(first, 100));
+  EXPECT_FALSE(kept.read().rowsAboveStartUntouched);
+
+  // The rows it had when each byte came.
+  KeptOutput resized(5, 1);
+  resized.feed(Crlf(1, 3));
+  resized.resize(2);
+  resized.feed("four");
+  const KeptOutput::Read read = resized.read();
+  EXPECT_EQ(read.text, Lines(1, 3) + "four\n");
+  EXPECT_FALSE(read.rowsAboveStartUntouched);
 }
 
 TEST(TerminalText, LeavesOutTheRowsAboveItsStartWhileTheyAreTheCallers) {
