@@ -103,8 +103,9 @@ void SampleRun::setDefaultExt(std::string_view ext) {
   editDefaults([&](config::DefaultsRecord& r) { return r.setDefaultExt(ext); });
 }
 
-void SampleRun::start() {
-  term_ = std::make_unique<Terminal>(std::vector<std::string>{JEVO_PATH}, Options{.cwd = work_});
+void SampleRun::start(int rows, int cols) {
+  term_ = std::make_unique<Terminal>(std::vector<std::string>{JEVO_PATH},
+                                     Options{.cols = cols, .rows = rows, .cwd = work_});
   ASSERT_TRUE(waitForMenu()) << term_->dump();
 }
 
@@ -113,7 +114,7 @@ bool SampleRun::waitForMenu(std::string_view helpText) {
   // line, drawn after the bar, is whole.
   return term_->waitUntil(
       [&] {
-        const std::string helpLine = term_->rowText(25);
+        const std::string helpLine = term_->rowText(term_->rows());
         return term_->textAt(1, 1, int(kMenuBar.size())) == kMenuBar &&
                helpLine.find_first_not_of(' ') != std::string::npos &&
                helpLine.starts_with(helpText) && term_->idle();

@@ -41,8 +41,9 @@ class SampleRun : public testing::Test {
   void setDefault(config::ToolKind kind, std::string_view configName);
   void setDefaultExt(std::string_view ext);
 
-  // Starts JEVO in the working directory and waits for its menu.
-  void start();
+  // Starts JEVO in the working directory, on a terminal of 80 x 25 or the
+  // size given, and waits for its menu.
+  void start(int rows = 25, int cols = 80);
   Terminal& term() { return *term_; }
 
   // Waits until JEVO waits for a key with the menu bar and the help line
