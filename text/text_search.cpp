@@ -50,16 +50,19 @@ int Commonness(unsigned char b) {
   return 20;  // other punctuation
 }
 
+// A scan chunk is searched this much at a time, a stop looked for between.
+constexpr uint64_t kSearchWindow = 64 * 1024;
 // What follows a match in the file is looked at up to one character.
 constexpr uint64_t kLookahead = 4;
 // A character of the key takes at most this many bytes of a file: each
 // character of a file gives at least one of its key.
 constexpr uint64_t kBytesPerKeyCharacter = 4;
 
-// Adds the combining marks of `text` from pos to the sequence; returns
-// where they end.
-size_t TakeMarks(std::string_view text, size_t pos, std::u32string& sequence) {
-  for (size_t next = pos; next < text.size();) {
+// Adds the combining marks of `text` from pos to the sequence, but no more
+// than make it `limit` characters and one; returns where they end.
+size_t TakeMarks(std::string_view text, size_t pos, std::u32string& sequence,
+                 size_t limit = std::u32string::npos) {
+  for (size_t next = pos; next < text.size() && sequence.size() <= limit;) {
     const char32_t mark = os::DecodeUtf8(text, next);
     if (os::IsStrayByte(mark, next - pos) || !IsCombiningMark(mark)) break;
     sequence += mark;
@@ -275,7 +278,8 @@ uint64_t TextPattern::startFromAnchor(std::string_view bytes, uint64_t anchor,
   return kNotFound;
 }
 
-uint64_t TextPattern::sequenceAt(std::string_view bytes, uint64_t at, std::u32string& key) const {
+uint64_t TextPattern::sequenceAt(std::string_view bytes, uint64_t at, size_t limit,
+                                 std::u32string& key) const {
   const auto byte = static_cast<unsigned char>(bytes[at]);
   if (pc()) {
     key = PcByteKey(byte, ignoreCase_);
@@ -293,8 +297,11 @@ uint64_t TextPattern::sequenceAt(std::string_view bytes, uint64_t at, std::u32st
     key.assign(1, kStrayKeyBase + byte);
     return pos;
   }
+  // A key has at least as many characters as its sequence, so a longer
+  // sequence is known to match no more than `limit` without its key.
   std::u32string sequence(1, ch);
-  pos = TakeMarks(bytes, pos, sequence);
+  pos = TakeMarks(bytes, pos, sequence, limit);
+  if (sequence.size() > limit) return kNotFound;
   key = SearchKey(sequence, ignoreCase_);
   return pos;
 }
@@ -312,75 +319,134 @@ uint64_t TextPattern::lengthAt(std::string_view bytes, uint64_t at) const {
       continue;
     }
     // The file's sequence must match whole: its key a piece of ours.
-    const uint64_t end = sequenceAt(bytes, pos, key);
-    if (key.size() > key_.size() - done || key_.compare(done, key.size(), key) != 0) return 0;
+    const uint64_t end = sequenceAt(bytes, pos, key_.size() - done, key);
+    if (end == kNotFound || key.size() > key_.size() - done ||
+        key_.compare(done, key.size(), key) != 0)
+      return 0;
     done += key.size();
     pos = end;
   }
   return pos - at;
 }
 
-__attribute__((target_clones("avx2", "default"))) uint64_t TextPattern::findFirstCloned(
-    std::string_view bytes, uint64_t from, uint64_t to) const {
-  if (units_.empty() || never_ || minBefore_ + minFrom_ > bytes.size()) return kNotFound;
-  // The anchors of the occurrences that may start in [from, to).
-  uint64_t a = from + minBefore_;
-  const uint64_t anchorsEnd = std::min(to + maxBefore_, bytes.size() - minFrom_ + 1);
-  // Occurrences whose letters before the anchor differ in length may come
-  // out of order; past this anchor none can start before the best found.
-  uint64_t best = kNotFound, lastUseful = kNotFound;
-  auto consider = [&](uint64_t anchor) {
-    const uint64_t start = startFromAnchor(bytes, anchor, from);
-    if (start < to && start < best) {
-      best = start;
-      lastUseful = anchor + (maxBefore_ - minBefore_);
-    }
-  };
+namespace {
 
-  const char* p = bytes.data();
+// The two byte filters of a pattern, as vectors of 32 lanes: which of 32
+// anchors in a row pass both. Inlined into the loops of each target.
+struct AnchorFilter {
+  const char* p;
+  uint64_t f1Offset, f2Offset;
+  int f1Tests, f2Tests;
+  Bytes32 value1[4], mask1[4], value2[4], mask2[4];
+
+  // (The result is passed by reference, as Load's.)
+  __attribute__((always_inline)) void hits(Bytes32& out, uint64_t a) const {
+    Bytes32 atFirst, atSecond, pass1, pass2;
+    Load(atFirst, p + a + f1Offset);
+    Load(atSecond, p + a + f2Offset);
+    Passing(pass1, atFirst, f1Tests, value1, mask1);
+    Passing(pass2, atSecond, f2Tests, value2, mask2);
+    out = pass1 & pass2;
+  }
+};
+
+}  // namespace
+
+uint64_t TextPattern::lastStartFromAnchor(std::string_view bytes, uint64_t anchor, uint64_t floor,
+                                          uint64_t to) const {
+  const uint64_t lowest = anchor - std::min(maxBefore_, anchor - floor);
+  for (uint64_t start = std::min(anchor, to - 1) + 1; start-- > lowest;)
+    if (lengthAt(bytes, start) != 0) return start;
+  return kNotFound;
+}
+
+__attribute__((target_clones("avx2", "default"))) uint64_t TextPattern::findCloned(
+    std::string_view bytes, uint64_t from, uint64_t to, bool last) const {
+  if (units_.empty() || never_ || minBefore_ + minFrom_ > bytes.size() || from >= to)
+    return kNotFound;
+  // The anchors of the occurrences that may start in [from, to).
+  const uint64_t anchorsBegin = from + minBefore_;
+  const uint64_t anchorsEnd = std::min(to + maxBefore_, bytes.size() - minFrom_ + 1);
+  if (anchorsBegin >= anchorsEnd) return kNotFound;
+
   const ByteFilter& f1 = filters_[0];
   const ByteFilter& f2 = filters_[1];
-  Bytes32 value1[ByteFilter::kMaxTests], mask1[ByteFilter::kMaxTests];
-  Bytes32 value2[ByteFilter::kMaxTests], mask2[ByteFilter::kMaxTests];
+  AnchorFilter filter{bytes.data(), f1.offset, f2.offset, f1.tests, f2.tests, {}, {}, {}, {}};
   for (int t = 0; t < ByteFilter::kMaxTests; ++t) {
-    value1[t] = Bytes32{} + f1.value[t], mask1[t] = Bytes32{} + f1.mask[t];
-    value2[t] = Bytes32{} + f2.value[t], mask2[t] = Bytes32{} + f2.mask[t];
+    filter.value1[t] = Bytes32{} + f1.value[t], filter.mask1[t] = Bytes32{} + f1.mask[t];
+    filter.value2[t] = Bytes32{} + f2.value[t], filter.mask2[t] = Bytes32{} + f2.mask[t];
   }
-  // Whole blocks of 32 anchors whose filter bytes all lie inside `bytes`.
+  auto passes = [&](uint64_t a) {
+    return a + f1.offset >= bytes.size() ||
+           f1.passes(static_cast<unsigned char>(bytes[a + f1.offset]));
+  };
+  // Whole blocks of 32 anchors whose filter bytes all lie inside `bytes`
+  // end before this one.
   const uint64_t reach = std::max(f1.offset, f2.offset) + 32;
-  for (; a + 32 <= anchorsEnd && a + reach <= bytes.size() && a <= lastUseful; a += 32) {
-    Bytes32 atFirst, atSecond, pass1, pass2;
-    Load(atFirst, p + a + f1.offset);
-    Load(atSecond, p + a + f2.offset);
-    Passing(pass1, atFirst, f1.tests, value1, mask1);
-    Passing(pass2, atSecond, f2.tests, value2, mask2);
-    const Bytes32 hits = pass1 & pass2;
+  const uint64_t vectorEnd =
+      std::min(anchorsEnd, bytes.size() >= reach ? bytes.size() - reach + 32 : 0);
+
+  if (!last) {
+    // Occurrences whose letters before the anchor differ in length may
+    // come out of order: past an anchor this far from the best one found,
+    // no other can start before it.
+    const uint64_t spread = maxBefore_ - minBefore_;
+    uint64_t best = kNotFound, lastUseful = kNotFound;
+    auto consider = [&](uint64_t anchor) {
+      const uint64_t start = startFromAnchor(bytes, anchor, from);
+      if (start < to && start < best) {
+        best = start;
+        lastUseful = anchor + spread;
+      }
+    };
+    uint64_t a = anchorsBegin;
+    for (; a + 32 <= vectorEnd && a <= lastUseful; a += 32) {
+      Bytes32 hits;
+      filter.hits(hits, a);
+      if (!AnyLane(hits)) continue;
+      for (int lane = 0; lane < 32; ++lane)
+        if (hits[lane]) consider(a + uint64_t(lane));
+    }
+    for (; a < anchorsEnd && a <= lastUseful; ++a)
+      if (passes(a)) consider(a);
+    return best;
+  }
+
+  // Backwards, from the last anchor: the first start found is the last.
+  // (A later one would lie within the reach of a higher anchor, or of this
+  // one, which looked at every start in its reach.)
+  uint64_t a = anchorsEnd;  // the anchors below a are left
+  for (const uint64_t vectorTop = std::max(vectorEnd, anchorsBegin); a > vectorTop; --a)
+    if (passes(a - 1))
+      if (const uint64_t start = lastStartFromAnchor(bytes, a - 1, from, to); start != kNotFound)
+        return start;
+  for (; a >= anchorsBegin + 32; a -= 32) {
+    Bytes32 hits;
+    filter.hits(hits, a - 32);
     if (!AnyLane(hits)) continue;
-    for (int lane = 0; lane < 32; ++lane)
-      if (hits[lane]) consider(a + uint64_t(lane));
+    for (int lane = 31; lane >= 0; --lane) {
+      if (!hits[lane]) continue;
+      const uint64_t start = lastStartFromAnchor(bytes, a - 32 + uint64_t(lane), from, to);
+      if (start != kNotFound) return start;
+    }
   }
-  for (; a < anchorsEnd && a <= lastUseful; ++a) {
-    if (a + f1.offset < bytes.size() && !f1.passes(static_cast<unsigned char>(p[a + f1.offset])))
-      continue;
-    consider(a);
-  }
-  return best;
+  for (; a > anchorsBegin; --a)
+    if (passes(a - 1))
+      if (const uint64_t start = lastStartFromAnchor(bytes, a - 1, from, to); start != kNotFound)
+        return start;
+  return kNotFound;
 }
 
 uint64_t TextPattern::findFirst(std::string_view bytes, uint64_t from, uint64_t to) const {
-  return findFirstCloned(bytes, from, to);
+  return findCloned(bytes, from, to, false);
 }
 
 uint64_t TextPattern::findLast(std::string_view bytes, uint64_t from, uint64_t to) const {
-  uint64_t last = kNotFound;
-  for (uint64_t hit = findFirst(bytes, from, to); hit != kNotFound;
-       hit = findFirst(bytes, hit + 1, to))
-    last = hit;
-  return last;
+  return findCloned(bytes, from, to, true);
 }
 
 std::optional<TextMatch> FindInFile(const os::FileMap& file, const TextPattern& pattern,
-                                    bool backwards, uint64_t from) {
+                                    bool backwards, uint64_t from, std::stop_token stop) {
   constexpr uint64_t kNotFound = TextPattern::kNotFound;
   const std::string_view text = file.bytes();
   const uint64_t m = pattern.maxLength();
@@ -398,18 +464,33 @@ std::optional<TextMatch> FindInFile(const os::FileMap& file, const TextPattern& 
                               : pattern.findFirst(bytes, 0, chunk.end - begin);
     return hit == kNotFound ? kNotFound : begin + hit;
   };
+  // A chunk is searched a window at a time, so that a stop is seen soon
+  // whatever the pattern makes each window cost.
+  auto inChunk = [&](const ScanChunk& chunk, bool last) {
+    const std::string_view bytes = text.substr(0, chunk.end);
+    for (uint64_t k = 0, windows = (chunk.end - chunk.begin - 1) / kSearchWindow + 1; k < windows;
+         ++k) {
+      if (stop.stop_requested()) break;
+      const uint64_t w = chunk.begin + (last ? windows - 1 - k : k) * kSearchWindow;
+      const uint64_t hit =
+          last ? pattern.findLast(bytes, w, std::min(chunk.end, w + kSearchWindow))
+               : pattern.findFirst(bytes, w, std::min(chunk.end, w + kSearchWindow));
+      if (hit != kNotFound) return hit;
+    }
+    return kNotFound;
+  };
 
   std::atomic<uint64_t> best{kNotFound};
   if (!backwards) {
     ScanInParallel(
         file, from, text.size(), ScanOrder::Forward,
         [&](const ScanChunk& chunk) {
-          uint64_t hit = pattern.findFirst(text.substr(0, chunk.end), chunk.begin, chunk.end);
+          uint64_t hit = inChunk(chunk, false);
           if (hit == kNotFound) hit = acrossEnd(chunk, false);
           for (uint64_t seen = best; hit < seen && !best.compare_exchange_weak(seen, hit);) {
           }
         },
-        [&](const ScanChunk& chunk) { return best.load() >= chunk.begin; });
+        [&](const ScanChunk& chunk) { return best.load() >= chunk.begin; }, stop);
   } else {
     // Here kNotFound, the largest value, must lose every comparison.
     auto later = [](uint64_t a, uint64_t b) { return b == kNotFound || (a != kNotFound && a > b); };
@@ -417,17 +498,17 @@ std::optional<TextMatch> FindInFile(const os::FileMap& file, const TextPattern& 
         file, 0, from, ScanOrder::Backward,
         [&](const ScanChunk& chunk) {
           uint64_t hit = acrossEnd(chunk, true);
-          if (hit == kNotFound)
-            hit = pattern.findLast(text.substr(0, chunk.end), chunk.begin, chunk.end);
+          if (hit == kNotFound) hit = inChunk(chunk, true);
           for (uint64_t seen = best; later(hit, seen) && !best.compare_exchange_weak(seen, hit);) {
           }
         },
         [&](const ScanChunk& chunk) {
           const uint64_t found = best.load();
           return found == kNotFound || found < chunk.end;
-        });
+        },
+        stop);
   }
-  if (best == kNotFound) return std::nullopt;
+  if (best == kNotFound || stop.stop_requested()) return std::nullopt;
   return TextMatch{best.load(), pattern.lengthAt(text, best.load())};
 }
 

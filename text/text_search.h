@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <stop_token>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -91,12 +92,19 @@ class TextPattern {
   // The first start of an occurrence that may have its anchor unit at
   // `anchor`, no lower than `floor`; kNotFound when there is none.
   uint64_t startFromAnchor(std::string_view bytes, uint64_t anchor, uint64_t floor) const;
-  // The key of the combining sequence of `bytes` at `at`, and where it ends.
-  uint64_t sequenceAt(std::string_view bytes, uint64_t at, std::u32string& key) const;
-  // findFirst, compiled for AVX2 and for any processor, chosen at start.
-  // Clang 14 gives the chooser of clones another name than the function's,
-  // which callers in other files would not find: they call findFirst.
-  uint64_t findFirstCloned(std::string_view bytes, uint64_t from, uint64_t to) const;
+  // The key of the combining sequence of `bytes` at `at`, and where it ends;
+  // kNotFound for a sequence of more than `limit` characters, whose key
+  // is longer than that too.
+  uint64_t sequenceAt(std::string_view bytes, uint64_t at, size_t limit, std::u32string& key) const;
+  // The last start of an occurrence in [floor, to) that may have its
+  // anchor unit at `anchor`; kNotFound when there is none.
+  uint64_t lastStartFromAnchor(std::string_view bytes, uint64_t anchor, uint64_t floor,
+                               uint64_t to) const;
+  // findFirst (or with `last`, findLast, from the end backwards), compiled
+  // for AVX2 and for any processor, chosen at start. Clang 14 gives the
+  // chooser of clones another name than the function's, which callers in
+  // other files would not find: they call findFirst and findLast.
+  uint64_t findCloned(std::string_view bytes, uint64_t from, uint64_t to, bool last) const;
 
   std::string text_;
   bool ignoreCase_;
@@ -114,8 +122,11 @@ class TextPattern {
 
 // Searches a mapped file on a few threads, keeping little of it resident.
 // Forward: the first occurrence starting at or after `from`; backwards: the
-// last one starting before `from`. An empty text is never found.
+// last one starting before `from`. An empty text is never found. Each
+// search takes a time linear in the bytes it reads, whatever the pattern,
+// and a stop request ends it within milliseconds (then
+// nothing is found).
 std::optional<TextMatch> FindInFile(const os::FileMap& file, const TextPattern& pattern,
-                                    bool backwards, uint64_t from);
+                                    bool backwards, uint64_t from, std::stop_token stop = {});
 
 }  // namespace text

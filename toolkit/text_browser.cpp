@@ -1,8 +1,11 @@
 #include "toolkit/text_browser.h"
 
 #include <algorithm>
+#include <atomic>
 #include <charconv>
+#include <thread>
 
+#include "os/wake_event.h"
 #include "screen/text_columns.h"
 #include "text/block_file.h"
 #include "text/line_layout.h"
@@ -12,6 +15,8 @@ namespace {
 
 // How often the key loop looks whether the line count has finished.
 constexpr int kBusyPollMs = 50;
+// Stops a long scan, as it stops a tool run.
+constexpr terminal::Key kStopKey = terminal::Ctrl('\\');
 
 // Keeps the first `count` characters of a UTF-8 text.
 void KeepCharacters(std::string& text, size_t count) {
@@ -99,6 +104,56 @@ auto TextBrowser::working(Work work) {
   return result;
 }
 
+template <typename Work>
+auto TextBrowser::stoppable(Work work, std::string_view stopped)
+    -> std::optional<decltype(work(std::stop_token{}))> {
+  std::optional<decltype(work(std::stop_token{}))> result;
+  os::WakeEvent done;
+  std::atomic<bool> finished{false};
+  busy_ = true;
+  showStatus();
+  console_.refresh();
+  std::jthread worker([&](std::stop_token stop) {
+    auto r = work(stop);
+    if (!stop.stop_requested()) result = std::move(r);
+    finished = true;
+    done.signal();
+  });
+  terminal::Backend& backend = console_.backend();
+  bool stop = false;
+  while (!stop) {
+    // The keys first: a stop key typed while the work ran stops it, even
+    // when it has just ended.
+    for (terminal::Key key = backend.pendingKey(); key != terminal::kbNone && !stop;
+         key = backend.pendingKey()) {
+      stop = key == terminal::kbEsc || key == kStopKey;
+      if (!stop) typedAhead_.push_back(key);
+    }
+    if (stop || finished) break;
+    os::WaitForReadable({backend.inputFd(), done.fd()}, kBusyPollMs);
+    showStatus();
+    console_.refresh();
+  }
+  if (stop) worker.request_stop();
+  worker.join();
+  busy_ = false;
+  if (stop) {
+    result.reset();
+    stopped_ = stopped;
+  }
+  showStatus();
+  return result;
+}
+
+terminal::Key TextBrowser::nextKey() {
+  if (!typedAhead_.empty()) {
+    const terminal::Key key = typedAhead_.front();
+    typedAhead_.pop_front();
+    return key;
+  }
+  return lines_->counted() ? console_.readKeyUnlessResized() : console_.pollKey(kBusyPollMs);
+}
+
 int TextBrowser::open(const std::string& path) {
   os::FileMap file;
   if (const int error = file.open(path, readLimit_)) return error;
@@ -121,8 +176,7 @@ BrowserCommand TextBrowser::run() {
   for (;;) {
     followScreenSize();
     draw();
-    const terminal::Key key =
-        lines_->counted() ? console_.readKeyUnlessResized() : console_.pollKey(kBusyPollMs);
+    const terminal::Key key = nextKey();
     if (key == terminal::kbNone) continue;
     if (key.isMouse()) {
       followChanges();
@@ -130,9 +184,10 @@ BrowserCommand TextBrowser::run() {
       continue;
     }
     const BrowserCommand command =
-        keys_.isPrefix(key) ? keys_.lookup(key, console_.readKey()) : keys_.lookup(key);
+        keys_.isPrefix(key) ? keys_.lookup(key, nextKey()) : keys_.lookup(key);
     if (command == BrowserCommand::None) continue;
     current_ = command;
+    stopped_.clear();
     if (command == BrowserCommand::Quit) return command;
     if (command != BrowserCommand::Help && command != BrowserCommand::NewFile) followChanges();
     perform(command);
@@ -472,7 +527,11 @@ void TextBrowser::search(bool fromWholeFile) {
     ++from;  // past the text found last, which the cursor is on
   }
   const text::TextPattern pattern(searchText_, searchOptions_.ignoreCase, lines_->reading());
-  const auto hit = working([&] { return text::FindInFile(file_, pattern, backwards, from); });
+  const auto searched = stoppable(
+      [&](std::stop_token stop) { return text::FindInFile(file_, pattern, backwards, from, stop); },
+      "Search stopped");
+  if (!searched) return;  // stopped: the viewer stays where it was
+  const auto& hit = *searched;
   if (!hit) {
     reportError("Search string not found");
     return;
@@ -613,6 +672,7 @@ bool TextBrowser::drawLine(int y, const text::LinePos& line, const std::optional
 }
 
 std::string TextBrowser::notice() const {
+  if (!stopped_.empty()) return stopped_;
   if (gone_) return "File is gone";
   if (file_.cut()) return "Cut at " + std::to_string(readLimit_) + " bytes";
   return "";

@@ -3,9 +3,11 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <memory>
 #include <optional>
+#include <stop_token>
 #include <string>
 #include <string_view>
 
@@ -185,6 +187,14 @@ class TextBrowser {
   // Shows the status as busy while `work` runs.
   template <typename Work>
   auto working(Work work);
+  // Runs work(stop) on a thread of its own, the status busy, while the keys
+  // are watched: Esc or Ctrl-\ stops it and gives nothing, the status then
+  // saying `stopped`; any other key waits for after it.
+  template <typename Work>
+  auto stoppable(Work work, std::string_view stopped)
+      -> std::optional<decltype(work(std::stop_token{}))>;
+  // The next key: one typed while work ran first.
+  terminal::Key nextKey();
 
   void draw();
   // Draws one line; true when it showed a byte that is no UTF-8.
@@ -220,6 +230,8 @@ class TextBrowser {
   std::string searchText_;
   text::SearchOptions searchOptions_;
   bool busy_ = false;
+  std::string stopped_;  // what a key stopped, until the next command
+  std::deque<terminal::Key> typedAhead_;
   BrowserCommand current_ = BrowserCommand::None;
 };
 

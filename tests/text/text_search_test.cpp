@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <random>
 #include <string>
 
 #include "tests/dialogs/scratch_dir.h"
@@ -134,6 +135,41 @@ TEST(TextPattern, FindsWhatATextReadAsPcCharactersShows) {
       {"\u0301", "\x82", false, kNone, 0},          // nor a mark alone
   };
   ExpectFirstMatches(cases, os::TextReading::Pc);
+}
+
+// Forwards and backwards, every occurrence found is the first (or last)
+// start at which the pattern matches, as trying each start in turn finds:
+// texts of marks, sharp s, accents and letters of several bytes, cut
+// anywhere, in both readings.
+TEST(TextPattern, FindsTheFirstAndLastStartThatTryingEachStartFinds) {
+  const std::vector<std::string> pieces = {"s",      "S",      "ss",     "\u00DF", "e",
+                                           "\u0301", "\u0316", "\u00E9", "a",      "\xE1",
+                                           "\x82",   "\u1E9E", "x"};
+  const std::vector<std::string> patterns = {"\u0301",       "\u0301\u0301", "\u0316\u0301", "ss",
+                                             "\u00DF\u00DF", "se\u0301",     "\u00E9a",      "aaa",
+                                             "S\u00DFs",     "x\u0301",      "\u00E9\u0316"};
+  std::mt19937 random(5);
+  for (int round = 0; round < 300; ++round) {
+    std::string text;
+    for (int n = int(random() % 120); n-- > 0;) text += pieces[random() % pieces.size()];
+    for (const os::TextReading reading : {os::TextReading::Utf8, os::TextReading::Pc}) {
+      for (const std::string& what : patterns) {
+        for (const bool ignoreCase : {false, true}) {
+          const TextPattern pattern(what, ignoreCase, reading);
+          const uint64_t from = random() % (text.size() + 1);
+          const uint64_t to = from + random() % (text.size() + 1 - from);
+          uint64_t first = TextPattern::kNotFound, last = TextPattern::kNotFound;
+          for (uint64_t at = from; at < to; ++at) {
+            if (pattern.lengthAt(text, at) == 0) continue;
+            if (first == TextPattern::kNotFound) first = at;
+            last = at;
+          }
+          EXPECT_EQ(pattern.findFirst(text, from, to), first) << what << " in " << text;
+          EXPECT_EQ(pattern.findLast(text, from, to), last) << what << " in " << text;
+        }
+      }
+    }
+  }
 }
 
 // A file of a few scan chunks with the text placed across chunk boundaries.

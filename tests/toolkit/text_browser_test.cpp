@@ -370,6 +370,32 @@ TEST_F(Browser, SearchesWithTheOptionsAndRepeatsFromTheCursor) {
   EXPECT_EQ(questions_[1], BrowserQuestion::SearchOptions);
 }
 
+// Esc or Ctrl-\ typed while a search runs stops it: the viewer stays where
+// it was, nothing is reported and the status says so until the next key;
+// any other key typed meanwhile acts once the search is done.
+TEST_F(Browser, EscOrCtrlBackslashStopsASearchAndOtherKeysWaitForIt) {
+  show(Numbered(30));
+  for (const terminal::Key stop : {terminal::kbEsc, terminal::Ctrl('\\')}) {
+    answers_.insert(answers_.end(), {"line 29", "g"});
+    term_.keys({terminal::kbDown, terminal::Ctrl('Q'), terminal::Ctrl('F'), stop});
+    term_.then([&] {
+      EXPECT_EQ(status_.notice, "Search stopped");
+      EXPECT_EQ(shownRows().front(), "line 1");
+      EXPECT_EQ(status_.line, 2u);
+      EXPECT_TRUE(errors_.empty());
+    });
+    term_.keys({terminal::kbUp});
+    term_.then([&] {
+      EXPECT_EQ(status_.notice, "");
+      EXPECT_EQ(status_.line, 1u);
+    });
+  }
+  answers_.insert(answers_.end(), {"line 29", "g"});
+  term_.keys({terminal::Ctrl('Q'), terminal::Ctrl('F'), terminal::kbDown});
+  term_.then([&] { EXPECT_EQ(status_.line, 30u); });
+  run();
+}
+
 // The window is 20 columns wide: a found text that ends past its right
 // edge scrolls it so that all of the text shows, or its start when it is
 // wider than the window.
