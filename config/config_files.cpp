@@ -244,10 +244,4 @@ void SaveToolConfig(std::string_view path, const ToolConfig& config) {
   SaveRecord(std::string(path), config.bytes());
 }
 
-bool LoadDefaultToolConfig(ToolKind kind) {
-  ToolConfig& entry = LoadedConfigs()[kind];
-  entry.clear();
-  return LoadToolConfig(Defaults().defaultPath(kind), entry);
-}
-
 }  // namespace config

@@ -86,8 +86,4 @@ void CreateToolConfig(std::string_view path, const ToolConfig& config);
 // was no file or it could not be opened.
 void SaveToolConfig(std::string_view path, const ToolConfig& config);
 
-// Empties the kind's entry of LoadedConfigs() and loads it from the kind's
-// default path; an entry whose file is missing stays empty.
-bool LoadDefaultToolConfig(ToolKind kind);
-
 }  // namespace config

@@ -163,20 +163,4 @@ TEST_F(ToolConfigFile, WriteFailingWhileCreatingIsReportedAndLeavesNoFile) {
   EXPECT_TRUE(ListDir().empty());
 }
 
-TEST_F(ToolConfigFile, DefaultConfigOfAKindIsLoadedIntoItsEntry) {
-  const ToolConfig zip = SampleConfig();
-  config::SaveToolConfig("ZIP.ZFG", zip);
-  ASSERT_TRUE(config::Defaults().setDefaultPath(config::tkArchive, "ZIP.ZFG"));
-  ASSERT_TRUE(config::Defaults().setDefaultPath(config::tkViewer, "GONE.VFG"));
-  config::LoadedConfigs()[config::tkViewer] = zip;
-
-  EXPECT_TRUE(config::LoadDefaultToolConfig(config::tkArchive));
-  EXPECT_EQ(config::LoadedConfigs()[config::tkArchive], zip);
-
-  // A kind whose file is missing is left empty, not with what it held.
-  EXPECT_FALSE(config::LoadDefaultToolConfig(config::tkViewer));
-  EXPECT_EQ(config::LoadedConfigs()[config::tkViewer], ToolConfig());
-  EXPECT_TRUE(messages().empty());
-}
-
 }  // namespace
