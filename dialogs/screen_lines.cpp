@@ -42,6 +42,17 @@ void ClearBottomLine() {
   s.fill({1, s.height(), s.width(), s.height()}, U' ', kHelpLineBlank);
 }
 
+void TopLineUntilKey(std::string_view text) {
+  terminal::Console& console = TheConsole();
+  screen::Screen& screen = console.screen();
+  const screen::SavedCells before = screen.save({1, 1, screen.width(), 1});
+  ClearTopLine();
+  WriteTopLine(text);
+  const terminal::Key key = console.readKey();
+  screen.restore(before);
+  console.putBack(key);
+}
+
 void PaintBackdrop() {
   terminal::Console& c = TheConsole();
   c.screen().fill(c.textWindow(), kBackdropChar, c.textAttr());

@@ -13,6 +13,10 @@ void WriteBottomLine(std::string_view text);
 void ClearTopLine();
 void ClearBottomLine();
 
+// Shows the text on the top line until the next key, which stays for
+// whoever reads next; the line then shows again what it showed before.
+void TopLineUntilKey(std::string_view text);
+
 // Fills the current text window with the shade character in the current
 // text attribute.
 void PaintBackdrop();

@@ -9,6 +9,7 @@
 #include <cstring>
 
 #include "os/files.h"
+#include "shell/command_lines.h"
 
 namespace shell {
 namespace {
@@ -60,13 +61,9 @@ std::optional<uint64_t> ZipBytesAfterMembers(const std::vector<unsigned char>& t
 std::optional<AppendGuard> AppendGuard::Take(const std::string& path,
                                              const std::string& extension) {
   AppendGuard guard;
-  guard.path_ = path;
+  guard.path_ = ArchiveOnDisk(path, extension);
   struct stat st {};
-  if (::stat(path.c_str(), &st) != 0 && !extension.empty()) {
-    guard.path_ = path + "." + extension;
-    if (::stat(guard.path_.c_str(), &st) != 0) return std::nullopt;
-  }
-  if (!S_ISREG(st.st_mode)) return std::nullopt;
+  if (::stat(guard.path_.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return std::nullopt;
   const os::FileHandle file(
       ::open(guard.path_.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
   if (!file || ::fstat(file.fd(), &st) != 0) return std::nullopt;

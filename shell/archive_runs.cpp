@@ -22,6 +22,7 @@
 #include "shell/archive_type.h"
 #include "shell/command_lines.h"
 #include "shell/commands.h"
+#include "shell/done_line.h"
 #include "shell/run_batch.h"
 #include "shell/run_box.h"
 #include "shell/shell_state.h"
@@ -107,8 +108,11 @@ void RunArchive() {
   dialogs::CloseBox();
   std::vector<std::string> archived;
   for (size_t i : result.done) archived.push_back(files[i]);
-  if (config::Defaults().keepLog() && !archived.empty())
-    WriteLog(ArchivePath(archiver, state.ArchiveName), archived);
+  const std::string archivePath = ArchivePath(archiver, state.ArchiveName);
+  if (config::Defaults().keepLog() && !archived.empty()) WriteLog(archivePath, archived);
+  if (archived.size() == files.size())
+    state.DoneLine =
+        ArchivedLine(files.size(), ArchiveOnDisk(archivePath, config::Defaults().defaultExt()));
   state.SelectedFiles.clear();
   state.ArchiveName.clear();
   dialogs::ClearTopLine();
@@ -134,9 +138,10 @@ void RunUnarchive() {
   OpenRunBox(dearchiver);
   dialogs::WriteBottomLine(" File DeCompression in Progress...File:" + state.ArchiveName);
   if (state.ExtractNames.empty()) {
-    dialogs::RunCommandInWindowAndWait(ArchiveToTargetCommand(dearchiver, state.ArchiveName),
-                                       kUnarchiveWindow,
-                                       ToolSubject(dearchiver, state.ArchiveName));
+    if (dialogs::RunCommandInWindowAndWait(ArchiveToTargetCommand(dearchiver, state.ArchiveName),
+                                           kUnarchiveWindow,
+                                           ToolSubject(dearchiver, state.ArchiveName)))
+      state.DoneLine = DearchivedLine(state.ArchiveName, dearchiver.targetDir());
   } else {
     // A name picked from the members goes to the tool spelt as it takes it.
     const ArchiveType type = ArchiveTypeOfFile(state.ArchiveName);
@@ -144,13 +149,15 @@ void RunUnarchive() {
     for (const ExtractName& n : state.ExtractNames)
       names.push_back(n.stored ? MemberNameFor(dearchiver, type, n.name) : n.name);
     const std::string bottomLine = " File DeCompression in Progress...File:" + state.ArchiveName;
-    RunBatch(
+    const BatchResult result = RunBatch(
         names.size(),
         [&](size_t i) {
           return BatchRun{ExtractCommand(dearchiver, state.ArchiveName, names[i]),
                           ToolSubject(dearchiver, names[i]), bottomLine};
         },
         kExtractWindow, kExtractBatch);
+    if (result.done.size() == names.size())
+      state.DoneLine = NamesDearchivedLine(names.size(), state.ArchiveName, dearchiver.targetDir());
   }
   state.ExtractNames.clear();
   state.ArchiveName.clear();

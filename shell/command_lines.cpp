@@ -1,5 +1,6 @@
 #include "shell/command_lines.h"
 
+#include "os/files.h"
 #include "os/shell_quote.h"
 
 namespace shell {
@@ -32,6 +33,12 @@ bool IsFullPath(std::string_view archiveName) {
 std::string ArchivePath(const config::ToolConfig& tool, std::string_view archiveName) {
   if (IsFullPath(archiveName)) return std::string(archiveName);
   return tool.targetDir() + std::string(archiveName);
+}
+
+std::string ArchiveOnDisk(const std::string& path, std::string_view extension) {
+  if (extension.empty() || os::FileExists(path)) return path;
+  const std::string withExtension = path + "." + std::string(extension);
+  return os::FileExists(withExtension) ? withExtension : path;
 }
 
 std::string ArchiveCommand(const config::ToolConfig& tool, std::string_view archiveName,

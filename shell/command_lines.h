@@ -20,6 +20,10 @@ namespace shell {
 // is a full path and stands for itself; a typed name lies in the
 // archiver's target directory.
 std::string ArchivePath(const config::ToolConfig& tool, std::string_view archiveName);
+// The file an archiver keeps at `path` (an ArchivePath): the path itself
+// when it names a file, else the path with `extension` added when that one
+// does (an archiver adds it to a name without one), else the path.
+std::string ArchiveOnDisk(const std::string& path, std::string_view extension);
 
 // Adds one file to the archive: program, options, the archive (a typed name
 // joined to the target directory), the file.

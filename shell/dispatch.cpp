@@ -2,6 +2,7 @@
 
 #include "dialogs/screen_lines.h"
 #include "shell/commands.h"
+#include "shell/done_line.h"
 #include "shell/main_menu.h"
 #include "shell/shell_state.h"
 #include "shell/terminal_session.h"
@@ -13,6 +14,7 @@ void RunMainMenu() {
   toolkit::Menu& menu = MainMenu();
   for (;;) {
     if (!menu.isOnScreen()) menu.draw(console);
+    ShowDoneLine();
     const toolkit::MenuReport report = menu.process(console);
     if (report.kind == toolkit::MenuReport::Kind::Quit) return;
     if (report.kind != toolkit::MenuReport::Kind::Select) continue;

@@ -10,6 +10,7 @@
 #include "help/help.h"
 #include "os/attributes.h"
 #include "shell/archive_name.h"
+#include "shell/done_line.h"
 #include "shell/marked_file_screen.h"
 #include "shell/run_tool.h"
 #include "shell/shell_state.h"
@@ -112,6 +113,7 @@ class SelectionScreen {
     RunTool(RunKind::Archive);
     showSelected();
     files_.writeLines();
+    ShowDoneLine();
   }
 
   void scrollSelections() {

@@ -24,7 +24,10 @@ struct ShellState {
   std::vector<std::string> SelectedFiles;  // files chosen for the next archive run
   std::vector<ExtractName> ExtractNames;   // names to take out of an archive
   std::string VirusName;                   // virus name or code for the cleaner
-  bool ExitRequested = false;              // set by "eXit"; ends the dispatch loop
+  // What the last archive or de-archive run did, when all of it succeeded:
+  // for the top line until the next key.
+  std::string DoneLine;
+  bool ExitRequested = false;  // set by "eXit"; ends the dispatch loop
 };
 
 ShellState& State();

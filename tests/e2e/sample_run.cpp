@@ -111,11 +111,15 @@ void SampleRun::start(int rows, int cols) {
 
 bool SampleRun::waitForMenu(std::string_view helpText) {
   // JEVO waits for a key, so the command chosen last has run and the help
-  // line, drawn after the bar, is whole.
+  // line, drawn after the bar, is whole. A run that did all it was to do
+  // says so over the bar until that key, which then goes to the menu.
   return term_->waitUntil(
       [&] {
         const std::string helpLine = term_->rowText(term_->rows());
-        return term_->textAt(1, 1, int(kMenuBar.size())) == kMenuBar &&
+        const std::string top = term_->rowText(1);
+        const bool doneLine = top.find(" archived into ") != std::string::npos ||
+                              top.find(" de-archived") != std::string::npos;
+        return (top.starts_with(kMenuBar) || doneLine) &&
                helpLine.find_first_not_of(' ') != std::string::npos &&
                helpLine.starts_with(helpText) && term_->idle();
       },

@@ -87,9 +87,10 @@ TEST_F(JevoReadsJvcfgTest, StartJvRunsTheArchiverTheEditorConfigured) {
   shellTerminal.type("T");
   shellTerminal.keys({kbEnter});
   // Keys typed while the archiver runs would go to it: leave only once the
-  // menu is back.
+  // run has ended, which its line on the top row says until the next key.
   shellTerminal.then([] {
-    EXPECT_NE(terminal::TheConsole().screen().rowText(1).find("JEvo"), std::string::npos);
+    EXPECT_NE(terminal::TheConsole().screen().rowText(1).find(" archived into "),
+              std::string::npos);
   });
   shellTerminal.keys({kbEsc, kbEsc});
   EXPECT_EQ(shell::StartShell([&]() -> terminal::Backend& { return shellTerminal; }), 0);

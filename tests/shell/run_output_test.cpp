@@ -3,7 +3,11 @@
 #include <string>
 #include <vector>
 
+#include "dialogs/colours.h"
+#include "dialogs/screen_lines.h"
 #include "run_fixture.h"
+#include "screen/text_columns.h"
+#include "shell/done_line.h"
 
 namespace shell_test {
 namespace {
@@ -112,6 +116,69 @@ TEST_F(RunOutputTest, F3AfterABatchShowsTheOutputOfEachFailedRunUnderItsName) {
   });
   term.keys({kbEsc, kbEnter});
   archive(files);
+}
+
+// A run that did all it was to do says so in one line; the archive is
+// named as the archiver keeps it, with the extension it added.
+TEST_F(RunOutputTest, ARunThatDidAllItWasToDoLeavesALineThatSaysWhat) {
+  makeFile("bin/maker", "#!/bin/sh\necho made >> \"$1.zip\"\n", 0755);
+  tool(config::tkArchive).setProgramName("maker");
+  archive({makeFile("A"), makeFile("B"), makeFile("C")});
+  EXPECT_EQ(state().DoneLine, "3 files archived into " + path("arc/T.zip"));
+
+  // A batch in which a run failed leaves none: its box said how it went.
+  state().DoneLine.clear();
+  makeFile("bin/fails", "#!/bin/sh\nexit 1\n", 0755);
+  tool(config::tkArchive).setProgramName("fails");
+  for (const char* box : {"FAILS ENDED WITH STATUS 1", "FAILS ENDED WITH STATUS 1",
+                          "2 OF 2 FILES WERE NOT ARCHIVED"}) {
+    term.then([box] { EXPECT_TRUE(screenShows(box)); });
+    term.keys({kbEnter});
+  }
+  archive({makeFile("A"), makeFile("B")});
+  EXPECT_EQ(state().DoneLine, "");
+
+  tool(config::tkUnarchive).setTargetDir(path("out") + "/");
+  const std::string archived = path("arc/T.zip");
+  state().ArchiveName = archived;
+  term.then([] { EXPECT_TRUE(screenShows(" Press Any Key to Continue... ")); });
+  term.keys({kbEnter});
+  run(shell::cmStartUnJevo);
+  // Long scratch paths give way to fit the line (see below).
+  EXPECT_NE(state().DoneLine.find("/arc/T.zip de-archived into /"), std::string::npos)
+      << state().DoneLine;
+  EXPECT_TRUE(state().DoneLine.ends_with("/out/")) << state().DoneLine;
+
+  state().ArchiveName = archived;
+  state().ExtractNames = {"a.txt", "b.txt"};
+  run(shell::cmStartUnJevo);
+  EXPECT_TRUE(state().DoneLine.starts_with("2 files de-archived from /")) << state().DoneLine;
+  EXPECT_NE(state().DoneLine.find("/arc/T.zip into /"), std::string::npos) << state().DoneLine;
+}
+
+TEST_F(RunOutputTest, TheLineOfARunStaysOnTheTopLineUntilTheNextKey) {
+  dialogs::WriteTopLine(" JEvo  UnJEvo");
+  state().DoneLine = shell::ArchivedLine(1, "/srv/archives/DEMO.zip");
+  term.then([&] {
+    EXPECT_EQ(row(1), helpLine("1 file archived into /srv/archives/DEMO.zip"));
+    EXPECT_EQ(screen().at(1, 1).attr, dialogs::kHelpLineText);
+  });
+  term.keys({terminal::kbDown});
+  shell::ShowDoneLine();
+  EXPECT_EQ(row(1), helpLine(" JEvo  UnJEvo"));
+  // The key is the next one read.
+  EXPECT_EQ(terminal::TheConsole().readKey(), terminal::kbDown);
+  EXPECT_TRUE(state().DoneLine.empty());
+}
+
+// A long path gives way: the line fits the top line and ends with the name.
+TEST_F(RunOutputTest, TheLineOfARunFitsTheTopLine) {
+  const std::string deep = "/srv/" + std::string(120, 'd') + "/archives/DEMO.zip";
+  for (const std::string& line :
+       {shell::ArchivedLine(3, deep), shell::NamesDearchivedLine(2, deep, deep + "/out/")}) {
+    EXPECT_LE(screen::TextColumns(line), 79) << line;
+    EXPECT_TRUE(line.ends_with(line.starts_with("3") ? "DEMO.zip" : "/out/")) << line;
+  }
 }
 
 }  // namespace

@@ -260,11 +260,14 @@ TEST_F(SelectAndArchiveTest, F9AsksTheArchiveNameAndArchivesAtOnce) {
   term.keys({terminal::kbBack, terminal::kbBack, terminal::kbBack});
   term.type("T");
   term.keys({terminal::kbEnter});
+  // What the run did shows on the top line until the next key.
   term.then([&] {
-    EXPECT_EQ(row(1, 1, 76), kTopLine);
+    EXPECT_EQ(row(1), helpLine("1 file archived into T"));
     EXPECT_EQ(row(25, 1, 76), kBottomLine);
     EXPECT_EQ(row(4, 41, 79), std::string(39, ' '));  // the run emptied the selections
   });
+  term.keys({terminal::kbHome});
+  term.then([&] { EXPECT_EQ(row(1, 1, 76), kTopLine); });
   term.keys({terminal::kbEsc});
   shell::SelectFiles("*.*");
   const auto runs = toolRuns();
