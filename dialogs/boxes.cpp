@@ -1,5 +1,7 @@
 #include "dialogs/boxes.h"
 
+#include <algorithm>
+#include <cassert>
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
@@ -19,11 +21,21 @@ namespace {
 using screen::Role;
 using terminal::TheConsole;
 
+// The text window in force before a box opened: the interior of the box
+// below it, the whole screen, or a rectangle of its own. The first two are
+// taken where they lie when the box closes, the cursor at its place in them.
+enum class TextWindowWas { BoxBelow, WholeScreen, Other };
+
 struct OpenedBox {
+  OpenedBox(toolkit::Placement placement, toolkit::WindowLook look)
+      : window(std::move(placement), std::move(look)) {}
   toolkit::Window window;
+  uint8_t textAttr = 0;
+  std::function<void(const screen::Rect&)> contents;
+  TextWindowWas textWindowWas = TextWindowWas::Other;
   screen::Rect savedTextWindow;
   screen::Cursor savedCursor;
-  uint8_t savedTextAttr;
+  uint8_t savedTextAttr = 0;
 };
 
 std::vector<std::unique_ptr<OpenedBox>>& Stack() {
@@ -34,6 +46,13 @@ std::vector<std::unique_ptr<OpenedBox>>& Stack() {
 constexpr int kMessageExtra = 8;
 // The least of a file's name a message about it shows.
 constexpr int kLeastNameRoom = 16;
+
+// A box that changed its size: cleared, with what it shows of its own.
+void PaintInterior(const OpenedBox& box) {
+  const screen::Rect& interior = box.window.interior();
+  TheConsole().screen().fill(interior, U' ', box.textAttr);
+  if (box.contents) box.contents(interior);
+}
 
 [[noreturn]] void FailToOpenWindow() {
   os::RunCleanup();
@@ -53,13 +72,14 @@ constexpr int kNoticeRows = 5;
 
 // Opens the centred grey box of a message or notice showing the text as
 // given, wide enough also for a line of `minColumns`; returns its interior.
-screen::Rect OpenMessageBox(std::string_view text, std::string_view title, int top, int rows,
+screen::Rect OpenMessageBox(std::string_view text, std::string_view title, BoxRows where, int rows,
                             int minColumns = 0) {
   const std::string shown =
       ShortenForDisplay(text, size_t(std::max(0, LongestCenteredText(kMessageExtra))));
   const Columns cols =
       CenteredColumns(std::max(screen::TextColumns(shown), minColumns), kMessageExtra);
-  OpenBox(cols.x1, top, cols.x2, top + rows - 1, GreyColours(), title, BoxStyle::Framed);
+  OpenBox(cols.x1, where.top, cols.x2, where.top + rows - 1, GreyColours(), title, BoxStyle::Framed,
+          where.anchors);
   const screen::Rect interior = TopBoxInterior();
   WriteCentred(interior, 2, shown, kMessageText);
   return interior;
@@ -104,28 +124,25 @@ terminal::Key AwaitKeyInMessageBox(const std::function<bool(terminal::Key)>& end
 }  // namespace
 
 Columns CenteredColumns(int textLength, int extra) {
-  const int w = TheConsole().width();
-  const int x1 = w / 2 - (textLength + extra) / 2;
-  return {x1, w - x1};
+  const int x1 = screen::kDesignWidth / 2 - (textLength + extra) / 2;
+  return {x1, screen::kDesignWidth - x1};
 }
 
 int LongestCenteredText(int extra) {
   // The frame must stay within column 1: x1 >= 2.
-  const int w = TheConsole().width();
-  int length = w;
+  int length = screen::kDesignWidth;
   while (length > 0 && CenteredColumns(length, extra).x1 < 2) --length;
   return length;
 }
 
 void OpenBox(int x1, int y1, int x2, int y2, const screen::ColourSet& colours,
-             std::string_view title, BoxStyle style) {
+             std::string_view title, BoxStyle style, screen::Anchors anchors) {
   terminal::Console& console = TheConsole();
-  const screen::Rect interior{x1, y1, x2, y2};
-  const screen::Rect screen = console.screen().bounds();
+  const screen::Rect designed{x1, y1, x2, y2};
   const bool framed = style == BoxStyle::Framed;
-  const screen::Rect outer = framed ? toolkit::FrameAround(interior) : interior;
-  if (interior.empty() || outer.x1 < screen.x1 || outer.y1 < screen.y1 || outer.x2 > screen.x2 ||
-      outer.y2 > screen.y2)
+  const screen::Rect outer = framed ? toolkit::FrameAround(designed) : designed;
+  if (designed.empty() || !screen::kDesignScreen.contains(outer.x1, outer.y1) ||
+      !screen::kDesignScreen.contains(outer.x2, outer.y2))
     FailToOpenWindow();
 
   toolkit::WindowLook look;
@@ -136,19 +153,30 @@ void OpenBox(int x1, int y1, int x2, int y2, const screen::ColourSet& colours,
     look.shadowAttr = console.attr(colours, Role::Shadow);
     look.title = std::string(title);
   }
-  auto box = std::make_unique<OpenedBox>(OpenedBox{toolkit::Window(interior, std::move(look)),
-                                                   console.textWindow(), console.screen().cursor(),
-                                                   console.textAttr()});
-  box->window.open(console.screen());
-  console.setTextAttr(console.attr(colours, Role::Text));
-  console.setTextWindow(interior);
+  auto box = std::make_unique<OpenedBox>(toolkit::Placement(designed, anchors), std::move(look));
+  const screen::Rect textWindow = console.textWindow();
+  box->textWindowWas = !Stack().empty() && textWindow == TopBoxInterior() ? TextWindowWas::BoxBelow
+                       : textWindow == console.screen().bounds() ? TextWindowWas::WholeScreen
+                                                                 : TextWindowWas::Other;
+  box->savedTextWindow = textWindow;
+  box->savedCursor = console.screen().cursor();
+  box->savedTextAttr = console.textAttr();
+  const uint8_t textAttr = console.attr(colours, Role::Text);
+  box->textAttr = textAttr;
+  toolkit::Window& window = box->window;
+  if (!screen::KeepsSize(anchors))
+    window.setRepaint([opened = box.get()] { PaintInterior(*opened); });
+  window.open(console);
+  console.setTextAttr(textAttr);
+  console.setTextWindow(window.interior());
   console.clearTextWindow();
   Stack().push_back(std::move(box));
 }
 
 void OpenWholeScreenBox() {
-  const screen::Rect whole = terminal::TheConsole().screen().bounds();
-  OpenBox(whole.x1, whole.y1, whole.x2, whole.y2, PlainColours(), "", BoxStyle::Plain);
+  const screen::Rect& whole = screen::kDesignScreen;
+  OpenBox(whole.x1, whole.y1, whole.x2, whole.y2, PlainColours(), "", BoxStyle::Plain,
+          screen::kGrowing);
 }
 
 void CloseBox() {
@@ -158,40 +186,58 @@ void CloseBox() {
   // What a run drew last shows before the box goes from over it.
   console.showHeldFrame();
   OpenedBox& box = *stack.back();
-  box.window.close(console.screen());
-  console.setTextWindow(box.savedTextWindow);
+  box.window.close();
+  screen::Rect textWindow = box.savedTextWindow;
+  if (box.textWindowWas == TextWindowWas::BoxBelow) {
+    textWindow = stack[stack.size() - 2]->window.interior();
+  } else if (box.textWindowWas == TextWindowWas::WholeScreen) {
+    textWindow = console.screen().bounds();
+  }
+  console.setTextWindow(textWindow);
   console.setTextAttr(box.savedTextAttr);
-  console.screen().setCursor(box.savedCursor.x, box.savedCursor.y);
-  console.screen().showCursor(box.savedCursor.visible);
+  // The cursor where it was in the text window, wherever that lies now.
+  const screen::Cursor& cursor = box.savedCursor;
+  console.screen().setCursor(
+      std::clamp(textWindow.x1 + cursor.x - box.savedTextWindow.x1, textWindow.x1, textWindow.x2),
+      std::clamp(textWindow.y1 + cursor.y - box.savedTextWindow.y1, textWindow.y1, textWindow.y2));
+  console.screen().showCursor(cursor.visible);
   stack.pop_back();
 }
 
-void WriteOnBottomFrame(std::string_view text, uint8_t attr) {
-  const screen::Rect interior = TopBoxInterior();
-  const int x = interior.x1 + std::max(0, (interior.width() - screen::TextColumns(text)) / 2);
-  TheConsole().screen().write(x, interior.y2 + 1, text, attr, interior.x2);
+const toolkit::Window& TopBox() {
+  assert(!Stack().empty() && "no box is open");
+  return Stack().back()->window;
 }
 
-FrameLineText::FrameLineText(Place place, std::string_view text) : place_(place) {
-  const screen::Rect interior = TopBoxInterior();
-  const int row = place == Place::BottomCentre ? interior.y2 + 1 : interior.y1 - 1;
-  line_ = {interior.x1, row, interior.x2, row};
-  saved_ = TheConsole().screen().save(line_);
+void SetTopBoxContents(std::function<void(const screen::Rect& interior)> paint) {
+  OpenedBox& box = *Stack().back();
+  box.contents = std::move(paint);
+  box.contents(box.window.interior());
+}
+
+// The window of the most recent box, nullptr when no box is open.
+toolkit::Window* TopWindow() {
+  return Stack().empty() ? nullptr : &Stack().back()->window;
+}
+
+void WriteOnBottomFrame(std::string_view text, uint8_t attr) {
+  if (toolkit::Window* box = TopWindow())
+    box->setFrameText(toolkit::Window::FramePlace::BottomCentre, std::string(text), attr);
+}
+
+FrameLineText::FrameLineText(Place place, std::string_view text)
+    : place_(place == Place::BottomCentre ? toolkit::Window::FramePlace::BottomCentre
+                                          : toolkit::Window::FramePlace::TopRightEnd),
+      box_(TopWindow()) {
   if (!text.empty()) show(text);
 }
 
 FrameLineText::~FrameLineText() {
-  TheConsole().screen().restore(saved_);
+  if (box_) box_->setFrameText(place_, "", 0);
 }
 
 void FrameLineText::show(std::string_view text) {
-  screen::Screen& screen = TheConsole().screen();
-  screen.restore(saved_);
-  if (!screen.inside(line_.x1, line_.y1)) return;
-  const uint8_t attr = screen.at(line_.x1, line_.y1).attr;
-  if (place_ == Place::BottomCentre) return WriteOnBottomFrame(text, attr);
-  const int x = std::max(line_.x1, line_.x2 - screen::TextColumns(text));
-  screen.write(x, line_.y1, text, attr, line_.x2);
+  if (box_) box_->setFrameText(place_, std::string(text), box_->look().frameAttr);
 }
 
 screen::Rect TopBoxInterior() {
@@ -215,20 +261,21 @@ void FileMessageBox(std::string_view message, std::string_view title, std::strin
                kMessageBoxTop);
 }
 
-void MessageBoxAt(std::string_view text, std::string_view title, int top, const BoxKey* extra) {
+void MessageBoxAt(std::string_view text, std::string_view title, BoxRows rows,
+                  const BoxKey* extra) {
   const std::string keys = KeysLine("Press Enter.", extra);
   const screen::Rect interior =
-      OpenMessageBox(text, title, top, kMessageBoxRows, screen::TextColumns(keys));
+      OpenMessageBox(text, title, rows, kMessageBoxRows, screen::TextColumns(keys));
   WriteCentred(interior, 4, keys, kPressEnterText);
   AwaitKeyInMessageBox([](terminal::Key key) { return key == terminal::kbEnter; }, nullptr, extra);
 }
 
-bool MessageBoxGoOnOrStop(std::string_view text, std::string_view title, int top,
+bool MessageBoxGoOnOrStop(std::string_view text, std::string_view title, BoxRows rows,
                           std::string_view keys, const std::function<void()>& help,
                           const BoxKey* extra) {
   const std::string line = KeysLine(keys, extra);
   const screen::Rect interior =
-      OpenMessageBox(text, title, top, kMessageBoxRows, screen::TextColumns(line));
+      OpenMessageBox(text, title, rows, kMessageBoxRows, screen::TextColumns(line));
   WriteCentred(interior, 4, line, kPressEnterText);
   const terminal::Key key = AwaitKeyInMessageBox(
       [](terminal::Key k) { return k == terminal::kbEnter || k == terminal::kbEsc; }, help, extra);

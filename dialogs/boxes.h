@@ -5,28 +5,39 @@
 
 #include "screen/colour_set.h"
 #include "screen/geometry.h"
+#include "screen/placement.h"
 #include "screen/screen.h"
 #include "terminal/keys.h"
+#include "toolkit/window.h"
 
 namespace dialogs {
 
 enum class BoxStyle { Plain = 0, Framed = 1 };
 
-// Opens a box over the interior x1..x2, y1..y2: it saves what it covers and
-// the text window and cursor in force, draws (framed style) the frame, the
-// centred title and the drop shadow, clears the interior in the set's text
-// attribute and makes it the text window. Boxes nest; CloseBox closes the
-// most recent one and puts back exactly what it covered.
+// Opens a box over the interior x1..x2, y1..y2 as given for 80 x 25: it
+// saves what it covers and the text window and cursor in force, draws
+// (framed style) the frame, the centred title and the drop shadow, clears
+// the interior in the set's text attribute and makes it the text window.
+// The box follows the screen by `anchors` (see screen::PlaceOnScreen): a
+// centred one keeps its size and what it shows; one that grows is cleared
+// when its size changes, for what is shown over it to be drawn anew. Boxes
+// nest; CloseBox closes the most recent one and puts back exactly what it
+// covered.
 void OpenBox(int x1, int y1, int x2, int y2, const screen::ColourSet& colours,
-             std::string_view title, BoxStyle style);
+             std::string_view title, BoxStyle style, screen::Anchors anchors = screen::kCentred);
 // A plain box over the whole screen, for a program's full-screen output.
 void OpenWholeScreenBox();
 void CloseBox();
+// The most recently opened box, for what is placed inside it.
+const toolkit::Window& TopBox();
+// What the most recently opened box shows besides what lies over it, drawn
+// now and whenever the box is cleared because it changed its size.
+void SetTopBoxContents(std::function<void(const screen::Rect& interior)> paint);
 // Writes text on the bottom frame line of the most recently opened box,
 // centred over its interior as a title is on the top one.
 void WriteOnBottomFrame(std::string_view text, uint8_t attr);
-// Shows a text on a frame line of the most recently opened box, in the
-// frame's own colours, while it lives: on the bottom line centred over the
+// Shows a text on a frame line of the most recently opened box (if one is
+// open), in the frame's own colours, while it lives: on the bottom line centred over the
 // interior, as a title is on the top one, or at the right end of the top
 // line. Each show() replaces the text before; the frame line comes back
 // after.
@@ -40,16 +51,16 @@ class FrameLineText {
   void show(std::string_view text);
 
  private:
-  Place place_;
-  screen::Rect line_{};
-  screen::SavedCells saved_;
+  toolkit::Window::FramePlace place_;
+  toolkit::Window* box_;
 };
 // The interior of the most recently opened box.
 screen::Rect TopBoxInterior();
 int OpenBoxCount();
 
-// The columns of a box centred on the screen's width for a text of length L
-// and the extra width K: x1 = W div 2 - (L + K) div 2, x2 = W - x1.
+// The columns of a box centred on the screen's width (80, as every box is
+// given) for a text of length L and the extra width K:
+// x1 = W div 2 - (L + K) div 2, x2 = W - x1.
 struct Columns {
   int x1, x2;
 };
@@ -57,8 +68,18 @@ Columns CenteredColumns(int textLength, int extra);
 // The longest text that fits a centred box of extra width K with its frame.
 int LongestCenteredText(int extra);
 
+// The rows of a message box: its first row as given for 80 x 25, and how
+// it follows the screen's rows (a report below a run window goes with that
+// window's last row).
+struct BoxRows {
+  BoxRows(int top, screen::Anchors anchors = screen::kCentred) : top(top), anchors(anchors) {}
+  int top;
+  screen::Anchors anchors;
+};
+
 // A message in capitals in a centred grey box with "Press Enter.", a bell,
-// and a wait for Enter. A text too long for the screen is shortened.
+// and a wait for Enter. A text too long for the box's widest (on 80
+// columns) is shortened.
 void MessageBox(std::string_view message, std::string_view title);
 // A message about a file: the message in capitals and, when there is a
 // file, ": " and its name as spelt.
@@ -70,15 +91,16 @@ struct BoxKey {
   std::string_view name;
   std::function<void()> action;
 };
-// The same box with its interior from row `top` down (MessageBox's starts
-// on row 10), for one that must leave what is above it in sight, and with
-// the text as given: a text that names a file keeps the name's spelling.
-void MessageBoxAt(std::string_view text, std::string_view title, int top,
+// The same box with its interior from row `rows.top` down (MessageBox's
+// starts on row 10), for one that must leave what is above it in sight,
+// and with the text as given: a text that names a file keeps the name's
+// spelling.
+void MessageBoxAt(std::string_view text, std::string_view title, BoxRows rows,
                   const BoxKey* extra = nullptr);
 // The same box with `keys`, saying what Enter and Esc do, in place of
 // "Press Enter.": it waits for one of the two and returns true for Enter;
 // F1 there calls `help`.
-bool MessageBoxGoOnOrStop(std::string_view text, std::string_view title, int top,
+bool MessageBoxGoOnOrStop(std::string_view text, std::string_view title, BoxRows rows,
                           std::string_view keys, const std::function<void()>& help,
                           const BoxKey* extra = nullptr);
 // The first row of a message box's interior, and how many rows it has.

@@ -10,8 +10,8 @@
 namespace dialogs {
 namespace {
 
-// The dialog's interior on the screen, and its parts by row and column of
-// the interior.
+// The dialog's interior as given for 80 x 25 (it grows into a larger
+// screen), and its parts by row and column of the interior.
 constexpr screen::Rect kInterior{17, 5, 63, 19};
 // A typed name is never cut, since a cut one names another file; the
 // caller refuses a path its record cannot hold, as it does a chosen one.
@@ -45,18 +45,22 @@ toolkit::FileDialogLayout Layout() {
 
 bool ChooseFile(std::string_view extension, std::string_view directory, std::string_view title,
                 std::string& fileName) {
-  toolkit::FileDialog dialog(terminal::TheConsole(), kInterior, Layout(), CyanColours(),
-                             ButtonColours());
+  terminal::Console& console = terminal::TheConsole();
+  toolkit::WindowLook look;
+  look.frame = toolkit::kSingleSideDoubleTopFrame;
+  look.frameAttr = console.attr(CyanColours(), screen::Role::Frame);
+  look.titleAttr = console.attr(CyanColours(), screen::Role::Title);
+  look.shadowAttr = console.attr(CyanColours(), screen::Role::Shadow);
+  look.title = std::string(title);
+  toolkit::FileDialog dialog(console, kInterior, screen::kGrowing, std::move(look), Layout(),
+                             CyanColours(), ButtonColours());
   const std::string mask = std::string(directory) + "*" + std::string(extension);
   if (const int error = dialog.start(mask); error != 0) {
     MessageBox("Error opening File Dialog Box" + std::to_string(error), " ERROR ");
     return false;
   }
-  OpenBox(kInterior.x1, kInterior.y1, kInterior.x2, kInterior.y2, CyanColours(), title,
-          BoxStyle::Framed);
-  WriteOnBottomFrame(kListsHint, terminal::TheConsole().attr(CyanColours(), screen::Role::Title));
+  dialog.setFooter(std::string(kListsHint), console.attr(CyanColours(), screen::Role::Title));
   const bool chosen = dialog.run();
-  CloseBox();
   if (chosen) fileName = dialog.chosenPath();
   return chosen;
 }

@@ -201,18 +201,20 @@ bool ReportBelow(const screen::Rect& window, const WindowedRun& run, const RunSu
   const BoxKey showOutput = ShowOutputKey(title, output);
   const BoxKey* extra = run.ran ? &showOutput : nullptr;
   if (goOnOrStop)
-    return MessageBoxGoOnOrStop(run.report, kErrorTitle, ReportTop(window), goOnOrStop->goOnOrStop,
+    return MessageBoxGoOnOrStop(run.report, kErrorTitle, ReportRows(window), goOnOrStop->goOnOrStop,
                                 goOnOrStop->help, extra);
-  MessageBoxAt(run.report, kErrorTitle, ReportTop(window), extra);
+  MessageBoxAt(run.report, kErrorTitle, ReportRows(window), extra);
   return true;
 }
 
 }  // namespace
 
-int ReportTop(const screen::Rect& window) {
+BoxRows ReportRows(const screen::Rect& window) {
+  constexpr screen::Anchors kBelowTheWindow{screen::Edge::Centre, screen::Edge::End,
+                                            screen::Edge::Centre, screen::Edge::End};
   const int top = window.y2 + 3;
-  const bool fits = top + kMessageBoxRows <= terminal::TheConsole().height();
-  return fits ? top : kMessageBoxTop;
+  if (top + kMessageBoxRows > screen::kDesignHeight) return kMessageBoxTop;
+  return {top, kBelowTheWindow};
 }
 
 bool RunDosCommand(std::string_view command, const RunSubject& subject) {

@@ -3,6 +3,7 @@
 #include <functional>
 #include <string_view>
 
+#include "dialogs/boxes.h"
 #include "dialogs/run_report.h"
 #include "screen/geometry.h"
 
@@ -58,8 +59,9 @@ BatchStep RunBatchStepInWindow(std::string_view command, const screen::Rect& win
                                const RunSubject& subject, const BatchKeys& keys,
                                std::string* failedOutput = nullptr);
 
-// The first row of a message box about a run in `window`: below it, where
-// the tool's last lines stay in sight, when the box fits there.
-int ReportTop(const screen::Rect& window);
+// The rows of a message box about a run in `window` (as given for
+// 80 x 25): below it, where the tool's last lines stay in sight, and moving
+// with its last row, when the box fits there; else a message box's own.
+BoxRows ReportRows(const screen::Rect& window);
 
 }  // namespace dialogs

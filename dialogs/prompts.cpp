@@ -29,7 +29,7 @@ toolkit::FieldSpec OpenPromptBox(std::string_view prompt, int extra) {
   const Columns cols = CenteredColumns(screen::TextColumns(prompt), extra);
   OpenBox(cols.x1, kPromptTop, cols.x2, kPromptBottom, GreyColours(), "", BoxStyle::Framed);
   toolkit::FieldSpec spec;
-  spec.placeInside(TopBoxInterior(), 2, 2);
+  spec.placeInside(TopBox(), 2, 2);
   spec.prompt = std::string(prompt);
   spec.colours = FieldColoursOf(GreyColours());
   return spec;
@@ -69,8 +69,7 @@ toolkit::FieldColours FieldColoursOf(const screen::ColourSet& colours) {
 std::string AskExtension(std::string_view defaultExtension) {
   OpenBox(20, 6, 60, 8, PlainColours(), "Enter when done.", BoxStyle::Framed);
   toolkit::FieldSpec spec;
-  spec.x = 22;
-  spec.y = 7;
+  spec.placeInside(TopBox(), 2, 3);
   spec.prompt = "Extension required: ";
   spec.width = 3;
   spec.maxLength = 3;

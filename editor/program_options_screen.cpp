@@ -107,7 +107,7 @@ void EditProgramOptions() {
     if (command == kSaveCommand) config::SaveDefaults();
     if (command == terminal::Command::Quit) break;
   }
-  screen.close(console.screen());
+  screen.close();
   dialogs::ClearTopLine();
   dialogs::ClearBottomLine();
 }

@@ -235,7 +235,7 @@ void ToolConfigScreen::run() {
       break;
     }
   }
-  screen_.close(console.screen());
+  screen_.close();
 }
 
 }  // namespace

@@ -28,8 +28,11 @@ constexpr int kTimeLimitMs = 5000;
 constexpr size_t kBrowserBuffer = 64 * 1024;
 
 // Below the screen's top line, which stays in sight, and with its frame
-// above the bottom line (on row 24 of 25).
-constexpr int kBoxTop = 3, kRowsBelowBox = 2;
+// above the bottom line (on row 24 of 25); on a screen of more rows it
+// grows into them.
+constexpr int kBoxTop = 3, kBoxBottom = 23;
+constexpr screen::Anchors kGrowsDown{screen::Edge::Centre, screen::Edge::Start,
+                                     screen::Edge::Centre, screen::Edge::End};
 constexpr std::string_view kKeysLine =
     "Arrows, PgUp, PgDn, Home, End: move     Enter, Space, Esc: back";
 constexpr std::string_view kNotice = " Notice ";
@@ -82,16 +85,21 @@ void FoldLines(const os::NewFileBeside& file, size_t columns) {
 // The text in the help box, the keys that move through it on its last row.
 void Browse(const HostTool& tool, const os::NewFileBeside& file) {
   terminal::Console& console = terminal::TheConsole();
-  const screen::Rect box =
-      OpenHelpBox(CommandText(tool), kBoxTop, console.height() - kRowsBelowBox);
-  FoldLines(file, size_t(box.width() - 1));
-  WriteCentred(box, box.height(), kKeysLine);
+  const screen::Rect interior = OpenHelpBox(CommandText(tool), kBoxTop, kBoxBottom, kGrowsDown);
+  FoldLines(file, size_t(interior.width() - 1));
+  dialogs::SetTopBoxContents(
+      [](const screen::Rect& in) { WriteCentred(in, in.height(), kKeysLine); });
   toolkit::BrowserHooks hooks;
   hooks.error = &dialogs::ReportFileError;
   const toolkit::BrowserColours colours{kHelpTextAttr, 0x07, 0x07, 0x07};
-  auto browser = toolkit::TextBrowser::Create(console, {box.x1 + 1, box.y1, box.x2, box.y2 - 2},
-                                              toolkit::WindowLook{}, colours, kBrowserBuffer,
-                                              std::move(hooks));
+  // The text above the keys line, one blank row between them.
+  const toolkit::Window& box = dialogs::TopBox();
+  const toolkit::Placement text([&box](const screen::Screen&) {
+    const screen::Rect& in = box.interior();
+    return screen::Rect{in.x1 + 1, in.y1, in.x2, in.y2 - 2};
+  });
+  auto browser = toolkit::TextBrowser::Create(console, text, toolkit::WindowLook{}, colours,
+                                              kBrowserBuffer, std::move(hooks));
   if (browser && browser->open(file.path()) == 0) {
     // Closed as every help screen is, but by keys that do not move.
     browser->keys().bind(terminal::kbEnter, toolkit::BrowserCommand::Quit);

@@ -17,11 +17,11 @@ constexpr int kLeftColumn = 3, kRightColumn = 78;
 
 }  // namespace
 
-screen::Rect OpenHelpBox(std::string_view title, int top, int bottom) {
+screen::Rect OpenHelpBox(std::string_view title, int top, int bottom, screen::Anchors anchors) {
   std::string boxTitle(kTitlePrefix);
   boxTitle += title;
   dialogs::OpenBox(kLeftColumn, top, kRightColumn, bottom, dialogs::GreyColours(), boxTitle,
-                   dialogs::BoxStyle::Framed);
+                   dialogs::BoxStyle::Framed, anchors);
   return dialogs::TopBoxInterior();
 }
 

@@ -23,6 +23,11 @@ constexpr uint16_t kTreeHelpTopic = 5005;
 constexpr std::string_view kTopLine = "\x01 Change Directory: Enter to Select\x01";
 constexpr std::string_view kBottomLine = "\x01 Ctrl-C: Change Drive \x01";
 constexpr int kBottomLineColumns = 22;  // its text without the ^A marks
+// The tree on the right half of the screen, growing into the extra rows and
+// columns.
+constexpr screen::Rect kTreeInterior{50, 3, 75, 22};
+constexpr screen::Anchors kTreeGrows{screen::Edge::Centre, screen::Edge::Start, screen::Edge::End,
+                                     screen::Edge::End};
 
 // The bottom line with the highlighted directory's full path after its
 // text, the end of the path kept when it does not fit, so that every name
@@ -52,7 +57,8 @@ bool DirectoryTree(char drive, std::string& path) {
   dialogs::WriteTopLine(kTopLine);
   dialogs::WriteBottomLine(kBottomLine);
   toolkit::DirTreeView tree(
-      {50, 3, 75, 22}, {dialogs::BlueColours(), toolkit::kSingleSideDoubleTopFrame, false, ""});
+      {kTreeInterior, kTreeGrows},
+      {dialogs::BlueColours(), toolkit::kSingleSideDoubleTopFrame, false, ""});
   tree.setFocusHook([&tree] { ShowHighlighted(tree.focusedPath()); });
   tree.keyMap().bind(terminal::kbCtrlC, kChangeDrive);
   tree.keyMap().setHelpHook(help::HelpRequestHandler);

@@ -26,8 +26,11 @@ constexpr uint16_t kHelpTopic = 2002;
 constexpr int kDestinationWidth = 40;
 
 constexpr screen::Rect kListInterior{10, 4, 70, 15};
-// Out of the way of the directory tree at columns 50 to 75.
+// Out of the way of the directory tree at columns 50 to 75, sharing the
+// extra columns with it.
 constexpr screen::Rect kListBesideTree{2, 3, 45, 20};
+constexpr screen::Anchors kBesideTreeGrows{screen::Edge::Start, screen::Edge::Start,
+                                           screen::Edge::Centre, screen::Edge::End};
 
 bool IsDirectory(const std::string& path) {
   struct stat st {};
@@ -45,7 +48,7 @@ constexpr Transfer kMoveFiles{"Move to Dir: ", "Moving: ", "Selection Error", tr
 class UtilitiesScreen {
  public:
   explicit UtilitiesScreen(std::string_view mask)
-      : screen_(mask, {.interior = kListInterior,
+      : screen_(mask, {.placement = {kListInterior, screen::kGrowing},
                        .look = {dialogs::GreyColours(), toolkit::kDoubleFrame, false, ""},
                        .topLine = kTopLine,
                        .bottomLine = kBottomLine,
@@ -57,8 +60,12 @@ class UtilitiesScreen {
     screen_.bind(terminal::kbAltC, [this] { transfer(kCopyFiles); });
     screen_.bind(terminal::kbAltM, [this] { transfer(kMoveFiles); });
     screen_.bind(terminal::kbAltD, [this] { deleteMarked(); });
-    screen_.setAroundTree({[this] { screen_.list().moveTo(kListBesideTree); },
-                           [this] { screen_.list().moveTo(kListInterior); }});
+    screen_.setAroundTree({[this] {
+                             screen_.list().moveTo({kListBesideTree, kBesideTreeGrows});
+                           },
+                           [this] {
+                             screen_.list().moveTo({kListInterior, screen::kGrowing});
+                           }});
   }
 
   void run() {

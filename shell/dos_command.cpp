@@ -21,8 +21,7 @@ std::string AskCommand() {
   dialogs::OpenBox(2, 6, 78, 8, dialogs::PlainColours(), "Type Command and Press Enter",
                    dialogs::BoxStyle::Framed);
   toolkit::FieldSpec spec;
-  spec.x = 2;
-  spec.y = 7;
+  spec.placeInside(dialogs::TopBox(), 2, 1);  // row 7, column 2 of the screen
   spec.prompt = " Dos Cmd: ";
   spec.width = kCommandLength;
   spec.maxLength = kCommandLength;

@@ -46,7 +46,8 @@ constexpr uint8_t kFoundAttr = 0x70;
 
 // The room for a file name at the viewer's prompt.
 constexpr int kFileNameLength = 40;
-// The file list of a new file: interior columns 20 to 60, rows 5 to 15.
+// The text's window, and the file list of a new file.
+constexpr screen::Rect kTextInterior{2, 3, 79, 23};
 constexpr screen::Rect kFileListInterior{20, 5, 60, 15};
 constexpr std::string_view kFileListHelpLine =
     " Enter: View the File   Type a Name's Start: Go to It   Esc: Back";
@@ -118,11 +119,8 @@ std::unique_ptr<FileViewer> FileViewer::Create(std::string helpLine, bool status
   hooks.helpIndex = kViewerHelpTopic;
   const size_t buffer = ViewerBuffer();
   // The text fills the screen between the status line and the bottom line.
-  hooks.place = [](const screen::Screen& screen) {
-    return screen::Rect{2, 3, screen.width() - 1, screen.height() - 2};
-  };
-  const screen::Rect interior = hooks.place(console.screen());
-  viewer->browser_ = toolkit::TextBrowser::Create(console, interior, look, colours, buffer, hooks);
+  viewer->browser_ = toolkit::TextBrowser::Create(console, {kTextInterior, screen::kGrowing}, look,
+                                                  colours, buffer, hooks);
   if (!viewer->browser_) return nullptr;
   return viewer;
 }
@@ -243,7 +241,7 @@ bool ViewerFileName(const FileViewer& viewer, std::string_view mask, std::string
 
   dialogs::ClearBottomLine();
   dialogs::WriteBottomLine(kFileListHelpLine);
-  toolkit::DirList list(kFileListInterior,
+  toolkit::DirList list({kFileListInterior, screen::kGrowing},
                         {dialogs::GreyColours(), toolkit::kDoubleFrame, false, ""});
   list.setErrorHook(dialogs::ReportMenuError);
   if (!list.read(os::CurrentDirectory(), mask.empty() ? "*.*" : std::string(mask), os::kAnyFile)) {

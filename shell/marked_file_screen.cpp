@@ -9,7 +9,7 @@
 namespace shell {
 
 MarkedFileScreen::MarkedFileScreen(std::string_view mask, Setup setup)
-    : mask_(mask), setup_(std::move(setup)), list_(setup_.interior, setup_.look, setup_.source) {
+    : mask_(mask), setup_(std::move(setup)), list_(setup_.placement, setup_.look, setup_.source) {
   bind(terminal::kbF3, [this] { list_.markAll(); });
   bind(terminal::kbF4, [this] { list_.unmarkAll(); });
   if (setup_.source.drives) bind(terminal::kbCtrlD, [this] { changeDirectory(); });
@@ -27,8 +27,8 @@ void MarkedFileScreen::bind(terminal::Key key, std::function<void()> action) {
   list_.keyMap().bind(key, addAction(std::move(action)));
 }
 
-void MarkedFileScreen::bindArea(const screen::Rect& area, std::function<void()> action) {
-  list_.bindArea(area, addAction(std::move(action)));
+void MarkedFileScreen::bindArea(std::function<screen::Rect()> area, std::function<void()> action) {
+  list_.bindArea(std::move(area), addAction(std::move(action)));
 }
 
 std::vector<std::string> MarkedFileScreen::markedPaths() const {

@@ -21,7 +21,7 @@ namespace shell {
 class MarkedFileScreen {
  public:
   struct Setup {
-    screen::Rect interior;
+    toolkit::Placement placement;
     toolkit::ComponentLook look;
     std::string_view topLine, bottomLine;
     uint16_t helpTopic = terminal::kNoHelpIndex;
@@ -47,7 +47,7 @@ class MarkedFileScreen {
   // A part of the screen beside the list: a click or wheel step there runs
   // the action, which hands the pointer to that part (the event is read
   // again by the part; see toolkit::RowList::bindArea).
-  void bindArea(const screen::Rect& area, std::function<void()> action);
+  void bindArea(std::function<screen::Rect()> area, std::function<void()> action);
   void setAroundTree(AroundTree around) { aroundTree_ = std::move(around); }
   // A new text for the top line, which the caller keeps alive; writeLines()
   // shows it.

@@ -86,7 +86,7 @@ class MemberScreen {
         topLine_(TopLine(names.size())),
         folders_(archive, listing),
         screen_("*",
-                {.interior = kMembersInterior,
+                {.placement = {kMembersInterior, screen::kGrowing},
                  .look = {dialogs::BlueColours(), toolkit::kSingleSideDoubleTopFrame, false, ""},
                  .topLine = topLine_,
                  .bottomLine = kBottomLine,

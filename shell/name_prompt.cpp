@@ -10,7 +10,8 @@ namespace shell {
 namespace {
 
 constexpr int kBoxLeft = 20, kBoxTop = 6, kBoxRight = 60, kBoxBottom = 8;
-constexpr int kPromptColumn = 22, kPromptRow = 7;
+// Row 7, column 22 of the screen, inside the box.
+constexpr int kPromptColumn = 3, kPromptRow = 2;
 
 // Opens the box before the editor is made, so the box is what it draws on.
 toolkit::FieldSpec OpenNameBox(std::string_view title, std::string_view prompt,
@@ -18,8 +19,7 @@ toolkit::FieldSpec OpenNameBox(std::string_view title, std::string_view prompt,
   dialogs::OpenBox(kBoxLeft, kBoxTop, kBoxRight, kBoxBottom, dialogs::PlainColours(), title,
                    dialogs::BoxStyle::Framed);
   toolkit::FieldSpec spec;
-  spec.x = kPromptColumn;
-  spec.y = kPromptRow;
+  spec.placeInside(dialogs::TopBox(), kPromptRow, kPromptColumn);
   spec.prompt = std::string(prompt);
   spec.width = field.width;
   spec.maxLength = field.length;

@@ -47,7 +47,7 @@ BatchResult RunBatch(size_t count, const std::function<BatchRun(size_t)>& run,
     // F3 there shows the output of every run that failed, under its file.
     const std::string title = "Output of the Failed Runs", text = failedOutput.text();
     const dialogs::BoxKey showOutput = dialogs::ShowOutputKey(title, text);
-    dialogs::MessageBoxAt(summary, " ERROR ", dialogs::ReportTop(window),
+    dialogs::MessageBoxAt(summary, " ERROR ", dialogs::ReportRows(window),
                           failedOutput.empty() ? nullptr : &showOutput);
   }
   return result;

@@ -17,8 +17,9 @@ enum class RunKind {
 // The one run routine: the kind's work within the run frame.
 void RunTool(RunKind kind);
 
-// The frame every run has: the bottom line is cleared and the whole screen
-// saved, `work` runs, then the screen is put back and the top line cleared.
+// The frame every run has: the bottom line is cleared and the screen saved
+// (its boxes put back what they covered, the help lines are kept), `work`
+// runs, then the screen is as before and the top line is cleared.
 void WithRunFrame(const std::function<void()>& work);
 
 }  // namespace shell

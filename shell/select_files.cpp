@@ -31,8 +31,14 @@ constexpr std::string_view kSelectionsBottomLine = "\x01 Esc: \x01Return to Dire
 constexpr uint16_t kListHelpTopic = 3003;
 constexpr uint16_t kSelectionsHelpTopic = 4004;
 
+// The two lists side by side share the extra columns, and grow into the
+// extra rows.
 constexpr screen::Rect kFilesInterior{2, 4, 38, 22};
+constexpr screen::Anchors kFilesGrow{screen::Edge::Start, screen::Edge::Start, screen::Edge::Centre,
+                                     screen::Edge::End};
 constexpr screen::Rect kSelectionsInterior{41, 4, 79, 22};
+constexpr screen::Anchors kSelectionsGrow{screen::Edge::Centre, screen::Edge::Start,
+                                          screen::Edge::End, screen::Edge::End};
 // A click or wheel step on the directory list, which ends the scrolling of
 // the selections.
 constexpr terminal::Command kToFiles = terminal::UserCommand(0);
@@ -41,14 +47,14 @@ class SelectionScreen {
  public:
   explicit SelectionScreen(std::string_view mask)
       : files_(mask,
-               {.interior = kFilesInterior,
+               {.placement = {kFilesInterior, kFilesGrow},
                 .look = {dialogs::BlueColours(), toolkit::kSingleSideDoubleTopFrame, false, ""},
                 .topLine = kTopLine,
                 .bottomLine = kBottomLine,
                 .helpTopic = kListHelpTopic,
                 .attributeFilter = os::kAnyFile,
                 .attributeFilterAfterChange = os::kAnyFile}),
-        selections_(kSelectionsInterior,
+        selections_({kSelectionsInterior, kSelectionsGrow},
                     {dialogs::GreyColours(), toolkit::kSingleSideDoubleTopFrame, false,
                      " File Selections Made "}) {
     selections_.setHelp(terminal::ComponentKind::PickList, kSelectionsHelpTopic);
@@ -70,8 +76,8 @@ class SelectionScreen {
     files_.bind(terminal::kbF9, [this] { archive(); });
     files_.bind(terminal::kbTab, [this] { scrollSelections(); });
     // The mouse goes from one list to the other.
-    files_.bindArea(kSelectionsInterior, [this] { scrollSelections(); });
-    selections_.bindArea(kFilesInterior, kToFiles);
+    files_.bindArea([this] { return selections_.interior(); }, [this] { scrollSelections(); });
+    selections_.bindArea([this] { return files_.list().interior(); }, kToFiles);
     // The directory tree opens where the selections stand.
     files_.setAroundTree({[this] { selections_.erase(); }, [this] { selections_.draw(); }});
   }

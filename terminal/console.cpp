@@ -23,14 +23,64 @@ Console::~Console() {
   backend_.setSizeChangeHandler(nullptr);
 }
 
-// The screen follows the terminal's size; a text window that was the whole
-// screen stays the whole screen.
 void Console::takeBackendSize() {
-  const bool wholeScreen = window_ == screen_.bounds();
-  screen_.resize(backend_.width(), backend_.height());
-  if (wholeScreen) window_ = screen_.bounds();
-  ++sizeChanges_;
+  relayout();
   present();
+}
+
+namespace {
+
+// The topmost layer whose area passes the test, nullptr when none does.
+template <class Test>
+Layer* TopmostWhere(const std::vector<Layer*>& layers, Test test) {
+  for (auto it = layers.rbegin(); it != layers.rend(); ++it)
+    if (test((*it)->area())) return *it;
+  return nullptr;
+}
+
+screen::Rect ClampedInto(const screen::Rect& r, const screen::Rect& bounds) {
+  return {std::clamp(r.x1, bounds.x1, bounds.x2), std::clamp(r.y1, bounds.y1, bounds.y2),
+          std::clamp(r.x2, bounds.x1, bounds.x2), std::clamp(r.y2, bounds.y1, bounds.y2)};
+}
+
+}  // namespace
+
+// The layers come off from the top down, the screen takes the new size
+// with what lies under them all (the backdrop and the help lines), and the
+// layers go back from the bottom up. The text window goes with the layer
+// whose area it is (the whole screen stays the whole screen); the cursor
+// keeps its place in the topmost layer it lies in.
+void Console::relayout() {
+  const screen::Rect bounds = screen_.bounds();
+  const bool wholeScreen = window_ == bounds;
+  Layer* windowLayer = TopmostWhere(layers_, [&](const screen::Rect& a) { return a == window_; });
+  const screen::Cursor cursor = screen_.cursor();
+  Layer* cursorLayer =
+      TopmostWhere(layers_, [&](const screen::Rect& a) { return a.contains(cursor.x, cursor.y); });
+  const screen::Rect cursorArea = cursorLayer ? cursorLayer->area() : screen::Rect{};
+
+  for (auto it = layers_.rbegin(); it != layers_.rend(); ++it) (*it)->lift(screen_);
+  screen_.resize(backend_.width(), backend_.height());
+  for (Layer* layer : layers_) layer->land(screen_);
+
+  const screen::Rect newBounds = screen_.bounds();
+  if (windowLayer) {
+    window_ = windowLayer->area();
+  } else if (wholeScreen) {
+    window_ = newBounds;
+  } else {
+    window_ = ClampedInto(window_, newBounds);
+  }
+  // Outside every layer the cursor stays as the screen's resize moved it.
+  if (!cursorLayer) return;
+  const screen::Rect area = ClampedInto(cursorLayer->area(), newBounds);
+  screen_.setCursor(std::clamp(area.x1 + cursor.x - cursorArea.x1, area.x1, area.x2),
+                    std::clamp(area.y1 + cursor.y - cursorArea.y1, area.y1, area.y2));
+}
+
+void Console::removeLayer(Layer& layer) {
+  const auto it = std::find(layers_.begin(), layers_.end(), &layer);
+  if (it != layers_.end()) layers_.erase(it);
 }
 
 void Console::present() {
@@ -40,19 +90,9 @@ void Console::present() {
 }
 
 Key Console::readKey(Typing typing) {
-  return waitForKey(false, typing);
-}
-
-Key Console::readKeyUnlessResized() {
-  return waitForKey(true, Typing::Commands);
-}
-
-Key Console::waitForKey(bool untilResized, Typing typing) {
   present();
-  const uint64_t sizeChanges = sizeChanges_;
   Key key = takePutBack();
-  while (key == kbNone && !(untilResized && sizeChanges_ != sizeChanges))
-    key = backend_.waitKey(-1);
+  while (key == kbNone) key = backend_.waitKey(-1);
   return stamped(typing == Typing::Commands ? forCommands(key) : key);
 }
 

@@ -3,10 +3,12 @@
 #include <chrono>
 #include <optional>
 #include <string_view>
+#include <vector>
 
 #include "screen/colour_set.h"
 #include "screen/screen.h"
 #include "terminal/backend.h"
+#include "terminal/layer.h"
 
 namespace terminal {
 
@@ -38,9 +40,6 @@ class Console {
   enum class Typing { Commands, Text };
   // Shows the screen, then waits for a key.
   Key readKey(Typing typing = Typing::Commands);
-  // The same, but kbNone once the screen's size changed meanwhile, for a
-  // view that lays itself out anew at every size.
-  Key readKeyUnlessResized();
   // For "press any key": a key or a click, but not the wheel nor the
   // second click of a double click, whose first one was taken before.
   Key readAnyKey();
@@ -76,13 +75,21 @@ class Console {
   // other characters wrap at the window's right edge and scroll it.
   void writeText(std::string_view utf8);
 
+  // The layers on the screen, in the order they came (see Layer). A layer
+  // joins once it is drawn and leaves before it goes; a resize lays them
+  // all out again, and the text window and the cursor with the layer they
+  // lie in.
+  void addLayer(Layer& layer) { layers_.push_back(&layer); }
+  void removeLayer(Layer& layer);
+
  private:
   using Clock = std::chrono::steady_clock;
 
   void present();
-  Key waitForKey(bool untilResized, Typing typing);
   Key forCommands(Key key) const;
   void takeBackendSize();
+  // Lays the screen out anew at the backend's size.
+  void relayout();
   void newLine();
   Key stamped(Key key);
   Key takePutBack();
@@ -96,7 +103,7 @@ class Console {
   bool frameHeld_ = false;
   KeyStamp lastKey_;
   std::optional<Key> putBack_;
-  uint64_t sizeChanges_ = 0;
+  std::vector<Layer*> layers_;
 };
 
 // The console of the running program; one exists while a ConsoleScope lives.

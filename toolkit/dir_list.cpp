@@ -67,8 +67,8 @@ FolderSource FileSystemFolders() {
       .drives = true};
 }
 
-DirList::DirList(const screen::Rect& interior, ComponentLook look, FolderSource source)
-    : list_(interior, std::move(look)), source_(std::move(source)) {
+DirList::DirList(Placement placement, ComponentLook look, FolderSource source)
+    : list_(std::move(placement), std::move(look)), source_(std::move(source)) {
   list_.keyMap().bind(terminal::kbSpace, kToggleMarkCommand);
   list_.keyMap().bind(terminal::kbIns, kToggleMarkCommand);
   list_.setAlternateClick(kToggleMarkCommand);
@@ -161,8 +161,8 @@ std::vector<size_t> DirList::markedEntries() const {
   return marked;
 }
 
-void DirList::moveTo(const screen::Rect& interior) {
-  list_.moveTo(interior);
+void DirList::moveTo(Placement placement) {
+  list_.moveTo(std::move(placement));
   updateTitle();
 }
 

@@ -52,14 +52,13 @@ class DirList {
     bool marked = false;
   };
 
-  DirList(const screen::Rect& interior, ComponentLook look,
-          FolderSource source = FileSystemFolders());
+  DirList(Placement placement, ComponentLook look, FolderSource source = FileSystemFolders());
 
   // Space marks; the owner binds its own keys here.
   terminal::KeyMap& keyMap() { return list_.keyMap(); }
   // See RowList::bindArea.
-  void bindArea(const screen::Rect& area, terminal::Command command) {
-    list_.bindArea(area, command);
+  void bindArea(std::function<screen::Rect()> area, terminal::Command command) {
+    list_.bindArea(std::move(area), command);
   }
   void setHelpIndex(uint16_t index) {
     list_.setHelp(terminal::ComponentKind::DirectoryList, index);
@@ -98,7 +97,7 @@ class DirList {
   std::vector<size_t> markedEntries() const;
 
   const screen::Rect& interior() const { return list_.interior(); }
-  void moveTo(const screen::Rect& interior);
+  void moveTo(Placement placement);
 
   bool isOnScreen() const { return list_.isOnScreen(); }
   void draw() { list_.draw(); }

@@ -48,8 +48,8 @@ bool WaitUnlessKeyed(const std::function<bool(int)>& ready, int ms) {
 
 }  // namespace
 
-DirTreeView::DirTreeView(const screen::Rect& interior, ComponentLook look)
-    : list_(interior, std::move(look)) {
+DirTreeView::DirTreeView(Placement placement, ComponentLook look)
+    : list_(std::move(placement), std::move(look)) {
   list_.setHelp(terminal::ComponentKind::DirectoryList, terminal::kNoHelpIndex);
   list_.setPainter(
       [this](size_t i, int x1, int x2, int y, bool focused) { paintRow(i, x1, x2, y, focused); });

@@ -29,7 +29,7 @@ namespace toolkit {
 // (also on an empty tree), Esc as Cancel, the owner's keys as Command.
 class DirTreeView {
  public:
-  DirTreeView(const screen::Rect& interior, ComponentLook look);
+  DirTreeView(Placement placement, ComponentLook look);
 
   terminal::KeyMap& keyMap() { return list_.keyMap(); }
   void setHelpIndex(uint16_t index) {

@@ -34,24 +34,20 @@ terminal::KeyMap EntryScreenKeys() {
 
 EntryScreen::EntryScreen(const screen::Rect& interior, WindowLook look, uint8_t textAttr,
                          const terminal::KeyMap& keys)
-    : window_(interior, std::move(look)), textAttr_(textAttr), keys_(keys) {}
+    : designed_(interior), window_(interior, std::move(look)), textAttr_(textAttr), keys_(keys) {}
 
 void EntryScreen::addText(int row, int column, std::string_view text, uint8_t attr) {
-  const screen::Rect& in = interior();
-  texts_.push_back({in.x1 + column - 1, in.y1 + row - 1, std::string(text), attr});
+  texts_.push_back({column, row, std::string(text), attr});
 }
 
 void EntryScreen::addFrame(int row1, int column1, int row2, int column2, const FrameChars& chars,
                            uint8_t attr) {
-  const screen::Rect& in = interior();
-  frames_.push_back({{in.x1 + column1 - 1, in.y1 + row1 - 1, in.x1 + column2 - 1, in.y1 + row2 - 1},
-                     chars,
-                     attr});
+  frames_.push_back({{column1, row1, column2, row2}, chars, attr});
 }
 
 size_t EntryScreen::addField(int row, int column, FieldSpec spec, TextBinding binding,
                              bool required) {
-  spec.placeInside(interior(), row, column);
+  spec.placeInside(window_, row, column);
   fields_.push_back({std::move(spec), std::move(binding), required, false});
   return fields_.size() - 1;
 }
@@ -82,9 +78,15 @@ LineEditor EntryScreen::editorFor(const Field& field) const {
 }
 
 void EntryScreen::draw(screen::Screen& screen) {
-  screen.fill(interior(), U' ', textAttr_);
-  for (const Text& t : texts_) screen.write(t.x, t.y, t.text, t.attr, interior().x2);
-  for (const Frame& f : frames_) DrawFrame(screen, f.rect, f.chars, f.attr);
+  const screen::Rect& in = interior();
+  screen.fill(in, U' ', textAttr_);
+  for (const Text& t : texts_)
+    screen.write(in.x1 + t.column - 1, in.y1 + t.row - 1, t.text, t.attr, in.x2);
+  for (const Frame& f : frames_)
+    DrawFrame(screen,
+              {in.x1 + f.rect.x1 - 1, in.y1 + f.rect.y1 - 1, in.x1 + f.rect.x2 - 1,
+               in.y1 + f.rect.y2 - 1},
+              f.chars, f.attr);
   for (size_t i = 0; i < fields_.size(); ++i) {
     if (active_ && i == current_) continue;
     LineEditor shown = editorFor(fields_[i]);
@@ -145,7 +147,7 @@ bool EntryScreen::commit(terminal::Command command) {
 terminal::Command EntryScreen::run(terminal::Console& console) {
   screen::Screen& screen = console.screen();
   const screen::Cursor savedCursor = screen.cursor();
-  if (!window_.isOpen()) window_.open(screen);
+  if (!window_.isOpen()) window_.open(console);
   beginField(console);
   for (;;) {
     terminal::Key key = console.readKey(terminal::Console::Typing::Text);
@@ -197,9 +199,9 @@ void EntryScreen::click(const terminal::MouseEvent& mouse, terminal::Console& co
   }
 }
 
-void EntryScreen::close(screen::Screen& screen) {
+void EntryScreen::close() {
   active_.reset();
-  window_.close(screen);
+  window_.close();
 }
 
 }  // namespace toolkit

@@ -47,6 +47,7 @@ class EntryScreen {
   static constexpr std::string_view kFieldRequired = "Field is required";
   static constexpr std::string_view kTextRefused = "Text too long for this field";
 
+  // The interior is given for 80 x 25; the screen is a box (see Placement).
   EntryScreen(const screen::Rect& interior, WindowLook look, uint8_t textAttr,
               const terminal::KeyMap& keys);
 
@@ -79,15 +80,17 @@ class EntryScreen {
   // where the user was. The screen needs at least one field.
   terminal::Command run(terminal::Console& console);
   // Removes the window; what it covered comes back.
-  void close(screen::Screen& screen);
+  void close();
 
   void draw(screen::Screen& screen);
   size_t currentField() const { return current_; }
-  const screen::Rect& interior() const { return window_.interior(); }
+  // Where the interior lies now (as given, before the first run).
+  const screen::Rect& interior() const { return window_.isOpen() ? window_.interior() : designed_; }
 
  private:
+  // Positions counted from 1 inside the interior.
   struct Text {
-    int x, y;
+    int column, row;
     std::string text;
     uint8_t attr;
   };
@@ -119,6 +122,7 @@ class EntryScreen {
   // the frame, for a field of a record.
   void showBytesLeft(screen::Screen& screen) const;
 
+  screen::Rect designed_;
   Window window_;
   uint8_t textAttr_;
   const terminal::KeyMap& keys_;

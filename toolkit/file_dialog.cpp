@@ -46,21 +46,30 @@ std::string StripTrailingSlash(std::string_view line) {
   return std::string(line.ends_with('/') ? line.substr(0, line.size() - 1) : line);
 }
 
+using screen::Edge;
+// How the parts follow the window: the lists share the extra columns and
+// take the extra rows; the directories' label stands over its list, the
+// buttons keep their distance from the right edge.
+constexpr screen::Anchors kFilesGrow{Edge::Start, Edge::Start, Edge::Centre, Edge::End};
+constexpr screen::Anchors kDirectoriesGrow{Edge::Centre, Edge::Start, Edge::End, Edge::End};
+constexpr screen::Anchors kOverDirectories{Edge::Centre, Edge::Start, Edge::Centre, Edge::Start};
+constexpr screen::Anchors kRightSide{Edge::End, Edge::Start, Edge::End, Edge::Start};
+
 }  // namespace
 
 FileDialog::FileDialog(terminal::Console& console, const screen::Rect& interior,
-                       FileDialogLayout layout, const screen::ColourSet& colours,
-                       const screen::ColourSet& buttonColours)
+                       screen::Anchors anchors, WindowLook look, FileDialogLayout layout,
+                       const screen::ColourSet& colours, const screen::ColourSet& buttonColours)
     : console_(console),
-      interior_(interior),
+      designed_(interior),
+      window_({interior, anchors}, std::move(look)),
       layout_(std::move(layout)),
       colours_(colours),
       buttonColours_(buttonColours),
       name_(
           [&] {
             FieldSpec spec;
-            spec.x = interior.x1 + layout_.nameColumn - 1;
-            spec.y = interior.y1 + layout_.nameRow - 1;
+            spec.placeInside(window_, layout_.nameRow, layout_.nameColumn);
             spec.width = layout_.nameWidth;
             spec.maxLength = layout_.nameMaxLength;
             spec.colours = {attr(screen::Role::Prompt), attr(screen::Role::Field),
@@ -70,8 +79,17 @@ FileDialog::FileDialog(terminal::Console& console, const screen::Rect& interior,
             return spec;
           }(),
           ""),
-      files_{RowList(onScreen(layout_.files), ListLook(colours)), {}},
-      directories_{RowList(onScreen(layout_.directories), ListLook(colours)), {}} {
+      files_{RowList(Placement([this](const screen::Screen&) {
+                       return onScreen(layout_.files, kFilesGrow);
+                     }),
+                     ListLook(colours)),
+             {}},
+      directories_{RowList(Placement([this](const screen::Screen&) {
+                             return onScreen(layout_.directories, kDirectoriesGrow);
+                           }),
+                           ListLook(colours)),
+                   {}} {
+  window_.setRepaint([this] { relaid(); });
   files_.rows.setPainter([this](size_t i, int x1, int x2, int y, bool current) {
     paintLine(files_, Part::Files, screen::Role::ListItem, i, x1, x2, y, current);
   });
@@ -293,21 +311,24 @@ bool FileDialog::handleKey(terminal::Key key) {
   return handlePartKey(key);
 }
 
-screen::Rect FileDialog::onScreen(const screen::Rect& r) const {
-  return {interior_.x1 + r.x1 - 1, interior_.y1 + r.y1 - 1, interior_.x1 + r.x2 - 1,
-          interior_.y1 + r.y2 - 1};
+screen::Rect FileDialog::onScreen(const screen::Rect& r, screen::Anchors anchors) const {
+  const screen::Rect given{designed_.x1 + r.x1 - 1, designed_.y1 + r.y1 - 1,
+                           designed_.x1 + r.x2 - 1, designed_.y1 + r.y2 - 1};
+  return screen::Follow(given, anchors, designed_, window_.interior());
 }
 
 screen::Rect FileDialog::labelArea(const HotLabel& label) const {
-  const int x = interior_.x1 + label.column - 1, y = interior_.y1 + label.row - 1;
   const bool hasHotKey = label.text.find('&') != std::string::npos;  // the '&' is not shown
   const int shown = int(os::Utf8Length(label.text)) - (hasHotKey ? 1 : 0);
-  return {x, y, x + shown - 1, y};
+  const screen::Anchors anchors =
+      &label == &layout_.directoriesLabel ? kOverDirectories : screen::kFromTopLeft;
+  return onScreen({label.column, label.row, label.column + shown - 1, label.row}, anchors);
 }
 
 screen::Rect FileDialog::buttonArea(const FileDialogLayout::Button& button) const {
-  const int x = interior_.x1 + button.label.column - 1, y = interior_.y1 + button.label.row - 1;
-  return {x, y, x + button.width - 1, y};
+  const HotLabel& label = button.label;
+  return onScreen({label.column, label.row, label.column + button.width - 1, label.row},
+                  kRightSide);
 }
 
 void FileDialog::drawLabel(const HotLabel& label, bool focused) {
@@ -352,21 +373,6 @@ void FileDialog::drawButton(const FileDialogLayout::Button& button, bool focused
 }
 
 void FileDialog::draw() {
-  screen::Screen& screen = console_.screen();
-  drawLabel(layout_.nameLabel, focus_ == Part::Name);
-  drawLabel(layout_.directoryLabel, false);
-  drawLabel(layout_.filesLabel, focus_ == Part::Files);
-  drawLabel(layout_.directoriesLabel, focus_ == Part::Directories);
-
-  const int dirX = interior_.x1 + layout_.directoryColumn - 1;
-  const int dirY = interior_.y1 + layout_.directoryRow - 1;
-  screen.fill({dirX, dirY, dirX + layout_.directoryWidth - 1, dirY}, U' ',
-              attr(screen::Role::Text));
-  screen.write(dirX, dirY,
-               screen::FitColumns(os::WithTrailingSeparator(directory_),
-                                  size_t(layout_.directoryWidth), screen::CutAt::Start),
-               attr(screen::Role::Text), dirX + layout_.directoryWidth - 1);
-
   for (ListPart* list : {&files_, &directories_}) {
     if (list->rows.isOnScreen()) {
       list->rows.redraw();
@@ -374,6 +380,31 @@ void FileDialog::draw() {
       list->rows.draw();
     }
   }
+  drawParts();
+}
+
+void FileDialog::relaid() {
+  console_.screen().fill(window_.interior(), U' ', attr(screen::Role::Text));
+  name_.setWidth(layout_.nameWidth + extraColumns());
+  drawParts();
+}
+
+void FileDialog::drawParts() {
+  screen::Screen& screen = console_.screen();
+  drawLabel(layout_.nameLabel, focus_ == Part::Name);
+  drawLabel(layout_.directoryLabel, false);
+  drawLabel(layout_.filesLabel, focus_ == Part::Files);
+  drawLabel(layout_.directoriesLabel, focus_ == Part::Directories);
+
+  const int width = layout_.directoryWidth + extraColumns();
+  const screen::Rect dir = onScreen({layout_.directoryColumn, layout_.directoryRow,
+                                     layout_.directoryColumn + width - 1, layout_.directoryRow},
+                                    screen::kFromTopLeft);
+  screen.fill(dir, U' ', attr(screen::Role::Text));
+  screen.write(dir.x1, dir.y1,
+               screen::FitColumns(os::WithTrailingSeparator(directory_), size_t(width),
+                                  screen::CutAt::Start),
+               attr(screen::Role::Text), dir.x2);
 
   drawButton(layout_.ok, focus_ == Part::Ok, true);
   drawButton(layout_.cancel, focus_ == Part::Cancel, false);
@@ -388,6 +419,8 @@ bool FileDialog::run() {
   screen::Screen& screen = console_.screen();
   const screen::Cursor saved = screen.cursor();
   chosen_.clear();
+  window_.open(console_);
+  relaid();
   focus(Part::Name);
   for (;;) {
     draw();
@@ -397,6 +430,7 @@ bool FileDialog::run() {
   }
   files_.rows.erase();
   directories_.rows.erase();
+  window_.close();
   screen.setCursor(saved.x, saved.y);
   screen.showCursor(saved.visible);
   return !chosen_.empty();

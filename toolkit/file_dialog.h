@@ -41,8 +41,11 @@ struct FileDialogLayout {
   Button ok, cancel, help;
 };
 
-// A dialog for choosing a file, drawn inside an interior the caller has
-// opened (framed, titled). Its parts: the name field, the directory line,
+// A dialog for choosing a file, in a window of its own. On a screen larger
+// than 80 x 25 it grows as its placement says: the lists share the extra
+// columns and take the extra rows, the name field and the directory line
+// grow with the width, and the buttons keep their distance from the right
+// edge. Its parts: the name field, the directory line,
 // the list of files that match the mask, the list of directories ("../"
 // first, then the subdirectories) and the OK (default), Cancel and Help
 // buttons. Tab and Shift-Tab move between the parts, the hot keys go to a
@@ -59,8 +62,11 @@ struct FileDialogLayout {
 // Enter there. Names keep their spelling; hidden names are not listed.
 class FileDialog {
  public:
-  FileDialog(terminal::Console& console, const screen::Rect& interior, FileDialogLayout layout,
-             const screen::ColourSet& colours, const screen::ColourSet& buttonColours);
+  // The window's interior as given for 80 x 25 (its parts are given for
+  // it), how it follows the screen, and its frame and title.
+  FileDialog(terminal::Console& console, const screen::Rect& interior, screen::Anchors anchors,
+             WindowLook look, FileDialogLayout layout, const screen::ColourSet& colours,
+             const screen::ColourSet& buttonColours);
   FileDialog(const FileDialog&) = delete;
   FileDialog& operator=(const FileDialog&) = delete;
 
@@ -71,6 +77,10 @@ class FileDialog {
 
   // F1 and the Help button call the hook; without one they do nothing.
   void setHelpHook(std::function<void()> hook) { help_ = std::move(hook); }
+  // A text centred on the window's bottom frame line.
+  void setFooter(std::string text, uint8_t attr) {
+    window_.setFrameText(Window::FramePlace::BottomCentre, std::move(text), attr);
+  }
 
   // Runs until a file is chosen (true, see chosenPath) or the dialog is
   // left without a choice (false).
@@ -108,9 +118,17 @@ class FileDialog {
     return list.lines[list.rows.focused()];
   }
   void draw();
+  // Everything but the lists, which draw themselves.
+  void drawParts();
+  // The window laid out anew: the interior cleared and the parts drawn.
+  void relaid();
   void drawLabel(const HotLabel& label, bool focused);
   void drawButton(const FileDialogLayout::Button& button, bool focused, bool isDefault);
-  screen::Rect onScreen(const screen::Rect& inInterior) const;
+  // Where a rectangle counted in the interior as given lies on the screen
+  // now, following the interior by `anchors`.
+  screen::Rect onScreen(const screen::Rect& inInterior, screen::Anchors anchors) const;
+  // The columns the window has more than as given.
+  int extraColumns() const { return window_.interior().width() - designed_.width(); }
   // The screen cells a label's shown text and a button take.
   screen::Rect labelArea(const HotLabel& label) const;
   screen::Rect buttonArea(const FileDialogLayout::Button& button) const;
@@ -119,7 +137,8 @@ class FileDialog {
   uint8_t buttonAttr(screen::Role role) const { return console_.attr(buttonColours_, role); }
 
   terminal::Console& console_;
-  screen::Rect interior_;
+  screen::Rect designed_;
+  Window window_;
   FileDialogLayout layout_;
   screen::ColourSet colours_, buttonColours_;
   LineEditor name_;

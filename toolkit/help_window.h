@@ -31,13 +31,13 @@ class HelpWindow {
 
  private:
   void paint();
-  // Where the window is on the console it is drawn on.
-  screen::Rect area() const;
+  // Where the window is on a screen of that size.
+  screen::Rect area(const screen::Screen& screen) const;
 
   int row_, x1_, x2_;
   screen::ColourPair colour_;
   std::string text_;
-  Window window_;
+  std::optional<Window> window_;
   terminal::Console* console_ = nullptr;  // while on the screen
 };
 

@@ -59,7 +59,9 @@ bool IsPrintable(char32_t ch) {
 }  // namespace
 
 bool FieldSpec::covers(int cellX, int cellY) const {
-  return cellY == y && cellX >= x && cellX < x + screen::TextColumns(prompt) + std::max(width, 1);
+  const int left = screenX();
+  return cellY == screenY() && cellX >= left &&
+         cellX < left + screen::TextColumns(prompt) + std::max(width, 1);
 }
 
 bool Picture::accepts(char32_t ch) const {
@@ -142,8 +144,13 @@ void LineEditor::placeCaret(int x, bool editing) {
   scrollToCaret();
 }
 
+void LineEditor::setWidth(int width) {
+  spec_.width = width;
+  scrollToCaret();
+}
+
 int LineEditor::fieldX() const {
-  return spec_.x + screen::TextColumns(spec_.prompt);
+  return spec_.screenX() + screen::TextColumns(spec_.prompt);
 }
 
 std::optional<char32_t> LineEditor::held(char32_t ch) const {
@@ -242,7 +249,8 @@ LineEditor::KeyUse LineEditor::handleKey(terminal::Key key) {
 }
 
 void LineEditor::draw(screen::Screen& screen, bool editing) const {
-  screen.write(spec_.x, spec_.y, spec_.prompt, spec_.colours.prompt);
+  const int y = spec_.screenY();
+  screen.write(spec_.screenX(), y, spec_.prompt, spec_.colours.prompt);
   const int x = fieldX();
   const uint8_t attr = editing ? spec_.colours.editing : spec_.colours.field;
   // A field that is not being edited shows its text from the start.
@@ -252,17 +260,17 @@ void LineEditor::draw(screen::Screen& screen, bool editing) const {
     char32_t ch = text_[i];
     const int columns = Columns(ch);
     if (columns == 0) {  // a combining mark joins the character before it
-      screen.joinMark(x + column, spec_.y, ch, x);
+      screen.joinMark(x + column, y, ch, x);
       continue;
     }
     if (column + columns > spec_.width) break;  // a wide character that does not fit shows as blank
     ch = Shown(ch);
-    screen.put(x + column++, spec_.y, ch, attr);
-    if (columns == 2) screen.put(x + column++, spec_.y, screen::kWideTail, attr);
+    screen.put(x + column++, y, ch, attr);
+    if (columns == 2) screen.put(x + column++, y, screen::kWideTail, attr);
   }
-  for (; column < spec_.width; ++column) screen.put(x + column, spec_.y, U' ', attr);
+  for (; column < spec_.width; ++column) screen.put(x + column, y, U' ', attr);
   if (editing) {
-    screen.setCursor(x + columnsBetween(offset_, shownCaret()), spec_.y);
+    screen.setCursor(x + columnsBetween(offset_, shownCaret()), y);
     screen.showCursor(true);
   }
 }

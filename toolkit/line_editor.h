@@ -12,6 +12,7 @@
 #include "screen/screen.h"
 #include "terminal/console.h"
 #include "terminal/keys.h"
+#include "terminal/layer.h"
 
 namespace toolkit {
 
@@ -42,10 +43,13 @@ struct FieldColours {
 };
 
 // Where a field stands, what it takes and how it looks. The prompt starts at
-// column x of row y (screen positions) and the field follows straight after
-// it. A text longer than the field's width scrolls inside the field.
+// column x of row y and the field follows straight after it: screen
+// positions, or counted from 1 inside the area of the layer (a box) the
+// field was placed inside, wherever that lies now. A text longer than the
+// field's width scrolls inside the field.
 struct FieldSpec {
   int x = 1, y = 1;
+  const terminal::Layer* inside = nullptr;
   std::string prompt;
   int width = 1;         // cells of the field on the screen
   size_t maxLength = 1;  // characters the text may hold
@@ -59,12 +63,15 @@ struct FieldSpec {
   bool firstKeyReplaces = false;
   int helpIndex = 0;  // handed to the help hook on F1
 
-  // Places the prompt at a row and column counted from 1 inside a box's
-  // interior.
-  void placeInside(const screen::Rect& interior, int row, int column) {
-    x = interior.x1 + column - 1;
-    y = interior.y1 + row - 1;
+  // Places the prompt at a row and column counted from 1 inside a box.
+  void placeInside(const terminal::Layer& box, int row, int column) {
+    inside = &box;
+    x = column;
+    y = row;
   }
+  // Where the prompt starts on the screen now.
+  int screenX() const { return inside ? inside->area().x1 + x - 1 : x; }
+  int screenY() const { return inside ? inside->area().y1 + y - 1 : y; }
   // Whether the screen cell is on the prompt or the field.
   bool covers(int cellX, int cellY) const;
 };
@@ -94,6 +101,8 @@ class LineEditor {
   LineEditor(FieldSpec spec, std::string_view text);
 
   const FieldSpec& spec() const { return spec_; }
+  // The cells the field takes from now on (a field that grows with its box).
+  void setWidth(int width);
   std::string text() const;
   void setText(std::string_view text);
 

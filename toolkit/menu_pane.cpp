@@ -54,7 +54,7 @@ bool MenuPane::addItem(MenuItem item) {
 }
 
 MenuList& MenuPane::addSubMenu(const screen::Rect& interior, MenuLook look) {
-  auto list = std::make_unique<MenuList>(interior, std::move(look), errors_);
+  auto list = std::make_unique<MenuList>(interior, std::move(look), errors_, subMenuAnchors());
   MenuList& result = *list;
   if (entries_.empty()) {
     // Nothing to attach it to: kept alive for the caller, never shown.
@@ -102,19 +102,29 @@ bool MenuPane::covers(int x, int y) const {
   return (look_.frame ? FrameAround(area()) : area()).contains(x, y);
 }
 
+screen::Rect MenuPane::area() const {
+  if (window_ && window_->isOpen()) return window_->interior();
+  return placement().interiorOn(terminal::TheConsole().screen(), look_.frame.has_value());
+}
+
 void MenuPane::open(terminal::Console& console) {
   if (isOpen()) return;
   console_ = &console;
-  window_.emplace(area(), WindowLookOf(console, look_));
-  window_->open(console.screen());
-  console.screen().fill(area(), U' ', attr(console, screen::Role::Text));
-  drawDecorations(console);
+  window_.emplace(placement(), WindowLookOf(console, look_));
+  window_->setRepaint([this] { paint(); });
+  window_->open(console);
+  paint();
+}
+
+void MenuPane::paint() {
+  console_->screen().fill(area(), U' ', attr(*console_, screen::Role::Text));
+  drawDecorations(*console_);
   for (size_t i = 0; i < entries_.size(); ++i) drawItem(i);
 }
 
 void MenuPane::close() {
   if (!isOpen()) return;
-  window_->close(console_->screen());
+  window_->close();
   window_.reset();
   console_ = nullptr;
 }
@@ -145,9 +155,10 @@ MenuBar::MenuBar(int row, int x1, int x2, MenuLook look, std::shared_ptr<MenuErr
       x1_(x1),
       x2_(x2) {}
 
-screen::Rect MenuBar::area() const {
-  const int x2 = x2_ != kRightEdge ? x2_ : console() ? console()->screen().width() : x1_;
-  return {x1_, row_, x2, row_};
+Placement MenuBar::placement() const {
+  return Placement([this](const screen::Screen& screen) {
+    return screen::Rect{x1_, row_, x2_ != kRightEdge ? x2_ : screen.width(), row_};
+  });
 }
 
 bool MenuBar::fits(const MenuItem& item) const {
@@ -160,8 +171,11 @@ screen::Rect MenuBar::highlightArea(const MenuItem& item) const {
   return {x, row_, x + screen::TextColumns(item.text) - 1, row_};
 }
 
-MenuList::MenuList(const screen::Rect& interior, MenuLook look, std::shared_ptr<MenuErrors> errors)
-    : MenuPane(Orientation::Vertical, std::move(look), std::move(errors)), interior_(interior) {}
+MenuList::MenuList(const screen::Rect& interior, MenuLook look, std::shared_ptr<MenuErrors> errors,
+                   screen::Anchors anchors)
+    : MenuPane(Orientation::Vertical, std::move(look), std::move(errors)),
+      interior_(interior),
+      anchors_(anchors) {}
 
 bool MenuList::fits(const MenuItem& item) const {
   const bool onSeparator = std::any_of(separators_.begin(), separators_.end(),
@@ -170,8 +184,9 @@ bool MenuList::fits(const MenuItem& item) const {
 }
 
 screen::Rect MenuList::highlightArea(const MenuItem& item) const {
-  const int y = interior_.y1 + item.position - 1;
-  return {interior_.x1, y, interior_.x2, y};
+  const screen::Rect in = area();
+  const int y = in.y1 + item.position - 1;
+  return {in.x1, y, in.x2, y};
 }
 
 bool MenuList::addSeparator(int row, std::optional<screen::ColourPair> colour) {
@@ -185,11 +200,12 @@ bool MenuList::addSeparator(int row, std::optional<screen::ColourPair> colour) {
 
 void MenuList::drawDecorations(terminal::Console& console) {
   screen::Screen& screen = console.screen();
+  const screen::Rect in = area();
   for (const Separator& s : separators_) {
     const uint8_t a = s.colour ? console.pick(*s.colour) : attr(console, screen::Role::Separator);
-    const int y = interior_.y1 + s.row - 1;
-    const int left = look().frame ? interior_.x1 - 1 : interior_.x1;
-    const int right = look().frame ? interior_.x2 + 1 : interior_.x2;
+    const int y = in.y1 + s.row - 1;
+    const int left = look().frame ? in.x1 - 1 : in.x1;
+    const int right = look().frame ? in.x2 + 1 : in.x2;
     for (int x = left; x <= right; ++x) screen.put(x, y, os::FromPcCharacter(0xC4), a);
     if (look().frame) {
       screen.put(left, y, os::FromPcCharacter(0xC3), a);

@@ -64,7 +64,8 @@ class MenuPane {
   bool addItem(MenuItem item);
   // Gives the entry added last a sub-menu with that interior and look; its
   // entries are added to the list returned. Without an entry to attach to,
-  // the list is made but never shown.
+  // the list is made but never shown. A sub-menu of a bar hangs under its
+  // entry; one of a list goes wherever the list goes.
   MenuList& addSubMenu(const screen::Rect& interior, MenuLook look);
 
   size_t itemCount() const { return entries_.size(); }
@@ -90,8 +91,13 @@ class MenuPane {
  protected:
   MenuPane(Orientation orientation, MenuLook look, std::shared_ptr<MenuErrors> errors);
 
-  // The screen rectangle of the pane's entries.
-  virtual screen::Rect area() const = 0;
+  // Where the pane's entries go on a screen of its size now.
+  virtual Placement placement() const = 0;
+  // The screen rectangle of the pane's entries: where they are while the
+  // pane is open, where they would go on the screen as given otherwise.
+  screen::Rect area() const;
+  // How a sub-menu of this pane follows the screen.
+  virtual screen::Anchors subMenuAnchors() const = 0;
   virtual bool fits(const MenuItem& item) const = 0;
   // The cell where entry i's text starts, and the cells its highlight covers.
   virtual int textColumn(const MenuItem& item) const = 0;
@@ -104,8 +110,6 @@ class MenuPane {
   }
   void reportError(uint16_t code, std::string_view message) { errors_->report(code, message); }
   bool positionTaken(int position) const;
-  // The console the pane is open on, nullptr while closed.
-  const terminal::Console* console() const { return console_; }
 
  private:
   struct Entry {
@@ -113,6 +117,7 @@ class MenuPane {
     std::unique_ptr<MenuList> subMenu;
   };
   void drawItem(size_t i);
+  void paint();
 
   // The console the pane is open on, nullptr while closed.
   terminal::Console* console_ = nullptr;
@@ -136,7 +141,8 @@ class MenuBar : public MenuPane {
           std::shared_ptr<MenuErrors> errors = std::make_shared<MenuErrors>());
 
  private:
-  screen::Rect area() const override;
+  Placement placement() const override;
+  screen::Anchors subMenuAnchors() const override { return screen::kFromTopLeft; }
   bool fits(const MenuItem& item) const override;
   int textColumn(const MenuItem& item) const override { return x1_ + item.position - 1; }
   screen::Rect highlightArea(const MenuItem& item) const override;
@@ -150,9 +156,12 @@ class MenuBar : public MenuPane {
 // edge; the highlight covers the whole interior row.
 class MenuList : public MenuPane {
  public:
+  // The interior is given for 80 x 25, placed by `anchors`.
   MenuList(const screen::Rect& interior, MenuLook look,
-           std::shared_ptr<MenuErrors> errors = std::make_shared<MenuErrors>());
+           std::shared_ptr<MenuErrors> errors = std::make_shared<MenuErrors>(),
+           screen::Anchors anchors = screen::kCentred);
 
+  // As given for 80 x 25.
   const screen::Rect& interior() const { return interior_; }
   // A separator row ├───┤ joined to the frame's sides, in the set's
   // separator colour or the one given.
@@ -164,13 +173,15 @@ class MenuList : public MenuPane {
     std::optional<screen::ColourPair> colour;
   };
 
-  screen::Rect area() const override { return interior_; }
+  Placement placement() const override { return {interior_, anchors_}; }
+  screen::Anchors subMenuAnchors() const override { return anchors_; }
   bool fits(const MenuItem& item) const override;
-  int textColumn(const MenuItem&) const override { return interior_.x1 + 1; }
+  int textColumn(const MenuItem&) const override { return area().x1 + 1; }
   screen::Rect highlightArea(const MenuItem& item) const override;
   void drawDecorations(terminal::Console& console) override;
 
   screen::Rect interior_;
+  screen::Anchors anchors_;
   std::vector<Separator> separators_;
 };
 

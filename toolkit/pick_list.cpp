@@ -7,11 +7,11 @@
 
 namespace toolkit {
 
-PickList::PickList(const screen::Rect& interior, int itemWidth, ComponentLook look,
+PickList::PickList(Placement placement, int itemWidth, ComponentLook look,
                    std::vector<std::string> items)
     : itemWidth_(itemWidth),
       items_(std::move(items)),
-      rows_(std::make_unique<RowList>(interior, std::move(look))) {
+      rows_(std::make_unique<RowList>(std::move(placement), std::move(look))) {
   rows_->setCount(items_.size());
   rows_->setPainter([this](size_t index, int x1, int x2, int y, bool focused) {
     paint(index, x1, x2, y, focused);

@@ -32,8 +32,7 @@ class RowList;
 // each row in Role::ListItem.
 class PickList {
  public:
-  PickList(const screen::Rect& interior, int itemWidth, ComponentLook look,
-           std::vector<std::string> items);
+  PickList(Placement placement, int itemWidth, ComponentLook look, std::vector<std::string> items);
   ~PickList();
 
   terminal::KeyMap& keyMap();

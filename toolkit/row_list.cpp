@@ -6,8 +6,11 @@
 
 namespace toolkit {
 
-RowList::RowList(const screen::Rect& interior, ComponentLook look)
-    : interior_(interior), look_(std::move(look)), keys_(terminal::StandardKeys()) {}
+RowList::RowList(Placement placement, ComponentLook look)
+    : placement_(std::move(placement)),
+      interior_(placement_.designed()),
+      look_(std::move(look)),
+      keys_(terminal::StandardKeys()) {}
 
 void RowList::setCount(size_t count) {
   count_ = count;
@@ -56,18 +59,26 @@ void RowList::setTitle(std::string title) {
   draw();
 }
 
-void RowList::moveTo(const screen::Rect& interior) {
+void RowList::moveTo(Placement placement) {
   const bool shown = isOnScreen();
   erase();
-  interior_ = interior;
+  placement_ = std::move(placement);
+  interior_ = placement_.designed();
   scrollToFocus();
   if (shown) draw();
 }
 
 void RowList::draw() {
   if (isOnScreen()) return;
-  window_.emplace(interior_, WindowLookOf(look_));
-  window_->open(terminal::TheConsole().screen());
+  window_.emplace(placement_, WindowLookOf(look_));
+  window_->setRepaint([this] { relaid(); });
+  window_->open(terminal::TheConsole());
+  relaid();
+}
+
+void RowList::relaid() {
+  interior_ = window_->interior();
+  scrollToFocus();
   redraw();
 }
 
@@ -84,7 +95,7 @@ void RowList::redraw() {
 
 void RowList::erase() {
   if (!isOnScreen()) return;
-  window_->close(terminal::TheConsole().screen());
+  window_->close();
   window_.reset();
 }
 
@@ -92,7 +103,7 @@ std::optional<PickReport> RowList::pointed(terminal::Key key) {
   const terminal::MouseEvent& mouse = key.mouse;
   if (!interior_.contains(mouse.x, mouse.y)) {
     for (const auto& [area, command] : areas_) {
-      if (!area.contains(mouse.x, mouse.y)) continue;
+      if (!area().contains(mouse.x, mouse.y)) continue;
       terminal::TheConsole().putBack(key);
       return PickReport{PickReport::Kind::Command, focused_, command};
     }
@@ -183,8 +194,8 @@ RowList::Pointing RowList::point(const terminal::MouseEvent& mouse, bool focusSh
   return Pointing::Moved;
 }
 
-void RowList::bindArea(const screen::Rect& area, terminal::Command command) {
-  areas_.emplace_back(area, command);
+void RowList::bindArea(std::function<screen::Rect()> area, terminal::Command command) {
+  areas_.emplace_back(std::move(area), command);
 }
 
 PickReport RowList::process() {

@@ -45,7 +45,9 @@ class RowList {
   // `focused` tells whether it is the highlighted entry.
   using RowPainter = std::function<void(size_t index, int x1, int x2, int y, bool focused)>;
 
-  RowList(const screen::Rect& interior, ComponentLook look);
+  // Placed as `placement` says (see Placement): a list that grows shows
+  // more rows.
+  RowList(Placement placement, ComponentLook look);
 
   terminal::KeyMap& keyMap() { return keys_; }
   void setHelp(terminal::ComponentKind kind, uint16_t index) {
@@ -58,6 +60,7 @@ class RowList {
   void setFocusHook(std::function<void(size_t)> hook) { focusHook_ = std::move(hook); }
   const ComponentLook& look() const { return look_; }
 
+  // Where the interior lies now (as given, before the list was drawn).
   const screen::Rect& interior() const { return interior_; }
   size_t rows() const { return size_t(std::max(interior_.height(), 0)); }
 
@@ -78,7 +81,7 @@ class RowList {
   // A new title on the frame, drawn at once when the list is on the screen.
   void setTitle(std::string title);
   // Moves or resizes the window; the focused entry stays visible.
-  void moveTo(const screen::Rect& interior);
+  void moveTo(Placement placement);
 
   bool isOnScreen() const { return window_.has_value(); }
   void draw();
@@ -107,7 +110,8 @@ class RowList {
   // `command`, and the event is put back for the next read, so that the
   // part of the owner's screen there takes it. The owner must give the
   // pointer to that part, or the event comes back here.
-  void bindArea(const screen::Rect& area, terminal::Command command);
+  // `area` gives where that part lies now.
+  void bindArea(std::function<screen::Rect()> area, terminal::Command command);
 
   // Work to do while no key comes, such as showing entries that arrive:
   // process() calls it about every kIdleTickMs between keys for as long as
@@ -125,7 +129,10 @@ class RowList {
   std::optional<PickReport> pointed(terminal::Key key);
   // Scrolls to the focus, paints a list on the screen and calls the hook.
   void focusChanged();
+  // The list laid out anew in its window's interior.
+  void relaid();
 
+  Placement placement_;
   screen::Rect interior_;
   ComponentLook look_;
   terminal::KeyMap keys_;
@@ -135,7 +142,7 @@ class RowList {
   std::function<bool()> idleWork_;
   TypeAhead typeAhead_;
   terminal::Command alternateClick_ = terminal::Command::None;
-  std::vector<std::pair<screen::Rect, terminal::Command>> areas_;
+  std::vector<std::pair<std::function<screen::Rect()>, terminal::Command>> areas_;
   // The entry the last click focused, while nothing else moved the focus:
   // the second click of a double click chooses it.
   std::optional<size_t> clickedEntry_;

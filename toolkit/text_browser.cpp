@@ -50,32 +50,35 @@ uint64_t ParseLineNumber(std::string_view answer) {
 
 }  // namespace
 
-std::unique_ptr<TextBrowser> TextBrowser::Create(terminal::Console& console,
-                                                 const screen::Rect& interior, WindowLook look,
-                                                 BrowserColours colours, size_t bufferBytes,
-                                                 BrowserHooks hooks) {
+std::unique_ptr<TextBrowser> TextBrowser::Create(terminal::Console& console, Placement placement,
+                                                 WindowLook look, BrowserColours colours,
+                                                 size_t bufferBytes, BrowserHooks hooks) {
+  const screen::Rect interior = placement.interiorOn(console.screen(), look.frame.has_value());
   if (PagesFor(bufferBytes) < kMinimumPages || interior.empty()) return nullptr;
   const screen::Rect needed = look.frame ? FrameAround(interior) : interior;
   const screen::Rect screen = console.screen().bounds();
   if (!screen.contains(needed.x1, needed.y1) || !screen.contains(needed.x2, needed.y2))
     return nullptr;
-  return std::unique_ptr<TextBrowser>(
-      new TextBrowser(console, interior, std::move(look), colours, bufferBytes, std::move(hooks)));
+  return std::unique_ptr<TextBrowser>(new TextBrowser(
+      console, std::move(placement), std::move(look), colours, bufferBytes, std::move(hooks)));
 }
 
-TextBrowser::TextBrowser(terminal::Console& console, const screen::Rect& interior, WindowLook look,
+TextBrowser::TextBrowser(terminal::Console& console, Placement placement, WindowLook look,
                          BrowserColours colours, size_t bufferBytes, BrowserHooks hooks)
     : console_(console),
-      interior_(interior),
-      placedWidth_(console.screen().width()),
-      placedHeight_(console.screen().height()),
-      window_(interior, std::move(look)),
+      window_(std::move(placement), std::move(look)),
       colours_(colours),
       hooks_(std::move(hooks)),
       savedCursor_(console.screen().cursor()),
       readLimit_(ReadLimitFor(bufferBytes)),
       lines_(std::make_unique<text::FileLines>(file_)) {
-  window_.open(console_.screen());
+  window_.setRepaint([this] {
+    interior_ = window_.interior();
+    keepCursorInView();
+    draw();
+  });
+  window_.open(console_);
+  interior_ = window_.interior();
   console_.screen().fill(interior_, U' ', colours_.text);
 }
 
@@ -85,7 +88,7 @@ TextBrowser::~TextBrowser() {
 
 void TextBrowser::close() {
   if (!window_.isOpen()) return;
-  window_.close(console_.screen());
+  window_.close();
   screen::Screen& screen = console_.screen();
   screen.setCursor(savedCursor_.x, savedCursor_.y);
   screen.showCursor(savedCursor_.visible);
@@ -151,7 +154,7 @@ terminal::Key TextBrowser::nextKey() {
     typedAhead_.pop_front();
     return key;
   }
-  return lines_->counted() ? console_.readKeyUnlessResized() : console_.pollKey(kBusyPollMs);
+  return lines_->counted() ? console_.readKey() : console_.pollKey(kBusyPollMs);
 }
 
 int TextBrowser::open(const std::string& path) {
@@ -174,7 +177,6 @@ int TextBrowser::open(const std::string& path) {
 
 BrowserCommand TextBrowser::run() {
   for (;;) {
-    followScreenSize();
     draw();
     const terminal::Key key = nextKey();
     if (key == terminal::kbNone) continue;
@@ -193,15 +195,6 @@ BrowserCommand TextBrowser::run() {
     perform(command);
     current_ = BrowserCommand::None;
   }
-}
-
-void TextBrowser::followScreenSize() {
-  screen::Screen& screen = console_.screen();
-  if (!hooks_.place || (screen.width() == placedWidth_ && screen.height() == placedHeight_)) return;
-  placedWidth_ = screen.width(), placedHeight_ = screen.height();
-  interior_ = hooks_.place(screen);
-  window_.moveTo(screen, interior_);
-  keepCursorInView();
 }
 
 // ---- Lines and positions ----

@@ -59,9 +59,6 @@ struct BrowserHooks {
   std::function<std::string(std::string_view block)> print;
   terminal::KeyMap::HelpHook help;
   uint16_t helpIndex = terminal::kNoHelpIndex;
-  // Where the window's interior goes on a screen of a new size, once the
-  // terminal was resized; without it the window stays where it is.
-  std::function<screen::Rect(const screen::Screen& screen)> place;
 };
 
 // A read-only window over a text file of any size. The file is mapped,
@@ -103,13 +100,13 @@ class TextBrowser {
     return std::min<uint64_t>(bufferBytes, os::FileMap::kReadLimit);
   }
 
-  // Opens the browser's window with its interior at `interior`; nullptr
+  // Opens the browser's window where `placement` puts it (on a resize it
+  // goes there anew and shows as many lines as it has room for); nullptr
   // when the buffer holds fewer than two pages or the window does not fit
   // the screen.
-  static std::unique_ptr<TextBrowser> Create(terminal::Console& console,
-                                             const screen::Rect& interior, WindowLook look,
-                                             BrowserColours colours, size_t bufferBytes,
-                                             BrowserHooks hooks);
+  static std::unique_ptr<TextBrowser> Create(terminal::Console& console, Placement placement,
+                                             WindowLook look, BrowserColours colours,
+                                             size_t bufferBytes, BrowserHooks hooks);
   ~TextBrowser();
   TextBrowser(const TextBrowser&) = delete;
   TextBrowser& operator=(const TextBrowser&) = delete;
@@ -135,7 +132,7 @@ class TextBrowser {
     bool contains(uint64_t offset) const { return offset >= begin && offset < end; }
   };
 
-  TextBrowser(terminal::Console& console, const screen::Rect& interior, WindowLook look,
+  TextBrowser(terminal::Console& console, Placement placement, WindowLook look,
               BrowserColours colours, size_t bufferBytes, BrowserHooks hooks);
 
   std::string_view text() const { return file_.bytes(); }
@@ -167,9 +164,6 @@ class TextBrowser {
   void goToFileEnd();
   void jumpTo(uint64_t offset);
   void keepCursorInView();
-  // Moves the window where hooks_.place puts it when the screen's size
-  // changed since the window was placed.
-  void followScreenSize();
   // Scrolls sideways so that the text [begin, end) of the cursor's line
   // shows, all of it when the window is wide enough, its start otherwise.
   void showColumns(uint64_t begin, uint64_t end);
@@ -205,9 +199,8 @@ class TextBrowser {
   std::string notice() const;
 
   terminal::Console& console_;
-  screen::Rect interior_;
-  int placedWidth_, placedHeight_;  // the screen's size when the window was placed
   Window window_;
+  screen::Rect interior_;
   BrowserColours colours_;
   BrowserHooks hooks_;
   BrowserKeys keys_ = DefaultBrowserKeys();

@@ -56,33 +56,102 @@ void ApplyShadow(screen::Screen& screen, const screen::Rect& f, uint8_t attr) {
   if (f.y2 + 1 <= lowest) screen.recolour({f.x1 + 2, f.y2 + 1, f.x2 + 2, f.y2 + 1}, attr);
 }
 
-void Window::open(screen::Screen& screen) {
-  covered_ = CoveredArea(interior_, look_);
-  saved_ = screen.save(covered_);
-  open_ = true;
-  drawBorder(screen);
+screen::Rect Placement::interiorOn(const screen::Screen& screen, bool framed) const {
+  if (place_) return place_(screen);
+  if (!framed) return screen::PlaceOnScreen(designed_, anchors_, screen.width(), screen.height());
+  const screen::Rect frame =
+      screen::PlaceOnScreen(FrameAround(designed_), anchors_, screen.width(), screen.height());
+  return {frame.x1 + 1, frame.y1 + 1, frame.x2 - 1, frame.y2 - 1};
 }
 
-void Window::drawBorder(screen::Screen& screen) const {
-  if (!look_.frame) return;
+Window::~Window() {
+  if (console_) console_->removeLayer(*this);
+}
+
+screen::Rect Window::outer() const {
+  return look_.frame ? FrameAround(interior_) : interior_;
+}
+
+void Window::place(screen::Screen& screen) {
+  interior_ = placement_.interiorOn(screen, look_.frame.has_value());
+  covered_ = CoveredArea(interior_, look_);
+  saved_ = screen.save(covered_);
+}
+
+void Window::open(terminal::Console& console) {
+  if (isOpen()) return;
+  console_ = &console;
+  place(console.screen());
+  console.addLayer(*this);
+  drawBorder();
+}
+
+void Window::drawBorder() const {
+  if (!look_.frame || !console_) return;
+  screen::Screen& screen = console_->screen();
   const screen::Rect frame = FrameAround(interior_);
   DrawFrame(screen, frame, *look_.frame, look_.frameAttr);
   DrawTitle(screen, interior_, look_.title, look_.titleAttr);
+  if (!topRight_.text.empty()) {
+    const int x = std::max(interior_.x1, interior_.x2 - screen::TextColumns(topRight_.text));
+    screen.write(x, frame.y1, topRight_.text, topRight_.attr, interior_.x2);
+  }
+  if (!bottom_.text.empty()) {
+    const int length = screen::TextColumns(bottom_.text);
+    const int x = interior_.x1 + std::max(0, (interior_.width() - length) / 2);
+    screen.write(x, frame.y2, bottom_.text, bottom_.attr, interior_.x2);
+  }
   if (look_.shadowAttr) ApplyShadow(screen, frame, *look_.shadowAttr);
 }
 
-void Window::close(screen::Screen& screen) {
-  if (!open_) return;
-  screen.restore(saved_);
-  saved_ = {};
-  open_ = false;
+void Window::setFrameText(FramePlace where, std::string text, uint8_t attr) {
+  (where == FramePlace::TopRightEnd ? topRight_ : bottom_) = {std::move(text), attr};
+  drawBorder();
 }
 
-void Window::moveTo(screen::Screen& screen, const screen::Rect& interior) {
-  const bool wasOpen = open_;
-  close(screen);
-  interior_ = interior;
-  if (wasOpen) open(screen);
+void Window::close() {
+  if (!isOpen()) return;
+  console_->screen().restore(saved_);
+  console_->removeLayer(*this);
+  saved_ = {};
+  console_ = nullptr;
+}
+
+void Window::moveTo(Placement placement) {
+  terminal::Console* console = console_;
+  close();
+  placement_ = std::move(placement);
+  if (console) open(*console);
+}
+
+void Window::lift(screen::Screen& screen) {
+  if (!repaint_) shown_ = screen.save(outer());
+  screen.restore(saved_);
+}
+
+void Window::land(screen::Screen& screen) {
+  place(screen);
+  if (repaint_) {
+    drawBorder();
+    repaint_();
+    return;
+  }
+  // The cells it showed, from its top left; a window that changed its size
+  // without a repaint hook gets its frame drawn anew around them.
+  const screen::Rect to = outer();
+  const screen::Rect& from = shown_.area;
+  size_t i = 0;
+  for (int y = from.y1; y <= from.y2; ++y)
+    for (int x = from.x1; x <= from.x2; ++x, ++i) {
+      const int tx = to.x1 + x - from.x1, ty = to.y1 + y - from.y1;
+      if (to.contains(tx, ty) && screen.inside(tx, ty)) screen.at(tx, ty) = shown_.cells[i];
+    }
+  shown_ = {};
+  if (to.width() != from.width() || to.height() != from.height()) {
+    drawBorder();
+  } else if (look_.frame && look_.shadowAttr) {
+    ApplyShadow(screen, FrameAround(interior_), *look_.shadowAttr);
+  }
 }
 
 }  // namespace toolkit

@@ -1,11 +1,15 @@
 #pragma once
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "screen/geometry.h"
+#include "screen/placement.h"
 #include "screen/screen.h"
+#include "terminal/console.h"
+#include "terminal/layer.h"
 
 namespace toolkit {
 
@@ -51,31 +55,88 @@ void DrawTitle(screen::Screen& screen, const screen::Rect& interior, const std::
 // Recolours the cells under the shadow of a frame; their characters stay.
 void ApplyShadow(screen::Screen& screen, const screen::Rect& frame, uint8_t attr);
 
-// A window that saves what it covers when opened and puts it back when
-// closed: the frame, title and shadow are drawn from the look.
-class Window {
+// Where a window's interior lies, for the screen's size now.
+class Placement {
  public:
-  Window(const screen::Rect& interior, WindowLook look)
-      : interior_(interior), look_(std::move(look)) {}
+  // Given for 80 x 25, following the screen by `anchors` (see
+  // screen::PlaceOnScreen, which a framed window's frame goes by).
+  Placement(const screen::Rect& designed, screen::Anchors anchors = screen::kCentred)
+      : designed_(designed), anchors_(anchors) {}
+  // Wherever `place` puts it: a part of another window placed by its owner.
+  explicit Placement(std::function<screen::Rect(const screen::Screen&)> place)
+      : place_(std::move(place)) {}
 
-  const screen::Rect& interior() const { return interior_; }
-  const WindowLook& look() const { return look_; }
-  bool isOpen() const { return open_; }
-
-  // Saves the covered cells and draws the frame, title and shadow.
-  void open(screen::Screen& screen);
-  // Draws the frame, title and shadow again (after the interior was redrawn).
-  void drawBorder(screen::Screen& screen) const;
-  void close(screen::Screen& screen);
-  // Moves or resizes a window: it is closed and opened again at the new place.
-  void moveTo(screen::Screen& screen, const screen::Rect& interior);
+  screen::Rect interiorOn(const screen::Screen& screen, bool framed) const;
+  // As given for 80 x 25 (a placement by a function gives it for the screen
+  // it stands on then).
+  const screen::Rect& designed() const { return designed_; }
+  screen::Anchors anchors() const { return anchors_; }
 
  private:
-  screen::Rect interior_;
+  screen::Rect designed_;
+  screen::Anchors anchors_ = screen::kCentred;
+  std::function<screen::Rect(const screen::Screen&)> place_;
+};
+
+// A window that saves what it covers when opened and puts it back when
+// closed: the frame, title, frame texts and shadow are drawn from the look.
+// While open it is one of the console's layers: on a resize it goes where
+// its placement puts it for the new size, and its interior keeps what it
+// showed, or is drawn again by the repaint hook (a window whose size
+// changes needs one).
+class Window : public terminal::Layer {
+ public:
+  Window(Placement placement, WindowLook look)
+      : placement_(std::move(placement)), look_(std::move(look)) {}
+  // Leaves the console's layers; what it covered stays covered.
+  ~Window() override;
+  Window(const Window&) = delete;
+  Window& operator=(const Window&) = delete;
+
+  // Where the interior lies: since the window was opened or last laid out.
+  const screen::Rect& interior() const { return interior_; }
+  const WindowLook& look() const { return look_; }
+  bool isOpen() const { return console_ != nullptr; }
+
+  void setRepaint(std::function<void()> repaint) { repaint_ = std::move(repaint); }
+
+  // Places the window for the console's screen, saves the covered cells and
+  // draws the frame, title and shadow.
+  void open(terminal::Console& console);
+  // Draws the frame, title, frame texts and shadow again (after the
+  // interior was redrawn).
+  void drawBorder() const;
+  void close();
+  // Moves or resizes a window: it is closed and opened again at the new place.
+  void moveTo(Placement placement);
+
+  // A text on the frame in attr, besides the title: at the right end of the
+  // top line, or centred over the interior on the bottom line, as the title
+  // is on the top one. An empty text takes it away again.
+  enum class FramePlace { TopRightEnd, BottomCentre };
+  void setFrameText(FramePlace place, std::string text, uint8_t attr);
+
+  screen::Rect area() const override { return interior_; }
+  void lift(screen::Screen& screen) override;
+  void land(screen::Screen& screen) override;
+
+ private:
+  struct FrameText {
+    std::string text;
+    uint8_t attr = 0;
+  };
+  void place(screen::Screen& screen);
+  screen::Rect outer() const;
+
+  Placement placement_;
   WindowLook look_;
+  std::function<void()> repaint_;
+  FrameText topRight_, bottom_;
+  screen::Rect interior_;
   screen::Rect covered_;
   screen::SavedCells saved_;
-  bool open_ = false;
+  screen::SavedCells shown_;  // its own cells, while lifted
+  terminal::Console* console_ = nullptr;
 };
 
 }  // namespace toolkit

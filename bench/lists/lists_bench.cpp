@@ -69,7 +69,7 @@ bench::Pairs ListOnScreenBeside(const std::vector<std::string>& reference, const
   look.frame = toolkit::kSingleFrame;
   return bench::TimePairs(
       [&] {
-        toolkit::DirList list({2, 4, 38, 22}, look);
+        toolkit::DirList list(screen::Rect{2, 4, 38, 22}, look);
         list.read(dir, "*.*", os::kAnyFile);
         list.draw();
         terminal::TheConsole().refresh();

@@ -51,7 +51,7 @@ class Session {
     hooks.status = [this](const toolkit::BrowserStatus& s) { status_ = s; };
     hooks.error = [this](std::string_view message, std::string_view) { error_ = message; };
     browser_ = toolkit::TextBrowser::Create(
-        terminal::TheConsole(), {2, 3, 79, 23},
+        terminal::TheConsole(), screen::Rect{2, 3, 79, 23},
         {toolkit::kSingleSideDoubleTopFrame, 0x13, 0x3F, std::nullopt, ""},
         {0x1E, 0x3E, 0x70, 0x70}, size_t(64) << 20, hooks);
   }

@@ -53,7 +53,7 @@ class DirListTest : public os_test::ScratchTree {
 
   terminal::HeadlessBackend term;
   terminal::ConsoleScope scope{term};
-  DirList list{{2, 4, 38, 22}, ListLook()};
+  DirList list{screen::Rect{2, 4, 38, 22}, ListLook()};
 };
 
 TEST_F(DirListTest, ShowsParentDirectoriesFilesAndDrivesInThatOrder) {
@@ -285,9 +285,9 @@ TEST_F(DirListTest, MovesAndResizesItsWindow) {
   read();
   list.draw();
   const screen::Cell before = screen().at(60, 10);
-  list.moveTo({10, 4, 70, 15});
+  list.moveTo(screen::Rect{10, 4, 70, 15});
   EXPECT_EQ(list.interior(), (screen::Rect{10, 4, 70, 15}));
-  list.moveTo({2, 3, 45, 20});
+  list.moveTo(screen::Rect{2, 3, 45, 20});
   term.then([&] {
     EXPECT_EQ(screen().at(1, 2).ch, U'┌');
     EXPECT_EQ(screen().at(46, 21).ch, U'┘');

@@ -48,7 +48,7 @@ class DirTreeTest : public os_test::ScratchTree {
 
   terminal::HeadlessBackend term;
   terminal::ConsoleScope scope{term};
-  DirTreeView view{{50, 3, 75, 22}, TreeLook()};
+  DirTreeView view{screen::Rect{50, 3, 75, 22}, TreeLook()};
 };
 
 TEST_F(DirTreeTest, DrawsTheLinesOfEachDepth) {

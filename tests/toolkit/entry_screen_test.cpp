@@ -86,7 +86,7 @@ TEST_F(EntryScreenTest, DrawsFrameTextsAndFieldsAtTheirPlacesAndClosesCleanly) {
   });
   term_.keys({terminal::kbEsc});
   EXPECT_EQ(run(), terminal::Command::Quit);
-  screen_->close(cells());
+  screen_->close();
   EXPECT_EQ(cells().cells(), before);
 }
 

@@ -103,7 +103,8 @@ class FileDialogTest : public ::testing::Test {
   test_support::ScratchDir scratch;
   terminal::HeadlessBackend term{80, 25};
   terminal::ConsoleScope scope{term};
-  FileDialog dialog{terminal::TheConsole(), kInterior, Layout(), DialogColours(), ButtonSet()};
+  FileDialog dialog{terminal::TheConsole(), kInterior,  screen::kCentred, WindowLook{}, Layout(),
+                    DialogColours(),        ButtonSet()};
 };
 
 TEST_F(FileDialogTest, ListsMatchingFilesAndTheDirectoriesInNameOrder) {
@@ -287,7 +288,8 @@ TEST_F(FileDialogTest, WhatIsTypedInTheNameField) {
     SCOPED_TRACE(c.typed);
     terminal::HeadlessBackend t{80, 25};
     terminal::ConsoleScope s{t};
-    FileDialog d{terminal::TheConsole(), kInterior, Layout(), DialogColours(), ButtonSet()};
+    FileDialog d{terminal::TheConsole(), kInterior,  screen::kCentred, WindowLook{}, Layout(),
+                 DialogColours(),        ButtonSet()};
     ASSERT_EQ(d.start("*.zfg"), 0);
     t.type(c.typed);
     t.keys({terminal::kbEnter});

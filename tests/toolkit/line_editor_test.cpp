@@ -408,11 +408,27 @@ TEST_F(LineEditorTest, ACharacterThatCannotBeStoredOrDoesNotFitIsRefusedAsTyped)
   EXPECT_EQ(term.bells(), 3);
 }
 
-TEST(FieldSpecTest, PlaceInsideCountsRowAndColumnFromTheInteriorCorner) {
+// A field placed inside a box counts its row and column from the box's
+// interior corner, wherever the box lies now.
+TEST(FieldSpecTest, PlaceInsideFollowsTheBoxWhereverItLies) {
+  struct Box : terminal::Layer {
+    screen::Rect interior;
+    screen::Rect area() const override { return interior; }
+    void lift(screen::Screen&) override {}
+    void land(screen::Screen&) override {}
+  } box;
+  box.interior = {27, 10, 53, 12};
   FieldSpec spec;
-  spec.placeInside(screen::Rect{27, 10, 53, 12}, 2, 2);
-  EXPECT_EQ(spec.x, 28);
-  EXPECT_EQ(spec.y, 11);
+  spec.prompt = "Name: ";
+  spec.width = 4;
+  spec.placeInside(box, 2, 2);
+  EXPECT_EQ(spec.screenX(), 28);
+  EXPECT_EQ(spec.screenY(), 11);
+  box.interior = {47, 19, 73, 21};
+  EXPECT_EQ(spec.screenX(), 48);
+  EXPECT_EQ(spec.screenY(), 20);
+  EXPECT_TRUE(spec.covers(57, 20));
+  EXPECT_FALSE(spec.covers(37, 11));
 }
 
 }  // namespace

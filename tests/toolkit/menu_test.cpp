@@ -310,7 +310,8 @@ TEST(MenuMonochrome, HighlightAndSelectLettersStandOut) {
 TEST(VerticalMenu, SubMenusOpenToTheRightAndCloseWithLeftOrEsc) {
   terminal::HeadlessBackend term(40, 12);
   terminal::ConsoleScope scope(term);
-  auto top = std::make_unique<MenuList>(screen::Rect{3, 2, 14, 6}, ListLook("Main"));
+  auto top = std::make_unique<MenuList>(screen::Rect{3, 2, 14, 6}, ListLook("Main"),
+                                        std::make_shared<MenuErrors>(), screen::kFromTopLeft);
   MenuList& list = *top;
   Menu menu(std::move(top));
   list.addItem({"New", 1, 1, 10, ""});

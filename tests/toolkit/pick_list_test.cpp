@@ -23,6 +23,11 @@ ComponentLook ListLook() {
   return {set, kDoubleFrame, false, "Pick"};
 }
 
+// Where a list stands on these small screens, whatever their size.
+Placement At(const screen::Rect& interior) {
+  return {interior, screen::kFromTopLeft};
+}
+
 std::vector<std::string> Items(int n) {
   std::vector<std::string> items;
   for (int i = 1; i <= n; ++i) items.push_back("Item " + std::to_string(i));
@@ -45,7 +50,7 @@ class PickListTest : public ::testing::Test {
 
   terminal::HeadlessBackend term{30, 10};
   terminal::ConsoleScope scope{term};
-  PickList list{{3, 2, 12, 4}, 8, ListLook(), Items(6)};
+  PickList list{At({3, 2, 12, 4}), 8, ListLook(), Items(6)};
 };
 
 TEST_F(PickListTest, DrawsFramedTitledRowsWithTheFocusedEntryInItsColour) {
@@ -87,7 +92,7 @@ TEST_F(PickListTest, FocusIsClampedAndTheListScrollsToKeepItShown) {
       {"Home", {terminal::kbEnd, terminal::kbHome}, 0, 0},
   };
   for (const Case& c : cases) {
-    PickList l({3, 2, 12, 4}, 8, ListLook(), Items(6));
+    PickList l(At({3, 2, 12, 4}), 8, ListLook(), Items(6));
     for (terminal::Key k : c.keys) term.keys({k});
     term.keys({terminal::kbEnter});
     const PickReport r = l.process();
@@ -153,7 +158,7 @@ TEST_F(PickListTest, ClicksFocusAndChooseAndTheWheelMovesTheFocus) {
        0},
   };
   for (const Case& c : cases) {
-    PickList l({3, 2, 12, 4}, 8, ListLook(), Items(6));
+    PickList l(At({3, 2, 12, 4}), 8, ListLook(), Items(6));
     for (terminal::Key k : c.keys) term.keys({k});
     const PickReport r = l.process();
     EXPECT_EQ(r.kind, c.kind) << c.what;
@@ -169,10 +174,10 @@ TEST_F(PickListTest, ClicksFocusAndChooseAndTheWheelMovesTheFocus) {
 TEST(RowListMouse, AlternateClicksAndAreasBesideTheListAreReported) {
   terminal::HeadlessBackend term{30, 10};
   terminal::ConsoleScope scope{term};
-  RowList list({3, 2, 12, 4}, ListLook());
+  RowList list(At({3, 2, 12, 4}), ListLook());
   list.setCount(6);
   list.setAlternateClick(terminal::UserCommand(1));
-  list.bindArea({20, 2, 28, 8}, terminal::UserCommand(2));
+  list.bindArea([] { return screen::Rect{20, 2, 28, 8}; }, terminal::UserCommand(2));
   term.keys({terminal::Click(4, 3, terminal::MouseEvent::Button::Right)});
   PickReport r = list.process();
   EXPECT_EQ(r.kind, PickReport::Kind::Command);
@@ -253,7 +258,7 @@ TEST(TypeAheadTest, TypedCharactersGoToTheNextEntryWhoseNameStartsWithThem) {
   for (const Case& c : cases) {
     terminal::HeadlessBackend term(30, 12);
     terminal::ConsoleScope scope(term);
-    PickList list({3, 2, 14, 8}, 10, ListLook(), items);
+    PickList list(At({3, 2, 14, 8}), 10, ListLook(), items);
     for (const Step& step : c.steps) {
       if (const auto* text = std::get_if<std::string>(&step)) term.type(*text);
       if (const auto* key = std::get_if<terminal::Key>(&step)) term.keys({*key});
@@ -269,7 +274,7 @@ TEST(TypeAheadTest, TypedCharactersGoToTheNextEntryWhoseNameStartsWithThem) {
 TEST(TypeAheadTest, ALetterBoundToAKeyKeepsItsMeaning) {
   terminal::HeadlessBackend term(30, 12);
   terminal::ConsoleScope scope(term);
-  PickList list({3, 2, 14, 8}, 10, ListLook(), {"apple", "xylophone"});
+  PickList list(At({3, 2, 14, 8}), 10, ListLook(), {"apple", "xylophone"});
   list.keyMap().bind(terminal::Typed('x'), terminal::UserCommand(1));
   term.type("x");
   const PickReport report = list.process();
@@ -281,7 +286,7 @@ TEST(TypeAheadTest, ALetterBoundToAKeyKeepsItsMeaning) {
 TEST(PickListEmpty, EnterChoosesNothing) {
   terminal::HeadlessBackend term(30, 10);
   terminal::ConsoleScope scope(term);
-  PickList list({3, 2, 12, 4}, 8, ListLook(), {});
+  PickList list(At({3, 2, 12, 4}), 8, ListLook(), {});
   term.keys({terminal::kbEnter, terminal::kbDown, terminal::kbEsc});
   EXPECT_EQ(list.process().kind, PickReport::Kind::Cancel);
   EXPECT_TRUE(term.scriptDone());
