@@ -23,11 +23,13 @@
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "bench/support.h"
 #include "bench/table.h"
 #include "config/config_files.h"
+#include "terminal/device_attributes.h"
 
 namespace {
 
@@ -40,8 +42,13 @@ struct Program {
   std::string quit;    // the bytes that end it
 };
 
-// Starts a program on a new pty of 80 x 25, waits for its marker, ends it;
-// returns the milliseconds to the marker, or -1 when it never came.
+// What xterm, the terminal the programs are told of, answers when it is
+// asked what it is: the secondary device attributes, then the primary.
+constexpr std::string_view kXtermAnswers = "\x1b[>41;367;0c\x1b[?64;1;2;6;9;15;16;17;18;21;22;28c";
+
+// Starts a program on a new pty of 80 x 25, answering as a terminal does
+// when it is asked what it is, waits for its marker, ends it; returns the
+// milliseconds to the marker, or -1 when it never came.
 double TimeStart(const Program& program, const std::string& dir) {
   winsize size{};
   size.ws_col = 80;
@@ -60,12 +67,16 @@ double TimeStart(const Program& program, const std::string& dir) {
   std::string seen;
   double ms = -1;
   char buffer[65536];
+  bool answered = false;
   for (;;) {
     pollfd p{master, POLLIN, 0};
     if (poll(&p, 1, 5000) <= 0) break;
     const ssize_t n = read(master, buffer, sizeof buffer);
     if (n <= 0) break;
     seen.append(buffer, size_t(n));
+    if (!answered && seen.find(terminal::kAskDeviceAttributes) != std::string::npos) {
+      answered = write(master, kXtermAnswers.data(), kXtermAnswers.size()) > 0;
+    }
     if (seen.find(program.marker) != std::string::npos) {
       ms = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
       break;
