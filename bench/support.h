@@ -16,6 +16,7 @@
 #include <fstream>
 #include <functional>
 #include <string>
+#include <thread>
 #include <vector>
 
 extern char** environ;
@@ -70,12 +71,10 @@ struct Pairs {
   }
 };
 
-// `pairs` figures of each side by turns, after one run of each that warms
-// the caches; which side goes first changes from pair to pair.
-inline Pairs MeasurePairs(const std::function<double()>& ours,
-                          const std::function<double()>& reference, int pairs = 7) {
-  ours();
-  reference();
+// `pairs` figures of each side by turns; which side goes first changes from
+// pair to pair.
+inline Pairs TakePairs(const std::function<double()>& ours,
+                       const std::function<double()>& reference, int pairs) {
   Pairs taken;
   for (int i = 0; i < pairs; ++i) {
     if (i % 2 == 0) {
@@ -87,6 +86,14 @@ inline Pairs MeasurePairs(const std::function<double()>& ours,
     }
   }
   return taken;
+}
+
+// The same after one run of each that warms the caches.
+inline Pairs MeasurePairs(const std::function<double()>& ours,
+                          const std::function<double()>& reference, int pairs = 7) {
+  ours();
+  reference();
+  return TakePairs(ours, reference, pairs);
 }
 
 // Milliseconds of runs of each side, as MeasurePairs takes them.
@@ -173,6 +180,17 @@ inline bool DataOnce(const std::string& data, const std::string& stamp,
   }
   fs::remove_all(made, error);  // another run put its own in place first
   return true;
+}
+
+// Runs make(0) to make(count - 1) on a few threads, for making data.
+inline void MakeInParallel(size_t count, const std::function<void(size_t)>& make) {
+  const unsigned threads = std::max(2u, std::thread::hardware_concurrency());
+  std::vector<std::thread> workers;
+  for (unsigned t = 0; t < threads; ++t)
+    workers.emplace_back([&, t] {
+      for (size_t i = t; i < count; i += threads) make(i);
+    });
+  for (std::thread& w : workers) w.join();
 }
 
 // Makes an empty file (nothing when it exists).

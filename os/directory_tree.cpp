@@ -414,9 +414,12 @@ class TreeReader {
   std::atomic<uint64_t> reads_{0};
 };
 
+// Reading a tree waits on the disk more than it computes, and a cold disk
+// answers many reads at once: there are more readers than processors.
+constexpr unsigned kReaders = 32;
+
 unsigned ReaderThreads(unsigned asked) {
-  if (asked) return asked;
-  return WorkerThreads();
+  return asked ? asked : kReaders;
 }
 
 }  // namespace
@@ -507,29 +510,36 @@ DirectoryTree DirectoryTreeReading::tree() {
   s.readsShown = s.reader->reads();
   if (s.store.at(0).state.load(std::memory_order_acquire) != NodeState::kRead) return tree;
 
-  // Depth first from the root, each parent's children in the order read.
-  struct Visit {
-    uint32_t node, parent, depth;
+  // Depth first from the root, each parent's children in the order read;
+  // the stack holds one frame a level, however many children wait.
+  struct Frame {
+    uint32_t node, index, depth, next;
   };
-  std::vector<Visit> stack{{0, 0, 0}};
   // Every directory found so far, at most: the tree never grows its arrays.
   const size_t found = size_t(std::min<uint64_t>(s.store.allocated(), NodeStore::kCapacity));
   tree.entries_.reserve(found);
   tree.unreadable_.reserve(found);
+  tree.entries_.push_back({{}, 0, 0, 0, 0});
+  tree.unreadable_.push_back(false);
+  std::vector<Frame> stack{{0, 0, 0, 0}};
   uint32_t lastId = 0;
   while (!stack.empty()) {
-    const Visit v = stack.back();
-    stack.pop_back();
-    const RawNode& raw = s.store.at(v.node);
+    Frame& frame = stack.back();
+    const RawNode& parent = s.store.at(frame.node);
+    if (frame.next == parent.childCount) {
+      stack.pop_back();
+      continue;
+    }
+    const uint32_t node = parent.firstChild + frame.next++;
+    const uint32_t parentIndex = frame.index, depth = frame.depth + 1;
+    const RawNode& raw = s.store.at(node);
     const NodeState state = raw.state.load(std::memory_order_acquire);
     if (state == NodeState::kLeftOut) continue;
     const uint32_t index = uint32_t(tree.entries_.size());
-    tree.entries_.push_back({raw.name, v.parent, v.depth, 0, v.node});
+    tree.entries_.push_back({raw.name, parentIndex, depth, 0, node});
     tree.unreadable_.push_back(state == NodeState::kUnreadable);
-    lastId = std::max(lastId, v.node);
-    if (state != NodeState::kRead) continue;
-    for (uint32_t i = raw.childCount; i-- > 0;)
-      stack.push_back({raw.firstChild + i, index, v.depth + 1});
+    lastId = std::max(lastId, node);
+    if (state == NodeState::kRead && raw.childCount > 0) stack.push_back({node, index, depth, 0});
   }
   tree.indexOfId_.assign(size_t(lastId) + 1, 0);
   for (size_t i = tree.entries_.size(); i-- > 0;) {

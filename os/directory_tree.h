@@ -30,9 +30,9 @@ class DirectoryTree {
 
   DirectoryTree() = default;
 
-  // Reads the tree below root (an absolute path) with a few threads; an
-  // unreadable root gives an empty tree. `threads` 0 picks a number that
-  // suits the machine.
+  // Reads the tree below root (an absolute path) with threads of its own;
+  // an unreadable root gives an empty tree. `threads` 0 picks as many as
+  // help a disk whose folders are not in memory yet.
   static DirectoryTree Read(const std::string& root, unsigned threads = 0);
 
   bool empty() const { return entries_.empty(); }

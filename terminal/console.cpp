@@ -118,8 +118,9 @@ Key Console::pollKey(int timeoutMs) {
 }
 
 Key Console::takePutBack() {
-  const Key key = putBack_.value_or(kbNone);
-  putBack_.reset();
+  if (putBack_.empty()) return kbNone;
+  const Key key = putBack_.front();
+  putBack_.pop_front();
   return key;
 }
 

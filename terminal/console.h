@@ -1,6 +1,7 @@
 #pragma once
 
 #include <chrono>
+#include <deque>
 #include <optional>
 #include <string_view>
 #include <vector>
@@ -46,8 +47,9 @@ class Console {
   // Shows the screen, then waits up to timeoutMs for a key (kbNone if none).
   Key pollKey(int timeoutMs);
   // Gives the key to the next read, before anything typed: for a component
-  // that ends on a click meant for another part of its screen.
-  void putBack(Key key) { putBack_ = key; }
+  // that ends on a click meant for another part of its screen, or that
+  // looked at keys typed while it waited. Keys put back are read in turn.
+  void putBack(Key key) { putBack_.push_back(key); }
   void refresh();
   void delay(int ms);
 
@@ -102,7 +104,7 @@ class Console {
   Clock::time_point lastShown_{};
   bool frameHeld_ = false;
   KeyStamp lastKey_;
-  std::optional<Key> putBack_;
+  std::deque<Key> putBack_;
   std::vector<Layer*> layers_;
 };
 

@@ -23,7 +23,7 @@ constexpr int kNameShiftStep = 8;
 // How long the first screen waits for the whole tree, once the way to the
 // current directory is read: a small one is shown whole, a large one as far
 // as it is read by then.
-constexpr int kWholeTreeWaitMs = 50;
+constexpr int kWholeTreeWaitMs = 25;
 // How often a wait for the reading looks for a key typed meanwhile.
 constexpr int kKeyLookMs = 10;
 // The share of the time between keys that taking the tree as far as it is
@@ -32,18 +32,23 @@ constexpr int kTreeTakingShare = 5;
 constexpr std::string_view kReadingTitle = " Reading... ";
 constexpr std::string_view kUnreadableMark = " (cannot be read)";
 
-// Waits until `ready` or, at most, `ms` (-1: no limit); a key typed
-// meanwhile ends the wait at once and stays for the next read.
-bool WaitUnlessKeyed(const std::function<bool(int)>& ready, int ms) {
+// Waits until `ready` or, at most, `ms` (-1: no limit). Keys typed
+// meanwhile wait for the screen they are meant for, but one that `leaves`
+// ends the wait at once.
+bool WaitUnlessLeft(const std::function<bool(int)>& ready, int ms,
+                    const std::function<bool(terminal::Key)>& leaves) {
   terminal::Console& console = terminal::TheConsole();
+  std::vector<terminal::Key> typed;
+  bool isReady = false;
   for (int waited = 0; ms < 0 || waited < ms; waited += kKeyLookMs) {
-    if (ready(ms < 0 ? kKeyLookMs : std::min(kKeyLookMs, ms - waited))) return true;
-    if (const terminal::Key key = console.backend().pendingKey(); key != terminal::kbNone) {
-      console.putBack(key);
-      return false;
-    }
+    if ((isReady = ready(ms < 0 ? kKeyLookMs : std::min(kKeyLookMs, ms - waited)))) break;
+    const terminal::Key key = console.backend().pendingKey();
+    if (key == terminal::kbNone) continue;
+    typed.push_back(key);
+    if (leaves(key)) break;
   }
-  return false;
+  for (const terminal::Key key : typed) console.putBack(key);
+  return isReady;
 }
 
 }  // namespace
@@ -92,15 +97,20 @@ void DirTreeView::loadIfDue() {
   reading_.reset();  // the threads of a tree no longer wanted end first
   reading_ = std::make_unique<os::DirectoryTreeReading>(*pendingRoot_, current_);
   pendingRoot_.reset();
-  // The first screen opens on the current directory; a key typed before
-  // its way is read acts at once on what is read by then, and the
-  // highlight goes to the current directory when it comes.
+  // The first screen opens on the current directory: keys typed before its
+  // way is read wait for it, but Esc closes the tree at once.
   os::DirectoryTreeReading& read = *reading_;
-  if (WaitUnlessKeyed([&](int ms) { return read.waitForFirst(ms); }, -1))
-    WaitUnlessKeyed([&](int ms) { return read.waitFor(ms); }, kWholeTreeWaitMs);
+  const auto leaves = [this](terminal::Key key) {
+    const terminal::Command command = list_.keyMap().lookup(key);
+    return command == terminal::Command::Cancel || command == terminal::Command::Quit;
+  };
+  if (WaitUnlessLeft([&](int ms) { return read.waitForFirst(ms); }, -1, leaves))
+    WaitUnlessLeft([&](int ms) { return read.waitFor(ms); }, kWholeTreeWaitMs, leaves);
   takeTree();
   nameShift_ = 0;
-  findCurrent();
+  currentEntry_ = tree_.find(current_);
+  currentId_.reset();
+  if (currentEntry_) currentId_ = tree_[*currentEntry_].id;
   list_.setCount(tree_.size());
   list_.setFocused(currentEntry_.value_or(0));
   list_.centerFocus();
@@ -114,12 +124,6 @@ void DirTreeView::takeTree() {
   tree_ = reading_->tree();
   const auto took = std::chrono::steady_clock::now() - start;
   nextTaking_ = std::chrono::steady_clock::now() + took * kTreeTakingShare;
-}
-
-void DirTreeView::findCurrent() {
-  currentEntry_ = tree_.find(current_);
-  currentId_.reset();
-  if (currentEntry_) currentId_ = tree_[*currentEntry_].id;
 }
 
 bool DirTreeView::showReading() {
@@ -140,18 +144,8 @@ bool DirTreeView::showReading() {
     }
     if (at == 0) break;
   }
-  const bool currentWasKnown = currentId_.has_value();
-  if (currentWasKnown) {
-    currentEntry_ = tree_.indexOfId(*currentId_);
-  } else {
-    findCurrent();
-  }
-  // The way to the current directory came after the first screen: the
-  // highlight goes there, unless it has left the root meanwhile.
-  const bool toCurrent = !currentWasKnown && currentEntry_ && focused == 0;
-  if (toCurrent) focused = *currentEntry_;
+  currentEntry_ = currentId_ ? tree_.indexOfId(*currentId_) : std::nullopt;
   list_.setEntries(tree_.size(), focused, focused >= row ? focused - row : 0);
-  if (toCurrent) list_.centerFocus();
   if (done) {
     list_.setTitle("");
     reading_.reset();

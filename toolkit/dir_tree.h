@@ -62,8 +62,6 @@ class DirTreeView {
   void loadIfDue();
   // Takes the tree as far as it is read, and when to take it next.
   void takeTree();
-  // Looks for the entry of the drive's current directory.
-  void findCurrent();
   // Shows the tree as far as it is read; false once it is read whole.
   bool showReading();
   // The name an entry shows: the root's is its path.

@@ -48,14 +48,8 @@ constexpr double kGoalMemoryMiB = 64;
 // A directory of `count` empty files, made by a few threads.
 void MakeFlat(const std::string& dir, int count) {
   ::mkdir(dir.c_str(), 0755);
-  const unsigned threads = std::max(2u, std::thread::hardware_concurrency());
-  std::vector<std::thread> workers;
-  for (unsigned t = 0; t < threads; ++t)
-    workers.emplace_back([&, t] {
-      for (int i = int(t); i < count; i += int(threads))
-        bench::Touch(dir + "/name" + std::to_string(i) + ".dat");
-    });
-  for (std::thread& w : workers) w.join();
+  bench::MakeInParallel(
+      size_t(count), [&](size_t i) { bench::Touch(dir + "/name" + std::to_string(i) + ".dat"); });
 }
 
 // The directory list of the selection screen on a screen of its own (read,
