@@ -237,9 +237,11 @@ bool RunCommandInWindow(std::string_view command, const screen::Rect& window,
 
 BatchStep RunBatchStepInWindow(std::string_view command, const screen::Rect& window,
                                const RunSubject& subject, const BatchKeys& keys,
-                               std::string* failedOutput) {
+                               std::string* failedOutput,
+                               const std::function<std::string()>& check) {
   runner::KeptOutput kept(window.height());
-  const WindowedRun run = RunAndReport(command, window, subject, kept);
+  WindowedRun run = RunAndReport(command, window, subject, kept);
+  if (run.report.empty() && check) run.report = check();
   if (run.report.empty()) return BatchStep::Done;
   const std::string text = run.ran ? kept.text() : std::string();
   if (failedOutput) *failedOutput = text + run.report + "\n";
@@ -248,6 +250,14 @@ BatchStep RunBatchStepInWindow(std::string_view command, const screen::Rect& win
     return BatchStep::Failed;
   }
   return ReportBelow(window, run, subject, text, &keys) ? BatchStep::Failed : BatchStep::Stop;
+}
+
+std::string RunCommandInWindowUnreported(std::string_view command, const screen::Rect& window,
+                                         const RunSubject& subject, std::string* output) {
+  runner::KeptOutput kept(window.height());
+  const WindowedRun run = RunAndReport(command, window, subject, kept);
+  *output = run.ran ? kept.text() : std::string();
+  return run.report;
 }
 
 bool RunCommandInWindowAndWait(std::string_view command, const screen::Rect& window,

@@ -49,7 +49,9 @@ bool RunCommandInWindowAndWait(std::string_view command, const screen::Rect& win
 // going on with the next run and Esc stopping the batch, and F1 there
 // calls `help`. With no `goOnOrStop` (the last run) the report waits for
 // Enter alone. A failed run gives `failedOutput` its output and, after it,
-// the line its report said.
+// the line its report said. After a run that ended with 0, `check` may
+// find that it did not do its work: what it returns, when not empty, is the
+// run's report, as a failure's.
 struct BatchKeys {
   std::string_view goOnOrStop;
   std::function<void()> help;
@@ -57,7 +59,15 @@ struct BatchKeys {
 enum class BatchStep { Done, Failed, Stop };
 BatchStep RunBatchStepInWindow(std::string_view command, const screen::Rect& window,
                                const RunSubject& subject, const BatchKeys& keys,
-                               std::string* failedOutput = nullptr);
+                               std::string* failedOutput = nullptr,
+                               const std::function<std::string()>& check = nullptr);
+
+// The run of RunCommandInWindow without a report of its failure, for a
+// caller that deals with one in its own way (a batch that takes the files
+// of a failed run again in smaller runs): what the report would say, empty
+// for a run that ended with 0. `output` gets what it printed.
+std::string RunCommandInWindowUnreported(std::string_view command, const screen::Rect& window,
+                                         const RunSubject& subject, std::string* output);
 
 // The rows of a message box about a run in `window` (as given for
 // 80 x 25): below it, where the tool's last lines stay in sight, and moving

@@ -30,6 +30,7 @@ void SupportFormats(struct ::archive* a, ArchiveContents::LzhNames lzhNames) {
   archive_read_set_options(a, lzhNames == ArchiveContents::LzhNames::Bytes
                                   ? "lha:hdrcharset=ISO-8859-1"
                                   : "lha:hdrcharset=CP932");
+  archive_read_set_options(a, "zip:ignorecrc32");
 }
 
 ArchiveFormat FormatOf(int format) {
@@ -133,11 +134,49 @@ ArchiveContents::ArchiveContents(const std::string& path, LzhNames lzhNames)
     return;
   }
   SupportFormats(archive_, lzhNames_);
+  // A mapped archive is read where it lies, without a copy of its bytes;
+  // one that cannot be mapped, through reads.
   constexpr size_t kBlock = size_t(1) << 16;
-  if (archive_read_open_filename(archive_, path.c_str(), kBlock) != ARCHIVE_OK) {
+  const bool mapped = map_.open(path) == 0 && !map_.cut() && map_.size() > 0;
+  if (mapped) {
+    archive_read_set_callback_data(archive_, this);
+    archive_read_set_read_callback(archive_, &ArchiveContents::ReadMapped);
+    archive_read_set_skip_callback(archive_, &ArchiveContents::SkipMapped);
+    archive_read_set_seek_callback(archive_, &ArchiveContents::SeekMapped);
+  }
+  if ((mapped ? archive_read_open1(archive_)
+              : archive_read_open_filename(archive_, path.c_str(), kBlock)) != ARCHIVE_OK) {
     const char* why = archive_error_string(archive_);
     error_ = why ? why : "not an archive";
   }
+}
+
+la_ssize_t ArchiveContents::ReadMapped(struct ::archive*, void* self, const void** buffer) {
+  ArchiveContents& contents = *static_cast<ArchiveContents*>(self);
+  const std::string_view bytes = contents.map_.bytes();
+  const uint64_t at = std::min<uint64_t>(contents.position_, bytes.size());
+  *buffer = bytes.data() + at;
+  contents.position_ = bytes.size();
+  return la_ssize_t(bytes.size() - at);
+}
+
+la_int64_t ArchiveContents::SkipMapped(struct ::archive*, void* self, la_int64_t request) {
+  ArchiveContents& contents = *static_cast<ArchiveContents*>(self);
+  const uint64_t left = contents.map_.size() - std::min(contents.position_, contents.map_.size());
+  const uint64_t skipped = std::min(uint64_t(std::max<la_int64_t>(request, 0)), left);
+  contents.position_ += skipped;
+  return la_int64_t(skipped);
+}
+
+la_int64_t ArchiveContents::SeekMapped(struct ::archive*, void* self, la_int64_t offset,
+                                       int whence) {
+  ArchiveContents& contents = *static_cast<ArchiveContents*>(self);
+  const int64_t base = whence == SEEK_SET   ? 0
+                       : whence == SEEK_CUR ? int64_t(contents.position_)
+                                            : int64_t(contents.map_.size());
+  if (base + offset < 0) return ARCHIVE_FATAL;
+  contents.position_ = uint64_t(base + offset);
+  return la_int64_t(contents.position_);
 }
 
 ArchiveContents::~ArchiveContents() {
@@ -159,6 +198,8 @@ std::optional<ArchiveMember> ArchiveContents::next() {
   ArchiveMember member;
   member.name = StoredName(entry, format_, lzhNames_);
   member.folder = archive_entry_filetype(entry) == AE_IFDIR;
+  if (archive_entry_filetype(entry) == AE_IFLNK)
+    if (const char* target = archive_entry_symlink(entry)) member.linkTarget = target;
   member.encrypted = archive_entry_is_data_encrypted(entry) > 0;
   member.size = archive_entry_size_is_set(entry) ? uint64_t(archive_entry_size(entry)) : 0;
   member.modified = archive_entry_mtime_is_set(entry) ? int64_t(archive_entry_mtime(entry)) : 0;
@@ -167,19 +208,31 @@ std::optional<ArchiveMember> ArchiveContents::next() {
 
 bool ArchiveContents::read(const std::function<bool(std::span<const char>)>& take, uint64_t limit) {
   const InUtf8 texts;
-  std::vector<char> buffer(size_t(1) << 20);
-  for (uint64_t done = 0; done < limit;) {
-    const size_t want = size_t(std::min<uint64_t>(buffer.size(), limit - done));
-    const la_ssize_t got = archive_read_data(archive_, buffer.data(), want);
-    if (got < 0) {
+  // The blocks as libarchive holds them, without a copy; the holes of a
+  // sparse member read as zeros.
+  static const std::vector<char> kZeros(size_t(1) << 16, '\0');
+  uint64_t done = 0;
+  const auto give = [&](const char* bytes, uint64_t size) {
+    const size_t count = size_t(std::min(size, limit - done));
+    done += count;
+    return take({bytes, count}) && done < limit;
+  };
+  for (;;) {
+    const void* block = nullptr;
+    size_t size = 0;
+    la_int64_t offset = 0;
+    const int status = archive_read_data_block(archive_, &block, &size, &offset);
+    if (status == ARCHIVE_EOF) return true;
+    if (status < ARCHIVE_WARN) {
       const char* why = archive_error_string(archive_);
       error_ = why ? why : "the member cannot be read";
       return false;
     }
-    if (got == 0 || !take({buffer.data(), size_t(got)})) break;
-    done += uint64_t(got);
+    while (done < uint64_t(offset) && done < limit)
+      if (!give(kZeros.data(), std::min<uint64_t>(kZeros.size(), uint64_t(offset) - done)))
+        return true;
+    if (done >= limit || (size > 0 && !give(static_cast<const char*>(block), size))) return true;
   }
-  return true;
 }
 
 ArchiveListing ListArchive(const std::string& path) {

@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "os/file_map.h"
+
 struct archive;
 
 namespace shell {
@@ -30,6 +32,7 @@ struct ArchiveMember {
   // UTF-8 or the PC character set).
   std::string shown;
   bool folder = false;
+  std::string linkTarget;  // a symbolic link's, as stored; empty for any other member
   bool encrypted = false;  // its data cannot be read without a password
   uint64_t size = 0;
   int64_t modified = 0;  // seconds since the epoch
@@ -62,9 +65,24 @@ class ArchiveContents {
   // by the next next().
   bool read(const std::function<bool(std::span<const char>)>& take,
             uint64_t limit = std::numeric_limits<uint64_t>::max());
+  // Whether bytes read() gave lie in the archive as it is mapped, so that
+  // they stay where they are while this lives (a stored member's do; what
+  // libarchive inflates lasts until the next read).
+  bool lies(std::span<const char> bytes) const {
+    const std::string_view mapped = map_.isOpen() ? map_.bytes() : std::string_view();
+    return !mapped.empty() && bytes.data() >= mapped.data() &&
+           bytes.data() + bytes.size() <= mapped.data() + mapped.size();
+  }
 
  private:
+  // libarchive's reads of a mapped archive: all of it from the position on.
+  static long ReadMapped(struct ::archive*, void* self, const void** buffer);
+  static int64_t SkipMapped(struct ::archive*, void* self, int64_t request);
+  static int64_t SeekMapped(struct ::archive*, void* self, int64_t offset, int whence);
+
   struct ::archive* archive_;
+  os::FileMap map_;
+  uint64_t position_ = 0;  // where libarchive reads the mapping next
   LzhNames lzhNames_;
   ArchiveFormat format_ = ArchiveFormat::Other;
   std::string error_;

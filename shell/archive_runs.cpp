@@ -16,6 +16,7 @@
 #include "dialogs/text.h"
 #include "screen/text_columns.h"
 #include "shell/append_guard.h"
+#include "shell/archive_check.h"
 #include "shell/archive_log.h"
 #include "shell/archive_name.h"
 #include "shell/archive_reader.h"
@@ -96,15 +97,31 @@ void RunArchive() {
   const config::ToolConfig& archiver = config::LoadedConfigs()[config::tkArchive];
   OpenRunBox(archiver);
   const std::vector<std::string>& files = state.SelectedFiles;
-  const BatchResult result = RunBatch(
-      files.size(),
-      [&](size_t i) {
-        return BatchRun{ArchiveCommand(archiver, state.ArchiveName, files[i]),
-                        ToolSubject(archiver, files[i]),
-                        " File Compression in Progress...File:" + files[i],
-                        GuardArchive(ArchivePath(archiver, state.ArchiveName))};
-      },
-      kArchiveWindow, kArchiveBatch);
+  BatchPlan plan{
+      .count = files.size(),
+      .run =
+          [&](const std::vector<size_t>& items) {
+            const std::string& file = files[items.front()];
+            return BatchRun{ArchiveCommand(archiver, state.ArchiveName, file),
+                            ToolSubject(archiver, file),
+                            " File Compression in Progress...File:" + file,
+                            GuardArchive(ArchivePath(archiver, state.ArchiveName))};
+          },
+  };
+  // What the runs made is read back, where the family's archives can be,
+  // before a file is taken as archived.
+  const ArchiverFamily* family = KnownArchiver(archiver);
+  if (family && family->readBack)
+    plan.check = [&](const std::vector<size_t>& done) {
+      std::vector<std::string> held;
+      for (const size_t i : done) held.push_back(files[i]);
+      const ArchiveCheck check = CheckArchive(ArchiveFileOf(archiver, state.ArchiveName), held);
+      BatchReports reports;
+      for (size_t i = 0; i < held.size(); ++i)
+        reports.push_back(CheckReport(archiver.programName(), check, i, held[i]));
+      return reports;
+    };
+  const BatchResult result = RunBatch(plan, kArchiveWindow, kArchiveBatch);
   dialogs::CloseBox();
   std::vector<std::string> archived;
   for (size_t i : result.done) archived.push_back(files[i]);
@@ -149,13 +166,16 @@ void RunUnarchive() {
     for (const ExtractName& n : state.ExtractNames)
       names.push_back(n.stored ? MemberNameFor(dearchiver, type, n.name) : n.name);
     const std::string bottomLine = " File DeCompression in Progress...File:" + state.ArchiveName;
-    const BatchResult result = RunBatch(
-        names.size(),
-        [&](size_t i) {
-          return BatchRun{ExtractCommand(dearchiver, state.ArchiveName, names[i]),
-                          ToolSubject(dearchiver, names[i]), bottomLine};
-        },
-        kExtractWindow, kExtractBatch);
+    const BatchPlan plan{
+        .count = names.size(),
+        .run =
+            [&](const std::vector<size_t>& items) {
+              const std::string& name = names[items.front()];
+              return BatchRun{ExtractCommand(dearchiver, state.ArchiveName, name),
+                              ToolSubject(dearchiver, name), bottomLine};
+            },
+    };
+    const BatchResult result = RunBatch(plan, kExtractWindow, kExtractBatch);
     if (result.done.size() == names.size())
       state.DoneLine = NamesDearchivedLine(names.size(), state.ArchiveName, dearchiver.targetDir());
   }

@@ -11,8 +11,8 @@
 
 namespace shell {
 
-// A batch: one tool run after another in the same run window, one file
-// each (the archive run's files, the de-archive run's names).
+// A batch: one tool run after another in the same run window, each for one
+// or more items (the archive run's files, the de-archive run's names).
 
 // The words a batch speaks of its runs in.
 struct BatchWords {
@@ -32,24 +32,48 @@ struct BatchRun {
   std::function<void()> afterFailure{};
 };
 
+// What each of some items of a batch came to, in their order: the report of
+// one not done ("ZIP MADE AN ARCHIVE WITHOUT /srv/a.txt"), empty for one done.
+using BatchReports = std::vector<std::string>;
+
+// How a batch of `count` items goes.
+struct BatchPlan {
+  size_t count = 0;
+  // The run of some items (indexes, in order).
+  std::function<BatchRun(const std::vector<size_t>& items)> run;
+  // How many items, from `first` on, the first run of them takes (at least
+  // 1); none: one run an item.
+  std::function<size_t(size_t first)> take = nullptr;
+  // Which of a run's items it did, looked for after it ended (the archive
+  // read back); none: a run did its items when it ended with 0.
+  std::function<BatchReports(const std::vector<size_t>& items)> account = nullptr;
+  // Once the runs are over: which of the items done are still done.
+  std::function<BatchReports(const std::vector<size_t>& done)> check = nullptr;
+};
+
 // How a batch ended.
 struct BatchResult {
-  std::vector<size_t> done;  // the runs that ended with 0, in order
-  size_t ran = 0;            // how many were run
+  std::vector<size_t> done;  // the items done, in order
+  size_t failed = 0;         // items reported not done
+  size_t runs = 0;           // runs made
   bool stopped = false;      // by Esc in the report of a failed run
 };
 
-// Runs `count` runs, each made by `run`, in `window`. While a batch of more
-// than one runs, the top frame of the box around the window says where it
-// is (" 37 of 1000 "). A failed run is reported below the window; there
-// Enter goes on with the next run and Esc stops the batch. A batch of more
-// than one that did not do every run then says so in one box (BatchSummary),
-// where F3 shows the output of each failed run under its file's name.
-BatchResult RunBatch(size_t count, const std::function<BatchRun(size_t)>& run,
-                     const screen::Rect& window, const BatchWords& words);
+// Runs the batch in `window`: each run takes the next items as the plan
+// says. While a batch of more than one item runs, the top frame of the box
+// around the window counts the items the runs so far took (" 37 of 1000 ").
+// A run of several items is not reported: the items it did not do are
+// taken again in runs of half as many, down to one item a run. The failed
+// run of one item is reported below the window; there Enter goes on with
+// the next run and Esc stops the batch. Then the check of the items done,
+// each it finds not done after all reported in a box of its own (Esc
+// there passes over the rest), and, for a batch of more than one item that
+// did not do them all, one box that says so (BatchSummary), where F3 shows
+// the output of each failed run under its item's name.
+BatchResult RunBatch(const BatchPlan& plan, const screen::Rect& window, const BatchWords& words);
 
 // What the box at the end of a batch of `count` says, empty when there is
-// none to show: every run done, or a batch of one.
+// none to show: every item done, or a batch of one.
 //   3 OF 1000 FILES WERE NOT ARCHIVED
 //   ARCHIVING STOPPED AFTER 37 OF 1000 FILES, 2 NOT ARCHIVED
 std::string BatchSummary(const BatchResult& result, size_t count, const BatchWords& words);

@@ -43,14 +43,16 @@ class JevoReadsJvcfgTest : public JvcfgTest {
   // them the archive and de-archive defaults in JVCFG, with these options.
   void makeZipDefaults(const std::string& zipScript, const std::string& zipOptions) {
     std::filesystem::create_directory("tools");
-    for (const char* program : {"zip", "unzip"}) {
+    // The archiver is a program JEVO knows nothing of, so that it reads
+    // back no archive after a run.
+    for (const char* program : {"packer", "unzip"}) {
       const std::string path = dir() + "/tools/" + program;
-      const std::string text = program == std::string("zip") ? zipScript : "#!";
+      const std::string text = program == std::string("packer") ? zipScript : "#!";
       WriteFile(path, Bytes(text.begin(), text.end()));
       std::filesystem::permissions(path, std::filesystem::perms::owner_all);
     }
     key(kNewJv);
-    makeDefault("zip", zipOptions, "ZIP");
+    makeDefault("packer", zipOptions, "ZIP");
     key(U'U');
     makeDefault("unzip", "-o", "UNZIP");
     quit();
@@ -66,7 +68,7 @@ TEST_F(JevoReadsJvcfgTest, ShellStartsWithTheDefaultsTheEditorMade) {
   EXPECT_EQ(StartShellAndLeave(), 0);
 
   const config::ToolConfig zip = ReadConfig(programDir() + "ZIP.ZFG");
-  EXPECT_EQ(zip.programPath() + zip.programName(), dir() + "/tools/zip");
+  EXPECT_EQ(zip.programPath() + zip.programName(), dir() + "/tools/packer");
   EXPECT_EQ(zip.options(), "-r");
   EXPECT_EQ(zip.targetDir(), "out/");
   EXPECT_EQ(config::LoadedConfigs()[config::tkArchive], zip);
@@ -76,7 +78,7 @@ TEST_F(JevoReadsJvcfgTest, ShellStartsWithTheDefaultsTheEditorMade) {
 
 TEST_F(JevoReadsJvcfgTest, StartJvRunsTheArchiverTheEditorConfigured) {
   // The archiver records each run's arguments, one per line.
-  const std::string zip = dir() + "/tools/zip";
+  const std::string zip = dir() + "/tools/packer";
   makeZipDefaults("#!/bin/sh\nprintf '%s\\n' \"$@\" >> \"$0.args\"\n", "-j");
   WriteFile("only.txt", Bytes{'x'});
   terminal::HeadlessBackend shellTerminal;

@@ -448,6 +448,38 @@ TEST_F(ArchiveLogRunTest, ABatchWithFailuresEndsWithOneBoxThatCountsThem) {
   EXPECT_EQ(ReadText(path("JEVO.LOG")), entry("T", archived));
 }
 
+// A tool that ends with 0 is taken at its word only as far as its archive
+// says: the archive is read back after each run, and a file it leaves out
+// or holds other bytes for is a failed run, out of the log and counted.
+TEST_F(ArchiveLogRunTest, AnArchiveWithoutAFileOrWithOtherBytesForItIsAFailedRun) {
+  if (!HasProgram("/usr/bin/tar")) GTEST_SKIP() << "tar is not installed";
+  defaults().setKeepLog(true);
+  // As tar -rf ARCHIVE FILE, but for b.txt it does nothing and for c.txt
+  // it adds other bytes under its name.
+  makeFile("bin/tar",
+           "#!/bin/sh\n"
+           "case $3 in\n"
+           "  */b.txt) exit 0 ;;\n"
+           "  */c.txt) mkdir -p other && echo other > other/c.txt &&\n"
+           "    exec /usr/bin/tar -rf \"$2\" -C other c.txt ;;\n"
+           "esac\n"
+           "exec /usr/bin/tar -rf \"$2\" -C \"${3%/*}\" \"${3##*/}\"\n",
+           0755);
+  tool(config::tkArchive).setProgramName("tar");
+  tool(config::tkArchive).setOptions("-rf");
+  const Lines files = {makeFile("src/a.txt", "a\n"), makeFile("src/b.txt", "b\n"),
+                       makeFile("src/c.txt", "c\n"), makeFile("src/d.txt", "d\n")};
+  term.then([&] { EXPECT_TRUE(screenShows("TAR MADE AN ARCHIVE WITHOUT " + files[1])); });
+  term.keys({kbEnter});
+  term.then(
+      [&] { EXPECT_TRUE(screenShows("TAR MADE AN ARCHIVE WHERE " + files[2] + " DIFFERS")); });
+  term.keys({kbEnter});
+  term.then([&] { EXPECT_TRUE(screenShows("2 OF 4 FILES WERE NOT ARCHIVED")); });
+  term.keys({kbEnter});
+  archive("T", files);
+  EXPECT_EQ(ReadText(path("JEVO.LOG")), entry("T", {files[0], files[3]}));
+}
+
 // The run box's top frame says where a batch is, for the user to see while
 // the tool works; a run of one file has no count.
 TEST_F(ArchiveRunTest, TheFrameCountsTheRunsOfABatch) {
