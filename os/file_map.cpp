@@ -14,6 +14,8 @@
 #include <mutex>
 #include <utility>
 
+#include "os/memory.h"
+
 namespace os {
 namespace {
 
@@ -92,6 +94,7 @@ FileMap::FileMap(FileMap&& other) noexcept
       data_(std::exchange(other.data_, nullptr)),
       read_(std::move(other.read_)),
       cut_(std::exchange(other.cut_, false)),
+      keptResident_(std::exchange(other.keptResident_, false)),
       size_(std::exchange(other.size_, 0)),
       stamp_(std::exchange(other.stamp_, {})) {}
 
@@ -102,6 +105,7 @@ FileMap& FileMap::operator=(FileMap&& other) noexcept {
     data_ = std::exchange(other.data_, nullptr);
     read_ = std::move(other.read_);
     cut_ = std::exchange(other.cut_, false);
+    keptResident_ = std::exchange(other.keptResident_, false);
     size_ = std::exchange(other.size_, 0);
     stamp_ = std::exchange(other.stamp_, {});
   }
@@ -168,6 +172,8 @@ int FileMap::open(const std::string& path, uint64_t readLimit) {
     size_ = read_.size();
   }
   stamp_ = StampOf(st);
+  const std::optional<uint64_t> available = CurrentMemoryFigures().systemAvailable;
+  keptResident_ = available && size_ <= *available / 2;
   return 0;
 }
 
@@ -243,8 +249,8 @@ void FileMap::adviseSequential(uint64_t offset, uint64_t length) const {
   ::madvise(const_cast<char*>(data_ + start), size_t(end - start), MADV_SEQUENTIAL);
 }
 
-void FileMap::release(uint64_t offset, uint64_t length) const {
-  if (!data_ || !read_.empty() || offset >= size_) return;
+void FileMap::doneWith(uint64_t offset, uint64_t length) const {
+  if (!data_ || !read_.empty() || keptResident_ || offset >= size_) return;
   const uint64_t page = PageSize();
   const uint64_t start = (offset + page - 1) / page * page;
   uint64_t end = std::min(size_, offset + length);

@@ -12,8 +12,11 @@ namespace os {
 
 // A regular file mapped read-only into memory, so that files of any size
 // can be read without loading them: a page comes in from the page cache
-// when it is first touched, and release() lets pages go again, which keeps
-// a scan through a large file from holding all of it resident. Should
+// when it is first touched. A file that takes more than half the memory
+// the system has available lets the pages of a range go once a scan is
+// done with them (doneWith), so that a scan through it never holds all of
+// it resident; a smaller one keeps them, so the next scan finds them in
+// place instead of bringing each page in again. Should
 // another program shorten the file meanwhile, the bytes that are gone read
 // as zeros.
 //
@@ -61,10 +64,11 @@ class FileMap {
 
   // Tells the system that the range will be read once from start to end.
   void adviseSequential(uint64_t offset, uint64_t length) const;
-  // Lets go of the pages that lie wholly inside the range (the file's last
-  // page counts as whole); touching them again brings them back. Pages
-  // shared with bytes outside the range stay.
-  void release(uint64_t offset, uint64_t length) const;
+  // A scan is done with the range: a file too large to keep resident lets
+  // go of the pages that lie wholly inside it (the file's last page counts
+  // as whole); touching them again brings them back. Pages shared with
+  // bytes outside the range stay.
+  void doneWith(uint64_t offset, uint64_t length) const;
 
  private:
   // What tells one state of a file from another.
@@ -81,6 +85,7 @@ class FileMap {
   const char* data_ = nullptr;  // the mapping, or read_'s bytes
   std::vector<char> read_;      // a file that was read rather than mapped
   bool cut_ = false;
+  bool keptResident_ = false;  // small enough for its pages to stay
   uint64_t size_ = 0;
   Stamp stamp_;
 };

@@ -72,9 +72,10 @@ LineExtent FileLines::extent(const LinePos& line) {
     if (e.textEnd - line.start > kNearBytes) Keep(longExtents_, e);
     return e;
   }
-  if (line.number < index_.lineCount()) {
+  const uint64_t number = numberOf(line);
+  if (number < index_.lineCount()) {
     // The line ends with the break before the next line.
-    e.nextStart = index_.startOfLine(line.number + 1);
+    e.nextStart = index_.startOfLine(number + 1);
     e.textEnd = e.nextStart - 1;
     if (text[e.textEnd] == '\n' && e.textEnd > line.start && text[e.textEnd - 1] == '\r')
       --e.textEnd;
@@ -93,26 +94,59 @@ LineExtent FileLines::extent(const LinePos& line) {
   return e;
 }
 
+uint64_t FileLines::numberOf(const LinePos& line) const {
+  if (line.number != LinePos::kUnknown) return line.number;
+  return index_.lineIfCounted(line.start).value_or(LinePos::kUnknown);
+}
+
 std::optional<LinePos> FileLines::next(const LinePos& line) {
   const uint64_t start = extent(line).nextStart;
   if (start == kNoOffset) return std::nullopt;
-  return LinePos{start, line.number + 1};
+  const uint64_t number = numberOf(line);
+  return LinePos{start, number == LinePos::kUnknown ? LinePos::kUnknown : number + 1};
 }
 
 std::optional<LinePos> FileLines::previous(const LinePos& line) {
-  if (line.number <= 1 || line.start == 0) return std::nullopt;
+  if (line.start == 0) return std::nullopt;
   const auto kept = std::find_if(longExtents_.begin(), longExtents_.end(),
                                  [&](const LineExtent& e) { return e.nextStart == line.start; });
-  if (kept != longExtents_.end()) return LinePos{kept->start, line.number - 1};
+  const uint64_t number = numberOf(line);
+  const uint64_t before = number == LinePos::kUnknown ? LinePos::kUnknown : number - 1;
+  if (kept != longExtents_.end()) return LinePos{kept->start, before};
   const std::string_view text = file_.bytes();
   const uint64_t floor = line.start > kNearBytes ? line.start - kNearBytes : 0;
   uint64_t start = StartOfPreviousLine(text, line.start, floor);
-  if (start == kNoOffset) start = index_.startOfLine(line.number - 1);
-  return LinePos{start, line.number - 1};
+  if (start == kNoOffset) {
+    // A long line: the index knows where it starts, once counted; before,
+    // its break is looked for however far back it lies.
+    start = counted() ? index_.startOfLine(numberOf(line) - 1)
+                      : StartOfPreviousLine(text, line.start, 0);
+  }
+  if (start == kNoOffset) return std::nullopt;
+  return LinePos{start, before};
 }
 
-LinePos FileLines::lineAt(uint64_t offset) const {
-  return lineNumbered(index_.lineOf(offset));
+LinePos FileLines::lineAt(uint64_t offset) {
+  const std::string_view text = file_.bytes();
+  offset = std::min<uint64_t>(offset, text.size());
+  // The start of the line: after the last break before the offset. At the
+  // end of a text that ends with a break, that is the last line's.
+  uint64_t start = offset;
+  if (start == text.size() && start > 0 && (text[start - 1] == '\n' || text[start - 1] == '\r')) {
+    --start;
+    if (text[start] == '\n' && start > 0 && text[start - 1] == '\r') --start;
+  }
+  start = StartOfLineHolding(text, start);
+  LinePos line{start, LinePos::kUnknown};
+  line.number = numberOf(line);
+  return line;
+}
+
+std::optional<TextMatch> FileLines::find(const TextPattern& pattern, bool backwards, uint64_t from,
+                                         std::stop_token stop) {
+  const LineIndex::Sharing sharing(index_);
+  return FindInFile(file_, pattern, backwards, from, stop,
+                    [this](const ScanChunk& chunk) { index_.countAlong(chunk); });
 }
 
 LinePos FileLines::lineNumbered(uint64_t number) const {

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <stop_token>
 #include <utility>
 #include <vector>
 
@@ -12,21 +13,25 @@
 #include "text/line_index.h"
 #include "text/line_layout.h"
 #include "text/text_reading.h"
+#include "text/text_search.h"
 
 namespace text {
 
-// A line of a text: where it starts and its number, from 1.
+// A line of a text: where it starts and its number, from 1; 0 while the
+// number is not known, before the count reaches the line.
 struct LinePos {
+  static constexpr uint64_t kUnknown = 0;
   uint64_t start = 0;
   uint64_t number = 1;
 };
 
 // The lines of a mapped file as a text browser moves through them, each
-// step taking about as long whatever the length of the lines. A line's
-// break is looked for nearby first; the end of a line longer than that is
-// found through the line index (waiting for the count), and kept. The
-// columns of the lines in use are kept too (LineColumns). Questions that
-// need a line number wait for the count.
+// step taking about as long whatever the length of the lines, and none
+// waiting for the line count: a line's break is looked for nearby first,
+// then through the line index once the count is done, else further away;
+// the ends of long lines are kept. The columns of the lines in use are
+// kept too (LineColumns). Only a question asked by line number waits for
+// the count.
 class FileLines {
  public:
   // The file must stay mapped, unchanged, while this lives.
@@ -53,9 +58,24 @@ class FileLines {
   uint64_t textEnd(const LinePos& line) { return extent(line).textEnd; }
   std::optional<LinePos> next(const LinePos& line);
   std::optional<LinePos> previous(const LinePos& line);
-  // The line that holds the byte at offset (the last line for the end).
-  LinePos lineAt(uint64_t offset) const;
-  // Line `number`; numbers beyond the last line give the last line.
+  // Waits for the count; false when stopped first.
+  bool waitForCount(std::stop_token stop) const { return index_.wait(stop); }
+  // The lines counted so far from the start on: all of them once counted.
+  uint64_t linesCountedFromStart() const { return index_.linesCountedFromStart(); }
+  // The line's number, once the count has reached it.
+  uint64_t numberOf(const LinePos& line) const;
+
+  // FindInFile in the text, sharing its pass with the count while that
+  // runs: the count waits, and the search counts what it reads.
+  std::optional<TextMatch> find(const TextPattern& pattern, bool backwards, uint64_t from,
+                                std::stop_token stop);
+
+  // The line that holds the byte at offset (the last line for the end),
+  // its number when known.
+  LinePos lineAt(uint64_t offset);
+  LinePos lastLine() { return lineAt(file_.size()); }
+  // Line `number`; numbers beyond the last line give the last line. Waits
+  // for the count.
   LinePos lineNumbered(uint64_t number) const;
 
   // The column of the character that holds the byte at offset of the line

@@ -162,4 +162,8 @@ uint64_t StartOfPreviousLine(std::string_view text, uint64_t start, uint64_t flo
   return EndOfBreakBefore(text, breakStart, std::min(floor, breakStart));
 }
 
+uint64_t StartOfLineHolding(std::string_view text, uint64_t offset) {
+  return EndOfBreakBefore(text, std::min<uint64_t>(offset, text.size()));
+}
+
 }  // namespace text

@@ -38,4 +38,8 @@ LineExtent ExtentOfLine(std::string_view text, uint64_t start, uint64_t limit = 
 // the first line, or when that line starts before `floor`.
 uint64_t StartOfPreviousLine(std::string_view text, uint64_t start, uint64_t floor = 0);
 
+// The start of the line that holds the byte at offset (a byte of its break
+// included), however far back it lies.
+uint64_t StartOfLineHolding(std::string_view text, uint64_t offset);
+
 }  // namespace text

@@ -11,7 +11,10 @@ namespace text {
 static_assert(kScanChunkSize % LineIndex::kCheckpointSpacing == 0,
               "a scan chunk holds whole checkpoint intervals");
 
-LineIndex::LineIndex(const os::FileMap& file) : file_(file) {
+LineIndex::LineIndex(const os::FileMap& file)
+    : file_(file),
+      breaks_((file.size() + kCheckpointSpacing - 1) / kCheckpointSpacing),
+      chunks_((file.size() + kScanChunkSize - 1) / kScanChunkSize) {
   // One chunk takes well under a millisecond: such a file is counted at
   // once, and is never shown as busy.
   if (file.size() <= kScanChunkSize) {
@@ -27,39 +30,90 @@ LineIndex::~LineIndex() {
 
 void LineIndex::count(std::stop_token stop) {
   const std::string_view text = file_.bytes();
-  const uint64_t intervals = (text.size() + kCheckpointSpacing - 1) / kCheckpointSpacing;
-  // Breaks per interval; each fits 32 bits, and only the scan that owns an
-  // interval writes it.
-  std::vector<uint32_t> breaks(intervals);
   ScanInParallel(
-      file_, 0, text.size(), ScanOrder::Forward,
+      file_, 0, text.size(), ScanOrder::Forward, [&](const ScanChunk& chunk) { countChunk(chunk); },
+      {}, stop,
       [&](const ScanChunk& chunk) {
-        for (uint64_t at = chunk.begin; at < chunk.end; at += kCheckpointSpacing) {
-          const uint64_t end = std::min(chunk.end, at + kCheckpointSpacing);
-          int next = -1;
-          if (end < chunk.end) {
-            next = static_cast<unsigned char>(text[end]);
-          } else if (char byte; end < text.size() && file_.peek(end, {&byte, 1}) == 1) {
-            next = static_cast<unsigned char>(byte);
-          }
-          const BreakCount counted = CountLineBreaksAndHighBytes(text.substr(at, end - at), next);
-          breaks[at / kCheckpointSpacing] = uint32_t(counted.breaks);
-          if (counted.highBytes) noteStrayByte(FirstStrayByte(file_, at, end));
-        }
-      },
-      {}, stop);
+        // While a search shares the pass, its chunks are its own.
+        std::unique_lock lock(mutex_);
+        done_.wait(lock, stop, [this] { return sharers_ == 0; });
+        return claim(chunk);
+      });
+  if (stop.stop_requested()) return;
+  // A chunk a search claimed is counted when that search lets it go.
+  {
+    std::unique_lock lock(mutex_);
+    done_.wait(lock, stop, [this] {
+      return std::all_of(chunks_.begin(), chunks_.end(),
+                         [](const auto& c) { return c == kCounted; });
+    });
+  }
   if (stop.stop_requested()) return;
 
-  std::vector<uint64_t> checkpoints(intervals + 1);
-  for (uint64_t k = 0; k < intervals; ++k) checkpoints[k + 1] = checkpoints[k] + breaks[k];
   const bool endsWithBreak = !text.empty() && (text.back() == '\n' || text.back() == '\r');
   {
     std::lock_guard lock(mutex_);
-    checkpoints_ = std::move(checkpoints);
+    takeCountedChunks();
     lines_ = checkpoints_.back() + (endsWithBreak ? 0 : 1);
     ready_.store(true, std::memory_order_release);
   }
   done_.notify_all();
+}
+
+bool LineIndex::claim(const ScanChunk& chunk) {
+  uint8_t free = kFree;
+  return chunks_[chunk.begin / kScanChunkSize].compare_exchange_strong(free, kClaimed);
+}
+
+void LineIndex::countChunk(const ScanChunk& chunk) {
+  const std::string_view text = file_.bytes();
+  for (uint64_t at = chunk.begin; at < chunk.end; at += kCheckpointSpacing) {
+    const uint64_t end = std::min(chunk.end, at + kCheckpointSpacing);
+    int next = -1;
+    if (end < chunk.end) {
+      next = static_cast<unsigned char>(text[end]);
+    } else if (char byte; end < text.size() && file_.peek(end, {&byte, 1}) == 1) {
+      next = static_cast<unsigned char>(byte);
+    }
+    const BreakCount counted = CountLineBreaksAndHighBytes(text.substr(at, end - at), next);
+    breaks_[at / kCheckpointSpacing] = uint32_t(counted.breaks);
+    if (counted.highBytes) noteStrayByte(FirstStrayByte(file_, at, end));
+  }
+  chunks_[chunk.begin / kScanChunkSize].store(kCounted, std::memory_order_release);
+}
+
+void LineIndex::countAlong(const ScanChunk& chunk) {
+  if (ready() || chunk.begin % kScanChunkSize != 0 ||
+      (chunk.end != file_.size() && chunk.end % kScanChunkSize != 0) || !claim(chunk))
+    return;
+  countChunk(chunk);
+  { std::lock_guard lock(mutex_); }
+  done_.notify_all();
+}
+
+LineIndex::Sharing::Sharing(const LineIndex& index) : index_(index) {
+  std::lock_guard lock(index_.mutex_);
+  ++index_.sharers_;
+}
+
+LineIndex::Sharing::~Sharing() {
+  {
+    std::lock_guard lock(index_.mutex_);
+    --index_.sharers_;
+  }
+  index_.done_.notify_all();
+}
+
+void LineIndex::takeCountedChunks() const {
+  constexpr uint64_t kIntervalsPerChunk = kScanChunkSize / kCheckpointSpacing;
+  for (; countedChunks_ < chunks_.size() &&
+         chunks_[countedChunks_].load(std::memory_order_acquire) == kCounted;
+       ++countedChunks_) {
+    const uint64_t first = countedChunks_ * kIntervalsPerChunk;
+    for (uint64_t k = first; k < std::min<uint64_t>(first + kIntervalsPerChunk, breaks_.size());
+         ++k)
+      checkpoints_.push_back(checkpoints_.back() + breaks_[k]);
+  }
 }
 
 void LineIndex::noteStrayByte(uint64_t offset) {
@@ -73,20 +127,45 @@ void LineIndex::wait() const {
   done_.wait(lock, [this] { return ready(); });
 }
 
+bool LineIndex::wait(std::stop_token stop) const {
+  if (ready()) return true;
+  std::unique_lock lock(mutex_);
+  return done_.wait(lock, stop, [this] { return ready(); });
+}
+
 uint64_t LineIndex::lineCount() const {
   wait();
   return lines_;
 }
 
-uint64_t LineIndex::lineOf(uint64_t offset) const {
-  wait();
+uint64_t LineIndex::linesCountedFromStart() const {
+  if (ready()) return lines_;
+  std::lock_guard lock(mutex_);
+  takeCountedChunks();
+  return checkpoints_.back();
+}
+
+std::optional<uint64_t> LineIndex::lineIfCounted(uint64_t offset) const {
+  if (ready()) return lineOf(offset);
+  std::lock_guard lock(mutex_);
+  takeCountedChunks();
+  // The checkpoint before the offset, and the one after it, are known.
+  if (offset / kCheckpointSpacing + 1 >= checkpoints_.size()) return std::nullopt;
+  return lineAfter(checkpoints_, offset);
+}
+
+uint64_t LineIndex::lineAfter(const std::vector<uint64_t>& checkpoints, uint64_t offset) const {
   const std::string_view text = file_.bytes();
   offset = std::min<uint64_t>(offset, text.size());
   const uint64_t k = offset / kCheckpointSpacing;
   const uint64_t from = k * kCheckpointSpacing;
   const int next = offset < text.size() ? static_cast<unsigned char>(text[offset]) : -1;
-  const uint64_t before = checkpoints_[k] + CountLineBreaks(text.substr(from, offset - from), next);
-  return std::min(before + 1, lines_);
+  return checkpoints[k] + CountLineBreaks(text.substr(from, offset - from), next) + 1;
+}
+
+uint64_t LineIndex::lineOf(uint64_t offset) const {
+  wait();
+  return std::min(lineAfter(checkpoints_, offset), lines_);
 }
 
 uint64_t LineIndex::startOfLine(uint64_t line) const {

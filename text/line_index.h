@@ -4,10 +4,13 @@
 #include <condition_variable>
 #include <cstdint>
 #include <mutex>
+#include <optional>
+#include <stop_token>
 #include <thread>
 #include <vector>
 
 #include "os/file_map.h"
+#include "text/parallel_scan.h"
 
 namespace text {
 
@@ -30,6 +33,30 @@ class LineIndex {
   LineIndex& operator=(const LineIndex&) = delete;
 
   bool ready() const { return ready_.load(std::memory_order_acquire); }
+
+  // A search that reads the file while the count runs shares its pass:
+  // while a Sharing lives, the count takes no more chunks of its own, and
+  // the search counts those it reads that the count has not (countAlong,
+  // called with each whole scan chunk while its bytes are at hand).
+  class Sharing {
+   public:
+    explicit Sharing(const LineIndex& index);
+    ~Sharing();
+    Sharing(const Sharing&) = delete;
+    Sharing& operator=(const Sharing&) = delete;
+
+   private:
+    const LineIndex& index_;
+  };
+  void countAlong(const ScanChunk& chunk);
+  // Waits for the count, or for a stop request (then false).
+  bool wait(std::stop_token stop) const;
+  // While the count runs: the lines it counted from the file's start on
+  // (those whose break it found), and the number of the line that holds
+  // the byte at offset once the count has reached it (none before). Both
+  // are exact once it is done.
+  uint64_t linesCountedFromStart() const;
+  std::optional<uint64_t> lineIfCounted(uint64_t offset) const;
   // The first byte that is no UTF-8 among those counted so far, or
   // kNoStrayByte.
   uint64_t firstStrayByte() const { return firstStray_.load(std::memory_order_relaxed); }
@@ -44,15 +71,34 @@ class LineIndex {
 
  private:
   void count(std::stop_token stop);
+  // Takes a chunk to count; false when another scan took it.
+  bool claim(const ScanChunk& chunk);
+  void countChunk(const ScanChunk& chunk);
   void noteStrayByte(uint64_t offset);
+  // Adds the checkpoints of the chunks counted, as far as they follow one
+  // another from the start; with mutex_ held.
+  void takeCountedChunks() const;
+  // The number of the line that holds the byte at offset, by checkpoints
+  // that reach it.
+  uint64_t lineAfter(const std::vector<uint64_t>& checkpoints, uint64_t offset) const;
 
   const os::FileMap& file_;
-  std::vector<uint64_t> checkpoints_;  // breaks before checkpoint k; the last is the total
+  // Breaks per interval between checkpoints, each written by the scan of
+  // its chunk, which then marks the chunk done.
+  std::vector<uint32_t> breaks_;
+  static constexpr uint8_t kFree = 0, kClaimed = 1, kCounted = 2;
+  std::vector<std::atomic<uint8_t>> chunks_;
+  mutable int sharers_ = 0;  // Sharing objects alive, under mutex_
+  // Breaks before checkpoint k, as far as the chunks are counted from the
+  // start on (countedChunks_ of them); once the count is done, the last is
+  // the total.
+  mutable std::vector<uint64_t> checkpoints_{0};
+  mutable size_t countedChunks_ = 0;
   uint64_t lines_ = 1;
   std::atomic<bool> ready_{false};
   std::atomic<uint64_t> firstStray_{~uint64_t(0)};
   mutable std::mutex mutex_;
-  mutable std::condition_variable done_;
+  mutable std::condition_variable_any done_;
   std::jthread counter_;  // last: stopped and joined before the rest goes
 };
 

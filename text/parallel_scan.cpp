@@ -10,14 +10,15 @@
 namespace text {
 namespace {
 
-// A few threads reach the memory bandwidth; more only crowd the machine.
-constexpr unsigned kMaxScanThreads = 8;
+// Every processor the machine has, as many as a scan will take.
+constexpr unsigned kMaxScanThreads = 256;
 
 }  // namespace
 
 void ScanInParallel(const os::FileMap& file, uint64_t begin, uint64_t end, ScanOrder order,
                     const std::function<void(const ScanChunk&)>& scan,
-                    const std::function<bool(const ScanChunk&)>& wanted, std::stop_token stop) {
+                    const std::function<bool(const ScanChunk&)>& wanted, std::stop_token stop,
+                    const std::function<bool(const ScanChunk&)>& take) {
   end = std::min(end, file.size());
   if (begin >= end) return;
   const uint64_t first = begin / kScanChunkSize;
@@ -35,9 +36,10 @@ void ScanInParallel(const os::FileMap& file, uint64_t begin, uint64_t end, ScanO
       const ScanChunk chunk = chunkAt(k);
       // Every later chunk is unwanted too, so this worker is done.
       if (wanted && !wanted(chunk)) return;
+      if (take && !take(chunk)) continue;
       file.adviseSequential(chunk.begin, chunk.end - chunk.begin);
       scan(chunk);
-      file.release(chunk.begin, chunk.end - chunk.begin);
+      file.doneWith(chunk.begin, chunk.end - chunk.begin);
     }
   };
 

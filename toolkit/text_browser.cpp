@@ -215,6 +215,7 @@ void TextBrowser::followChanges() {
   if (!file_.changedSince(name_)) return;
   os::FileMap fresh;
   if (fresh.open(name_, readLimit_) != 0) return;  // what is shown stays
+  const uint64_t topNumber = lines_->numberOf(top_), cursorNumber = lines_->numberOf(cursor_);
   lines_.reset();
   file_ = std::move(fresh);
   lines_ = std::make_unique<text::FileLines>(file_);
@@ -227,12 +228,17 @@ void TextBrowser::followChanges() {
   keepIfThere(blockEnd_);
   for (auto& marker : markers_) keepIfThere(marker);
   found_.reset();
-  // The same line numbers, where the file still has them.
-  working([&] {
-    top_ = lines_->lineNumbered(top_.number);
-    cursor_ = lines_->lineNumbered(cursor_.number);
-    return 0;
-  });
+  // The same line numbers, where the file still has them, once its lines
+  // are counted anew; else, or when a key stops the count, the same places.
+  if (topNumber != text::LinePos::kUnknown && cursorNumber != text::LinePos::kUnknown &&
+      stoppable([&](std::stop_token stop) { return lines_->waitForCount(stop); }, "Stopped")
+          .value_or(false)) {
+    top_ = lines_->lineNumbered(topNumber);
+    cursor_ = lines_->lineNumbered(cursorNumber);
+  } else {
+    top_ = lines_->lineAt(top_.start);
+    cursor_ = lines_->lineAt(cursor_.start);
+  }
   fillWindow();
   keepCursorInView();
 }
@@ -398,9 +404,21 @@ void TextBrowser::scrollText(bool towardsStart) {
   if (!top) return;
   top_ = *top;
   // The cursor stays on its line while that line is in view.
-  if (cursor_.number < top_.number) cursor_ = top_;
-  if (cursor_.number >= top_.number + uint64_t(rows()))
+  if (cursor_.start < top_.start) cursor_ = top_;
+  if (rowOf(cursor_) >= rows())
     if (const auto previous = previousLine(cursor_)) cursor_ = *previous;
+}
+
+int TextBrowser::rowOf(const text::LinePos& line) {
+  if (line.start < top_.start) return -1;
+  text::LinePos shown = top_;
+  for (int row = 0; row < rows(); ++row) {
+    if (shown.start == line.start) return row;
+    const auto next = nextLine(shown);
+    if (!next) break;
+    shown = *next;
+  }
+  return rows();
 }
 
 void TextBrowser::switchReading() {
@@ -439,16 +457,16 @@ void TextBrowser::point(const terminal::MouseEvent& mouse) {
 }
 
 void TextBrowser::goToFileEnd() {
-  cursor_ = working([&] { return lines_->lineNumbered(lines_->lineCount()); });
+  cursor_ = lines_->lastLine();
   column_ = lines_->columnOf(cursor_, lines_->textEnd(cursor_));
   top_ = cursor_;
   fillWindow();
 }
 
 void TextBrowser::jumpTo(uint64_t offset) {
-  cursor_ = working([&] { return lines_->lineAt(offset); });
+  cursor_ = lines_->lineAt(offset);
   column_ = lines_->columnOf(cursor_, std::min(offset, lines_->textEnd(cursor_)));
-  if (cursor_.number >= top_.number && cursor_.number < top_.number + uint64_t(rows())) return;
+  if (const int row = rowOf(cursor_); row >= 0 && row < rows()) return;
   // Out of view: the window is centred on the cursor's line.
   top_ = cursor_;
   for (int row = 0; row < rows() / 2; ++row)
@@ -457,8 +475,8 @@ void TextBrowser::jumpTo(uint64_t offset) {
 }
 
 void TextBrowser::keepCursorInView() {
-  if (cursor_.number < top_.number) top_ = cursor_;
-  if (cursor_.number < top_.number + uint64_t(rows())) return;
+  if (cursor_.start < top_.start) top_ = cursor_;
+  if (rowOf(cursor_) < rows()) return;
   top_ = cursor_;
   for (int row = 1; row < rows(); ++row)
     if (const auto previous = previousLine(top_)) top_ = *previous;
@@ -520,9 +538,9 @@ void TextBrowser::search(bool fromWholeFile) {
     ++from;  // past the text found last, which the cursor is on
   }
   const text::TextPattern pattern(searchText_, searchOptions_.ignoreCase, lines_->reading());
-  const auto searched = stoppable(
-      [&](std::stop_token stop) { return text::FindInFile(file_, pattern, backwards, from, stop); },
-      "Search stopped");
+  const auto searched =
+      stoppable([&](std::stop_token stop) { return lines_->find(pattern, backwards, from, stop); },
+                "Search stopped");
   if (!searched) return;  // stopped: the viewer stays where it was
   const auto& hit = *searched;
   if (!hit) {
@@ -537,11 +555,14 @@ void TextBrowser::search(bool fromWholeFile) {
 }
 
 void TextBrowser::goToLine() {
-  const int length =
-      working([&] { return std::max(kLineNumberLength, DigitsOf(lines_->lineCount()) + 1); });
+  // Until the lines are counted, the file has at most one line a byte.
+  const uint64_t mostLines = lines_->counted() ? lines_->lineCount() : file_.size() + 1;
+  const int length = std::max(kLineNumberLength, DigitsOf(mostLines) + 1);
   for (std::string answer; ask(BrowserQuestion::LineNumber, "Line number: ", length, answer);) {
     if (const uint64_t line = ParseLineNumber(answer)) {
-      jumpTo(working([&] { return lines_->lineNumbered(line).start; }));
+      if (stoppable([&](std::stop_token stop) { return lines_->waitForCount(stop); }, "Stopped")
+              .value_or(false))
+        jumpTo(lines_->lineNumbered(line).start);
       return;
     }
     reportError("Invalid number");
@@ -559,7 +580,7 @@ void TextBrowser::writeBlock() {
   const std::string failure = working([&] {
     return text::WriteBlockToFile(name, text().substr(block->begin, block->end - block->begin));
   });
-  file_.release(block->begin, block->end - block->begin);
+  file_.doneWith(block->begin, block->end - block->begin);
   if (!failure.empty()) reportError(failure, name);
 }
 
@@ -572,7 +593,7 @@ void TextBrowser::printBlock() {
   if (!hooks_.print) return;
   const std::string failure =
       working([&] { return hooks_.print(text().substr(block->begin, block->end - block->begin)); });
-  file_.release(block->begin, block->end - block->begin);
+  file_.doneWith(block->begin, block->end - block->begin);
   if (!failure.empty()) reportError(failure);
 }
 
@@ -616,7 +637,7 @@ void TextBrowser::draw() {
     if (stray) keepCursorOn(cursorAt);
   }
   screen.setCursor(interior_.x1 + int(column_ - leftColumn_),
-                   interior_.y1 + int(cursor_.number - top_.number));
+                   interior_.y1 + std::clamp(rowOf(cursor_), 0, rows() - 1));
   screen.showCursor(true);
   showStatus();
 }
@@ -664,6 +685,14 @@ bool TextBrowser::drawLine(int y, const text::LinePos& line, const std::optional
   return stray;
 }
 
+uint64_t TextBrowser::shownLineNumber() {
+  // Once the count has reached the cursor's line its number is known; till
+  // then the number shown is the count so far, climbing.
+  if (cursor_.number == text::LinePos::kUnknown) cursor_.number = lines_->numberOf(cursor_);
+  if (cursor_.number != text::LinePos::kUnknown) return cursor_.number;
+  return lines_->linesCountedFromStart();
+}
+
 std::string TextBrowser::notice() const {
   if (!stopped_.empty()) return stopped_;
   if (gone_) return "File is gone";
@@ -673,7 +702,7 @@ std::string TextBrowser::notice() const {
 
 void TextBrowser::showStatus() {
   if (hooks_.status)
-    hooks_.status({name_, busy_ || !lines_->counted(), notice(), cursor_.number, column_ + 1,
+    hooks_.status({name_, busy_ || !lines_->counted(), notice(), shownLineNumber(), column_ + 1,
                    lines_->reading()});
 }
 

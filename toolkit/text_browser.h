@@ -34,7 +34,7 @@ struct BrowserStatus {
   std::string_view fileName;  // as it was opened
   bool busy = false;          // reading: lines are being counted or a search runs
   std::string notice;         // what became of the file: gone, or read only in part
-  uint64_t line = 1;          // the cursor's line, from 1
+  uint64_t line = 1;          // the cursor's line, from 1 (while busy, perhaps the count so far)
   uint64_t column = 1;        // the cursor's column, from 1
   os::TextReading reading = os::TextReading::Utf8;
 };
@@ -164,6 +164,9 @@ class TextBrowser {
   void goToFileEnd();
   void jumpTo(uint64_t offset);
   void keepCursorInView();
+  // The row of the window a line shows on, from 0: -1 above the window,
+  // rows() below it.
+  int rowOf(const text::LinePos& line);
   // Scrolls sideways so that the text [begin, end) of the cursor's line
   // shows, all of it when the window is wide enough, its start otherwise.
   void showColumns(uint64_t begin, uint64_t end);
@@ -196,6 +199,7 @@ class TextBrowser {
   uint8_t attributeAt(uint64_t offset, const std::optional<Range>& block) const;
   bool isMarked(uint64_t offset, const std::optional<Range>& block) const;
   void showStatus();
+  uint64_t shownLineNumber();
   std::string notice() const;
 
   terminal::Console& console_;

@@ -144,7 +144,10 @@ TEST_F(ViewTextFileTest, TheStatusLineMakesRoomForLongNumbers) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     std::ofstream(dir / c.name) << c.text;
-    term.keys({terminal::kbCtrlPgDn});
+    // Going to a line waits for the count, which Ctrl-PgDn alone does not.
+    term.keys({terminal::Ctrl('J'), terminal::Ctrl('L')});
+    term.type("99999999");
+    term.keys({terminal::kbEnter, terminal::kbCtrlPgDn});
     term.then([&] { EXPECT_EQ(row(1, 50, 80), c.status); });
     term.keys({kbEsc});
     ViewFile(dir / c.name);

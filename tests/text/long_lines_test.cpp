@@ -209,6 +209,18 @@ TEST(FileLines, StepsOverLongLinesBothWaysAndEndsThemRight) {
       EXPECT_EQ(line->number, n + 1);
     }
     EXPECT_FALSE(line);
+    // And back from the end, with no line number asked for: each step finds
+    // its line, counted or not, and numbers it once the count has.
+    FileLines unnumbered(file);
+    line = unnumbered.lastLine();
+    for (size_t n = expected.size(); n-- > 0; line = unnumbered.previous(*line)) {
+      ASSERT_TRUE(line) << "line " << n + 1;
+      EXPECT_EQ(line->start, expected[n].start) << "line " << n + 1;
+      EXPECT_TRUE(line->number == n + 1 || line->number == LinePos::kUnknown);
+    }
+    EXPECT_FALSE(line);
+    ASSERT_TRUE(unnumbered.waitForCount({}));
+    EXPECT_EQ(unnumbered.numberOf({expected[4].start, LinePos::kUnknown}), 5u);
     EXPECT_EQ(fresh.lineAt(expected[3].start + 5).start, expected[3].start);
     EXPECT_EQ(fresh.columnOf(LinePos{expected[1].start, 2}, expected[1].textEnd), longLine.size());
   }

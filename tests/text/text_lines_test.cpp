@@ -16,6 +16,7 @@
 #include "text/line_layout.h"
 #include "text/parallel_scan.h"
 #include "text/text_reading.h"
+#include "text/text_search.h"
 
 namespace text {
 namespace {
@@ -134,6 +135,15 @@ class LineIndexOfAFile : public ::testing::Test {
 TEST_F(LineIndexOfAFile, NumbersEveryLineAsAByteByByteCountDoes) {
   const std::vector<uint64_t> starts = ReferenceLineStarts(text_);
   LineIndex index(file_);
+  // While it counts, a number it gives is already the right one.
+  for (size_t line = starts.size(); line-- > 0 && !index.ready();) {
+    EXPECT_LE(index.linesCountedFromStart(), starts.size());
+    if (const auto number = index.lineIfCounted(starts[line])) {
+      EXPECT_EQ(*number, line + 1);
+    }
+  }
+  index.wait();
+  EXPECT_EQ(index.linesCountedFromStart(), starts.size());
   EXPECT_EQ(index.lineCount(), starts.size());
   for (size_t line = 0; line < starts.size(); line += 97) {
     EXPECT_EQ(index.startOfLine(line + 1), starts[line]) << "line " << line + 1;
@@ -176,6 +186,29 @@ TEST(LineIndex, FindsTheFirstByteThatIsNoUtf8AcrossEveryBoundary) {
     index.wait();
     EXPECT_EQ(index.firstStrayByte(), c.stray == kNone ? kNone : c.at + c.stray);
     EXPECT_EQ(FirstStrayByte(file, 0, text.size()), index.firstStrayByte());
+  }
+}
+
+// A search right after opening shares the count's pass: it counts what it
+// reads, the count the rest, and every number comes out as a byte-by-byte
+// count has it, whichever way the search went.
+TEST_F(LineIndexOfAFile, ASearchRightAfterOpeningSharesTheCountsPass) {
+  const std::vector<uint64_t> starts = ReferenceLineStarts(text_);
+  text_.replace(starts[starts.size() - 3], 6, "needle");
+  WriteText(dir_ / "needle.txt", text_);
+  os::FileMap file;
+  ASSERT_EQ(file.open(dir_ / "needle.txt"), 0);
+  for (const bool backwards : {false, true}) {
+    FileLines lines(file);
+    const auto hit =
+        lines.find(TextPattern("needle", false), backwards, backwards ? text_.size() : 0, {});
+    ASSERT_TRUE(hit);
+    EXPECT_EQ(hit->offset, starts[starts.size() - 3]);
+    ASSERT_TRUE(lines.waitForCount({}));
+    EXPECT_EQ(lines.lineCount(), starts.size());
+    EXPECT_EQ(lines.lineAt(hit->offset).number, starts.size() - 2);
+    for (size_t line = 0; line < starts.size(); line += 1013)
+      EXPECT_EQ(lines.lineAt(starts[line]).number, line + 1);
   }
 }
 
