@@ -178,17 +178,19 @@ runner::RunRequest InWindow(std::string_view command, const screen::Rect& window
 struct WindowedRun {
   std::string report;
   bool ran = false;
+  os::RunOutcome outcome{};
 };
 
 // The windowed run itself, with the stop hint on the frame while the tool
 // runs, and only then: not while its report or the pause waits.
 WindowedRun RunAndReport(std::string_view command, const screen::Rect& window,
                          const RunSubject& subject, runner::KeptOutput& kept) {
-  if (const auto missing = MissingProgram(subject)) return {OutcomeText(*missing, subject)};
+  if (const auto missing = MissingProgram(subject))
+    return {OutcomeText(*missing, subject), false, *missing};
   const FrameLineText hint(FrameLineText::Place::BottomCentre, kStopHint);
   const os::RunOutcome outcome =
       runner::RunInWindow(InWindow(command, window, kept), ChildEnvironment());
-  return {OutcomeText(outcome, subject), outcome.end != End::NotStarted};
+  return {OutcomeText(outcome, subject), outcome.end != End::NotStarted, outcome};
 }
 
 // The report of a windowed run goes below the run window, so that the
@@ -237,10 +239,11 @@ bool RunCommandInWindow(std::string_view command, const screen::Rect& window,
 
 BatchStep RunBatchStepInWindow(std::string_view command, const screen::Rect& window,
                                const RunSubject& subject, const BatchKeys& keys,
-                               std::string* failedOutput,
-                               const std::function<std::string()>& check) {
+                               std::string* failedOutput, const std::function<std::string()>& check,
+                               os::RunOutcome* outcome) {
   runner::KeptOutput kept(window.height());
   WindowedRun run = RunAndReport(command, window, subject, kept);
+  if (outcome) *outcome = run.outcome;
   if (run.report.empty() && check) run.report = check();
   if (run.report.empty()) return BatchStep::Done;
   const std::string text = run.ran ? kept.text() : std::string();
@@ -253,17 +256,20 @@ BatchStep RunBatchStepInWindow(std::string_view command, const screen::Rect& win
 }
 
 std::string RunCommandInWindowUnreported(std::string_view command, const screen::Rect& window,
-                                         const RunSubject& subject, std::string* output) {
+                                         const RunSubject& subject, std::string* output,
+                                         os::RunOutcome* outcome) {
   runner::KeptOutput kept(window.height());
   const WindowedRun run = RunAndReport(command, window, subject, kept);
+  if (outcome) *outcome = run.outcome;
   *output = run.ran ? kept.text() : std::string();
   return run.report;
 }
 
 bool RunCommandInWindowAndWait(std::string_view command, const screen::Rect& window,
-                               const RunSubject& subject) {
+                               const RunSubject& subject, os::RunOutcome* ended) {
   if (const auto missing = MissingProgram(subject)) {
     ReportBelow(window, {OutcomeText(*missing, subject)}, subject, "");
+    if (ended) *ended = *missing;
     return false;
   }
   runner::KeptOutput kept(window.height());
@@ -281,6 +287,7 @@ bool RunCommandInWindowAndWait(std::string_view command, const screen::Rect& win
   hint.reset();
   if (outcome.end == End::NotStarted)
     ReportBelow(window, {OutcomeText(outcome, subject)}, subject, "");
+  if (ended) *ended = outcome;
   return outcome.succeeded();
 }
 

@@ -5,6 +5,7 @@
 
 #include "dialogs/boxes.h"
 #include "dialogs/run_report.h"
+#include "os/run_outcome.h"
 #include "screen/geometry.h"
 
 namespace dialogs {
@@ -35,13 +36,13 @@ bool RunDosCommandAndWait(std::string_view command, const RunSubject& subject);
 
 // The command with its output drawn in bright white on black in the run
 // window (screen columns and rows, 1-based); the AndWait form pauses for a
-// key afterwards. Every run's output is kept as the terminal showed it
-// (runner::KeptOutput), for F3 in the report of a failed run and in the
-// pause, and, when asked for, given to `output`.
+// key afterwards, `ended` getting how the tool ended. Every run's output is kept as the terminal
+// showed it (runner::KeptOutput), for F3 in the report of a failed run and in the pause, and, when
+// asked for, given to `output`.
 bool RunCommandInWindow(std::string_view command, const screen::Rect& window,
                         const RunSubject& subject, std::string* output = nullptr);
 bool RunCommandInWindowAndWait(std::string_view command, const screen::Rect& window,
-                               const RunSubject& subject);
+                               const RunSubject& subject, os::RunOutcome* ended = nullptr);
 
 // A run of a batch (one tool run after another, one file each): as
 // RunCommandInWindow, but the report of a failure says what Enter and Esc
@@ -51,7 +52,7 @@ bool RunCommandInWindowAndWait(std::string_view command, const screen::Rect& win
 // Enter alone. A failed run gives `failedOutput` its output and, after it,
 // the line its report said. After a run that ended with 0, `check` may
 // find that it did not do its work: what it returns, when not empty, is the
-// run's report, as a failure's.
+// run's report, as a failure's. `outcome` gets how the tool ended.
 struct BatchKeys {
   std::string_view goOnOrStop;
   std::function<void()> help;
@@ -60,14 +61,16 @@ enum class BatchStep { Done, Failed, Stop };
 BatchStep RunBatchStepInWindow(std::string_view command, const screen::Rect& window,
                                const RunSubject& subject, const BatchKeys& keys,
                                std::string* failedOutput = nullptr,
-                               const std::function<std::string()>& check = nullptr);
+                               const std::function<std::string()>& check = nullptr,
+                               os::RunOutcome* outcome = nullptr);
 
 // The run of RunCommandInWindow without a report of its failure, for a
 // caller that deals with one in its own way (a batch that takes the files
 // of a failed run again in smaller runs): what the report would say, empty
 // for a run that ended with 0. `output` gets what it printed.
 std::string RunCommandInWindowUnreported(std::string_view command, const screen::Rect& window,
-                                         const RunSubject& subject, std::string* output);
+                                         const RunSubject& subject, std::string* output,
+                                         os::RunOutcome* outcome = nullptr);
 
 // The rows of a message box about a run in `window` (as given for
 // 80 x 25): below it, where the tool's last lines stay in sight, and moving

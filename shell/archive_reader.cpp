@@ -35,7 +35,13 @@ struct Reader {
   std::initializer_list<Type> own;
   std::initializer_list<Type> others = {};
   LzhNames lzhNames = LzhNames::AsStored;
+  // The status it ends with when it cannot unpack a member's compression or
+  // encryption method; 0 for none known.
+  int methodStatus = 0;
 };
+
+// unzip: "unsupported compression method" (AES, LZMA, ...).
+constexpr int kUnzipMethodStatus = 81;
 
 // 7-Zip reads most kinds; RAR only in some of its builds, so it is not
 // counted on for it. tar unpacks its compressed archives itself, which
@@ -45,8 +51,8 @@ constexpr std::initializer_list<Type> kSevenZipOthers = {
 constexpr std::initializer_list<Type> kTarTypes = {Type::Tar, Type::Gzip, Type::Bzip2, Type::Xz};
 
 const std::array<Reader, 21> kReaders = {{
-    {"unzip", {Type::Zip}},
-    {"jvunzip", {Type::Zip}},
+    {"unzip", {Type::Zip}, {}, LzhNames::AsStored, kUnzipMethodStatus},
+    {"jvunzip", {Type::Zip}, {}, LzhNames::AsStored, kUnzipMethodStatus},
     {"zipinfo", {Type::Zip}},
     {"7z", {Type::SevenZip}, kSevenZipOthers, LzhNames::BackslashFolders},
     {"7za", {Type::SevenZip}, kSevenZipOthers, LzhNames::BackslashFolders},
@@ -184,6 +190,30 @@ std::vector<config::ToolConfig> ReadersOf(config::ToolKind kind, ArchiveType typ
   std::stable_partition(readers.begin(), readers.end(),
                         [type](const config::ToolConfig& tool) { return MadeBy(tool, type); });
   return readers;
+}
+
+bool CannotUnpackMethod(const config::ToolConfig& tool, const os::RunOutcome& outcome) {
+  const Reader* reader = KnownReader(tool);
+  return reader && reader->methodStatus != 0 && outcome.end == os::RunOutcome::End::Exited &&
+         outcome.code == reader->methodStatus;
+}
+
+std::optional<config::ToolConfig> ReaderOfItsMethod(config::ToolKind kind,
+                                                    const std::string& archive,
+                                                    const config::ToolConfig& failed) {
+  const Reader* family = KnownReader(failed);
+  if (!family) return std::nullopt;
+  const ArchiveType type = ArchiveTypeOfFile(archive);
+  const std::string typeName(TypeName(type));
+  for (const config::ToolConfig& other : ReadersOf(kind, type)) {
+    // One of the same family fails the same way.
+    const Reader* reader = KnownReader(other);
+    if (reader && reader->methodStatus == family->methodStatus) continue;
+    const char answer = dialogs::AskYesNo(typeName + " Archive: " + Shown(failed) +
+                                          " Cannot Unpack Its Method. Use " + Shown(other) + "?");
+    if (answer == 'Y') return other;
+  }
+  return std::nullopt;
 }
 
 std::optional<config::ToolConfig> ArchiveReader(config::ToolKind kind, const std::string& archive) {

@@ -7,6 +7,7 @@
 
 #include "config/records.h"
 #include "config/tool_kind.h"
+#include "os/run_outcome.h"
 #include "shell/archive_type.h"
 
 namespace shell {
@@ -22,6 +23,16 @@ std::optional<bool> ReadsArchive(const config::ToolConfig& tool, ArchiveType typ
 // lzh's "\" for the end of a folder's name; the others take it as stored.
 std::string MemberNameFor(const config::ToolConfig& tool, ArchiveType type,
                           std::string_view stored);
+
+// Whether the tool ended saying that it cannot unpack the archive's
+// compression or encryption method (unzip's status 81).
+bool CannotUnpackMethod(const config::ToolConfig& tool, const os::RunOutcome& outcome);
+// After such an end: another configuration of `kind` that reads the
+// archive, of another family, offered as ArchiveReader offers one; none
+// when there is none or the user takes none.
+std::optional<config::ToolConfig> ReaderOfItsMethod(config::ToolKind kind,
+                                                    const std::string& archive,
+                                                    const config::ToolConfig& failed);
 
 // The configurations of `kind` in the program directory that read `type`:
 // those of the family that made the type first, then the others, each in

@@ -143,45 +143,61 @@ void RunUnarchive() {
     dialogs::ClearTopLine();
     return;
   }
-  const std::optional<config::ToolConfig> reader =
-      ArchiveReader(config::tkUnarchive, state.ArchiveName);
+  std::optional<config::ToolConfig> reader = ArchiveReader(config::tkUnarchive, state.ArchiveName);
   if (!reader) {
     dialogs::ClearTopLine();
     return;
   }
-  const config::ToolConfig& dearchiver = *reader;
-  SetDearchiverPath(dearchiver);
-  dialogs::WriteTopLine("Un Archive Program Running Please Wait...");
-  OpenRunBox(dearchiver);
-  dialogs::WriteBottomLine(" File DeCompression in Progress...File:" + state.ArchiveName);
-  if (state.ExtractNames.empty()) {
-    if (dialogs::RunCommandInWindowAndWait(ArchiveToTargetCommand(dearchiver, state.ArchiveName),
-                                           kUnarchiveWindow,
-                                           ToolSubject(dearchiver, state.ArchiveName)))
-      state.DoneLine = DearchivedLine(state.ArchiveName, dearchiver.targetDir());
-  } else {
-    // A name picked from the members goes to the tool spelt as it takes it.
-    const ArchiveType type = ArchiveTypeOfFile(state.ArchiveName);
-    std::vector<std::string> names;
-    for (const ExtractName& n : state.ExtractNames)
-      names.push_back(n.stored ? MemberNameFor(dearchiver, type, n.name) : n.name);
-    const std::string bottomLine = " File DeCompression in Progress...File:" + state.ArchiveName;
-    const BatchPlan plan{
-        .count = names.size(),
-        .run =
-            [&](const std::vector<size_t>& items) {
-              const std::string& name = names[items.front()];
-              return BatchRun{ExtractCommand(dearchiver, state.ArchiveName, name),
-                              ToolSubject(dearchiver, name), bottomLine};
-            },
-    };
-    const BatchResult result = RunBatch(plan, kExtractWindow, kExtractBatch);
-    if (result.done.size() == names.size())
-      state.DoneLine = NamesDearchivedLine(names.size(), state.ArchiveName, dearchiver.targetDir());
+  // A reader that cannot unpack the archive's method is followed by
+  // another that reads it, when the user takes one, for what it left.
+  std::vector<ExtractName> left = state.ExtractNames;
+  const bool whole = left.empty();
+  while (reader) {
+    const config::ToolConfig dearchiver = *reader;
+    reader.reset();
+    SetDearchiverPath(dearchiver);
+    dialogs::WriteTopLine("Un Archive Program Running Please Wait...");
+    OpenRunBox(dearchiver);
+    dialogs::WriteBottomLine(" File DeCompression in Progress...File:" + state.ArchiveName);
+    bool method = false;
+    if (whole) {
+      os::RunOutcome ended;
+      if (dialogs::RunCommandInWindowAndWait(ArchiveToTargetCommand(dearchiver, state.ArchiveName),
+                                             kUnarchiveWindow,
+                                             ToolSubject(dearchiver, state.ArchiveName), &ended))
+        state.DoneLine = DearchivedLine(state.ArchiveName, dearchiver.targetDir());
+      method = CannotUnpackMethod(dearchiver, ended);
+    } else {
+      // A name picked from the members goes to the tool spelt as it takes it.
+      const ArchiveType type = ArchiveTypeOfFile(state.ArchiveName);
+      std::vector<std::string> names;
+      for (const ExtractName& n : left)
+        names.push_back(n.stored ? MemberNameFor(dearchiver, type, n.name) : n.name);
+      const std::string bottomLine = " File DeCompression in Progress...File:" + state.ArchiveName;
+      const BatchPlan plan{
+          .count = names.size(),
+          .run =
+              [&](const std::vector<size_t>& items) {
+                const std::string& name = names[items.front()];
+                return BatchRun{ExtractCommand(dearchiver, state.ArchiveName, name),
+                                ToolSubject(dearchiver, name), bottomLine};
+              },
+      };
+      const BatchResult result = RunBatch(plan, kExtractWindow, kExtractBatch);
+      if (result.done.size() == names.size())
+        state.DoneLine =
+            NamesDearchivedLine(names.size(), state.ArchiveName, dearchiver.targetDir());
+      std::vector<ExtractName> again;
+      for (const FailedRun& failed : result.failedRuns)
+        if (CannotUnpackMethod(dearchiver, failed.outcome)) again.push_back(left[failed.item]);
+      method = !again.empty();
+      left = std::move(again);
+    }
+    dialogs::CloseBox();
+    if (method) reader = ReaderOfItsMethod(config::tkUnarchive, state.ArchiveName, dearchiver);
   }
   state.ExtractNames.clear();
   state.ArchiveName.clear();
-  dialogs::CloseBox();
   dialogs::ClearTopLine();
 }
 

@@ -76,13 +76,15 @@ BatchResult RunBatch(const BatchPlan& plan, const screen::Rect& window, const Ba
                                     .help = help};
       std::function<std::string()> check = nullptr;
       if (plan.account) check = [&] { return plan.account(items).front(); };
-      const dialogs::BatchStep end =
-          dialogs::RunBatchStepInWindow(step.command, window, step.subject, keys, &output, check);
+      os::RunOutcome outcome;
+      const dialogs::BatchStep end = dialogs::RunBatchStepInWindow(
+          step.command, window, step.subject, keys, &output, check, &outcome);
       ++taken;
       if (end == dialogs::BatchStep::Done) {
         result.done.push_back(items.front());
       } else {
         ++result.failed;
+        if (!outcome.succeeded()) result.failedRuns.push_back({items.front(), outcome});
         failedOutput.add(step.subject.file, output);
         if (step.afterFailure) step.afterFailure();
       }

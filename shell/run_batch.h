@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "dialogs/run_report.h"
+#include "os/run_outcome.h"
 #include "screen/geometry.h"
 
 namespace shell {
@@ -51,12 +52,19 @@ struct BatchPlan {
   std::function<BatchReports(const std::vector<size_t>& done)> check = nullptr;
 };
 
+// An item whose run of its own failed, and how its tool ended.
+struct FailedRun {
+  size_t item;
+  os::RunOutcome outcome;
+};
+
 // How a batch ended.
 struct BatchResult {
-  std::vector<size_t> done;  // the items done, in order
-  size_t failed = 0;         // items reported not done
-  size_t runs = 0;           // runs made
-  bool stopped = false;      // by Esc in the report of a failed run
+  std::vector<size_t> done;           // the items done, in order
+  size_t failed = 0;                  // items reported not done
+  std::vector<FailedRun> failedRuns;  // of those, the ones a run of their own failed for
+  size_t runs = 0;                    // runs made
+  bool stopped = false;               // by Esc in the report of a failed run
 };
 
 // Runs the batch in `window`: each run takes the next items as the plan

@@ -820,6 +820,51 @@ TEST_F(ArchiveReaderTest, TheFamilyThatMadeTheTypeIsOfferedFirst) {
   }
 }
 
+// unzip's 81 says it cannot unpack a member's method (AES, LZMA): the
+// configuration of another family that reads the archive is offered, and
+// runs on what was left.
+TEST_F(ArchiveReaderTest, AMethodUnzipCannotUnpackIsOfferedToAnotherFamily) {
+  using namespace std::string_view_literals;
+  makeFile("bin/unzip", ReadText(path("bin/tool")) + "exit 81\n", 0755);
+  // The whole archive: Y runs it again with 7z.
+  chooseArchive("a.zip", "PK\x03\x04"sv);
+  term.then([&] { EXPECT_TRUE(screenShows("UNZIP ENDED WITH STATUS 81")); });
+  term.keys({kbEnter});  // the pause
+  term.then(
+      [&] { EXPECT_TRUE(screenShows("ZIP Archive: UNZIP Cannot Unpack Its Method. Use UN7Z?")); });
+  term.type("y");
+  term.keys({kbEnter});
+  term.then([&] { EXPECT_TRUE(screenShows(kPausePrompt)); });
+  term.keys({kbEnter});
+  run(kStartUnJevo);
+  // By names: the names it failed on go to 7z; N leaves them.
+  for (const char answer : {'y', 'n'}) {
+    chooseArchive("a.zip", "PK\x03\x04"sv);
+    state().ExtractNames = {"one", "two"};
+    for (const char* name : {"one", "two"}) {
+      term.then([&, name] {
+        EXPECT_TRUE(screenShows("UNZIP ENDED WITH STATUS 81: " + std::string(name)));
+      });
+      term.keys({kbEnter});
+    }
+    term.then([&] { EXPECT_TRUE(screenShows("2 OF 2 FILES WERE NOT DEARCHIVED")); });
+    term.keys({kbEnter});
+    term.then([&] { EXPECT_TRUE(screenShows("Cannot Unpack Its Method. Use UN7Z?")); });
+    term.type(std::string(1, answer));
+    term.keys({kbEnter});
+    run(kStartUnJevo);
+  }
+  const std::vector<Lines> runs = toolRuns();
+  ASSERT_EQ(runs.size(), 8u);  // unzip, 7z; unzip twice, 7z twice; unzip twice
+  EXPECT_EQ(runs[1].back(), path("a.zip"));
+  EXPECT_EQ(runs[4].back(), "one");
+  EXPECT_EQ(runs[5].back(), "two");
+  const Lines lines = commandLines();
+  ASSERT_EQ(lines.size(), 8u);
+  for (const size_t i : {1, 4, 5})
+    EXPECT_EQ(lines[i].rfind("exec " + path("bin/jv7zx") + " ", 0), 0u) << lines[i];
+}
+
 TEST_F(ArchiveReaderTest, AnArchiveNoConfigurationReadsIsRefusedBeforeAnyRun) {
   chooseArchive("a.rar", "Rar!\x1A\x07\x00");
   term.then(
