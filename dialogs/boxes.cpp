@@ -286,12 +286,19 @@ void ShowNotice(std::string_view message, std::string_view title) {
   ShowNoticeAsGiven(UpperCase(message), title);
 }
 
-void ShowNoticeAsGiven(std::string_view text, std::string_view title) {
-  OpenMessageBox(text, title, kMessageBoxTop, kNoticeRows);
+void ShowNoticeAsGiven(std::string_view text, std::string_view title, int minColumns) {
+  OpenMessageBox(text, title, kMessageBoxTop, kNoticeRows, minColumns);
 }
 
 void HideNotice() {
   CloseBox();
+}
+
+void WriteNoticeStatus(std::string_view text) {
+  const screen::Rect interior = TopBoxInterior();
+  const int row = interior.y1 + 3;
+  TheConsole().screen().fill({interior.x1, row, interior.x2, row}, U' ', kMessageText);
+  WriteCentred(interior, 4, ShortenForDisplay(text, size_t(interior.width())), kPressEnterText);
 }
 
 void ReportFileError(std::string_view message, std::string_view file) {

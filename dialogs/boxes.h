@@ -108,9 +108,12 @@ inline constexpr int kMessageBoxTop = 10, kMessageBoxRows = 6;
 // The same box without "Press Enter." and without waiting; HideNotice closes it.
 void ShowNotice(std::string_view message, std::string_view title);
 // The notice with the text as given, for one that names files in their own
-// spelling.
-void ShowNoticeAsGiven(std::string_view text, std::string_view title);
+// spelling, wide enough also for a line of `minColumns`.
+void ShowNoticeAsGiven(std::string_view text, std::string_view title, int minColumns = 0);
 void HideNotice();
+// Writes a line below the text of the notice shown last (how far its work
+// is), in place of the one before.
+void WriteNoticeStatus(std::string_view text);
 
 // The error hook of menus, viewers and entry screens in both programs: the
 // toolkit's message in a message box titled " ERROR ".

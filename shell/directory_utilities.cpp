@@ -7,6 +7,7 @@
 #include "dialogs/boxes.h"
 #include "dialogs/colours.h"
 #include "dialogs/file_helpers.h"
+#include "dialogs/progress_notice.h"
 #include "dialogs/prompts.h"
 #include "dialogs/screen_lines.h"
 #include "dialogs/text.h"
@@ -41,9 +42,19 @@ bool IsDirectory(const std::string& path) {
 struct Transfer {
   std::string_view prompt, notice, invalidTitle;
   bool deleteSource;
+  std::string_view stopped;  // what a stop by the user left undone
 };
-constexpr Transfer kCopyFiles{"Copy to Dir: ", "Copying: ", " Selection Error ", false};
-constexpr Transfer kMoveFiles{"Move to Dir: ", "Moving: ", "Selection Error", true};
+constexpr Transfer kCopyFiles{"Copy to Dir: ", "Copying: ", " Selection Error ", false,
+                              "Copying Stopped, Not Copied: "};
+constexpr Transfer kMoveFiles{"Move to Dir: ", "Moving: ", "Selection Error", true,
+                              "Moving Stopped, Not Moved: "};
+constexpr std::string_view kPleaseWait = "Please Wait";
+
+// A stop by the user names the file from which on nothing was done.
+void ReportStop(std::string_view stopped, const std::string& name) {
+  dialogs::MessageBoxAt(dialogs::UpperCase(stopped) + screen::ShownText(name), " Notice ",
+                        dialogs::kMessageBoxTop);
+}
 
 class UtilitiesScreen {
  public:
@@ -94,15 +105,25 @@ class UtilitiesScreen {
       return;
     }
     const std::string into = os::WithTrailingSeparator(destination);
+    dialogs::ProgressNotice notice{std::string(kPleaseWait)};
     for (const std::string& name : names) {
-      // Each name in its own reading.
-      dialogs::ShowNoticeAsGiven(dialogs::UpperCase(how.notice) + screen::ShownText(name) +
-                                     dialogs::UpperCase(" to ") + screen::ShownText(into),
-                                 "Please Wait");
-      const bool copied = dialogs::CopyOneFile(name, into + os::SplitPath(name).name);
-      if (how.deleteSource && copied) dialogs::DeleteOneFile(name);
-      dialogs::HideNotice();
-      if (how.deleteSource && !copied)
+      // On the screen before the copy starts, each name in its own reading;
+      // how far the copy is shows while it goes on, and Esc stops it.
+      notice.show(dialogs::UpperCase(how.notice) + screen::ShownText(name) +
+                  dialogs::UpperCase(" to ") + screen::ShownText(into));
+      const dialogs::CopyEnd end =
+          notice.stopAsked() ? dialogs::CopyEnd::Stopped
+                             : dialogs::CopyOneFile(name, into + os::SplitPath(name).name,
+                                                    [&notice](uint64_t copied, uint64_t size) {
+                                                      return notice.progress(copied, size);
+                                                    });
+      if (how.deleteSource && end == dialogs::CopyEnd::Copied) dialogs::DeleteOneFile(name);
+      notice.hide();
+      if (end == dialogs::CopyEnd::Stopped) {
+        ReportStop(how.stopped, name);
+        break;
+      }
+      if (how.deleteSource && end == dialogs::CopyEnd::NotCopied)
         dialogs::MessageBox("Copy Error: File not Deleted", "File Error");
     }
     endOperation();
@@ -111,10 +132,15 @@ class UtilitiesScreen {
   void deleteMarked() {
     const std::vector<std::string> names = screen_.markedPaths();
     if (dialogs::AskYesNo("Deleting File(s), Continue?") != 'N') {
+      dialogs::ProgressNotice notice{std::string(kPleaseWait)};
       for (const std::string& name : names) {
-        dialogs::ShowNoticeAsGiven(dialogs::UpperCase("Deleting: ") + name, "Please Wait");
+        notice.show(dialogs::UpperCase("Deleting: ") + name);
+        if (notice.stopAsked()) {
+          notice.hide();
+          ReportStop("Deleting Stopped, Not Deleted: ", name);
+          break;
+        }
         dialogs::DeleteOneFile(name);
-        dialogs::HideNotice();
       }
     }
     endOperation();

@@ -387,13 +387,26 @@ NcursesBackend::~NcursesBackend() {
   if (inputFd_ != terminalIn) close(inputFd_);
 }
 
+namespace {
+
+// Leaves curses mode with the cursor shown. Some terminals (libvterm's)
+// give the cursor, as they leave the alternate screen, the visibility it
+// had at the last save of its position, which ncurses makes to scroll while
+// the cursor is hidden: it is shown once more after that.
+void EndCursesWithCursorShown() {
+  curs_set(1);
+  endwin();
+  std::fflush(stdout);
+  WriteToTerminal(Capability("cnorm"));
+}
+
+}  // namespace
+
 void NcursesBackend::Shutdown() {
   if (!active) return;
   active = false;
   if (mouseReporting) SetMouseReporting(false);
-  curs_set(1);
-  endwin();
-  std::fflush(stdout);
+  EndCursesWithCursorShown();
   SetProgramModes(false);
   // endwin brought back the screen from before the program, where the
   // terminal has an alternate screen; without one, an empty screen in the
@@ -628,7 +641,7 @@ void NcursesBackend::suspend() {
   if (mouseReporting) SetMouseReporting(false);
   SetProgramModes(false);
   def_prog_mode();
-  endwin();
+  EndCursesWithCursorShown();
 }
 
 void NcursesBackend::leaveEmptyOnClose() {

@@ -155,5 +155,36 @@ TEST_F(RunOutputTest, The7zListingInTheViewerIsWhatATerminalShows) {
   quit();
 }
 
+// File Utilities copying a file of 1.5 GiB: the notice and how far the
+// copy is are on the screen while it goes on, and Esc stops it, leaving
+// nothing in the target.
+TEST_F(RunOutputTest, ALongCopyShowsHowFarItIsAndEscStopsIt) {
+  fs::create_directory(work() + "dest");
+  std::ofstream(work() + "big.bin").close();
+  fs::resize_file(work() + "big.bin", uintmax_t(1536) << 20);
+  start();
+  Terminal& t = term();
+  choose('a', 'u');  // File Utilities
+  ASSERT_TRUE(t.waitForText("Directory Utilities")) << t.dump();
+  ASSERT_TRUE(t.settle()) << t.dump();
+  t.send("big.bin");  // type-ahead to it
+  ASSERT_TRUE(t.settle()) << t.dump();
+  t.send(" ");
+  t.sendAlt('c');
+  ASSERT_TRUE(t.waitForText("Copy to Dir:")) << t.dump();
+  t.send("dest\r");
+  ASSERT_TRUE(t.waitForText("COPYING: " + work() + "big.bin")) << t.dump();
+  ASSERT_TRUE(t.waitForText(" of 1.5 GiB, ")) << t.dump();
+  EXPECT_TRUE(t.waitForText("Esc: Stop")) << t.dump();
+  t.sendKey(Key::Esc);
+  ASSERT_TRUE(t.waitForText("COPYING STOPPED, NOT COPIED: ")) << t.dump();
+  EXPECT_TRUE(fs::is_empty(work() + "dest"));
+  EXPECT_EQ(fs::file_size(work() + "big.bin"), uintmax_t(1536) << 20);
+  t.sendKey(Key::Enter);
+  ASSERT_TRUE(t.waitForTextGone("COPYING STOPPED")) << t.dump();
+  t.sendKey(Key::Esc);
+  quit();
+}
+
 }  // namespace
 }  // namespace e2e
