@@ -60,7 +60,8 @@ class UtilitiesScreen {
  public:
   explicit UtilitiesScreen(std::string_view mask)
       : screen_(mask, {.placement = {kListInterior, screen::kGrowing},
-                       .look = {dialogs::GreyColours(), toolkit::kDoubleFrame, false, ""},
+                       .look = toolkit::ComponentLook{dialogs::GreyColours(), toolkit::kDoubleFrame,
+                                                      false, ""},
                        .topLine = kTopLine,
                        .bottomLine = kBottomLine,
                        .helpTopic = kHelpTopic,

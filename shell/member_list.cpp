@@ -85,17 +85,17 @@ class MemberScreen {
         names_(names),
         topLine_(TopLine(names.size())),
         folders_(archive, listing),
-        screen_("*",
-                {.placement = {kMembersInterior, screen::kGrowing},
-                 .look = {dialogs::BlueColours(), toolkit::kSingleSideDoubleTopFrame, false, ""},
-                 .topLine = topLine_,
-                 .bottomLine = kBottomLine,
-                 .helpTopic = kHelpTopic,
-                 .attributeFilter = os::kAnyFile,
-                 .attributeFilterAfterChange = os::kAnyFile,
-                 .source = folders_.source(),
-                 .folder = archive,
-                 .enter = [this](size_t entry) { view(entry); }}) {
+        screen_("*", {.placement = {kMembersInterior, screen::kGrowing},
+                      .look = toolkit::ComponentLook{dialogs::BlueColours(),
+                                                     toolkit::kSingleSideDoubleTopFrame, false, ""},
+                      .topLine = topLine_,
+                      .bottomLine = kBottomLine,
+                      .helpTopic = kHelpTopic,
+                      .attributeFilter = os::kAnyFile,
+                      .attributeFilterAfterChange = os::kAnyFile,
+                      .source = folders_.source(),
+                      .folder = archive,
+                      .enter = [this](size_t entry) { view(entry); }}) {
     screen_.bind(terminal::kbF2, [this] { addMarked(); });
     screen_.bind(terminal::kbF5, [this] {
       names_.clear();

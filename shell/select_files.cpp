@@ -46,14 +46,14 @@ constexpr terminal::Command kToFiles = terminal::UserCommand(0);
 class SelectionScreen {
  public:
   explicit SelectionScreen(std::string_view mask)
-      : files_(mask,
-               {.placement = {kFilesInterior, kFilesGrow},
-                .look = {dialogs::BlueColours(), toolkit::kSingleSideDoubleTopFrame, false, ""},
-                .topLine = kTopLine,
-                .bottomLine = kBottomLine,
-                .helpTopic = kListHelpTopic,
-                .attributeFilter = os::kAnyFile,
-                .attributeFilterAfterChange = os::kAnyFile}),
+      : files_(mask, {.placement = {kFilesInterior, kFilesGrow},
+                      .look = toolkit::ComponentLook{dialogs::BlueColours(),
+                                                     toolkit::kSingleSideDoubleTopFrame, false, ""},
+                      .topLine = kTopLine,
+                      .bottomLine = kBottomLine,
+                      .helpTopic = kListHelpTopic,
+                      .attributeFilter = os::kAnyFile,
+                      .attributeFilterAfterChange = os::kAnyFile}),
         selections_({kSelectionsInterior, kSelectionsGrow},
                     {dialogs::GreyColours(), toolkit::kSingleSideDoubleTopFrame, false,
                      " File Selections Made "}) {
