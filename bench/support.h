@@ -19,6 +19,8 @@
 #include <thread>
 #include <vector>
 
+#include "bench/table.h"
+
 extern char** environ;
 
 namespace bench {
@@ -54,61 +56,6 @@ inline double Measure(const std::function<void()>& run, int rounds = 5) {
       rounds);
 }
 
-// Figures of ours and of a reference taken in pairs, one right after the
-// other, so that a load that comes and goes weighs on both sides of a pair
-// alike.
-struct Pairs {
-  std::vector<double> ours, reference;
-
-  double oursMedian() const { return Median(ours); }
-  double referenceMedian() const { return Median(reference); }
-  // ours / reference of each pair.
-  std::vector<double> ratios() const {
-    std::vector<double> r;
-    for (size_t i = 0; i < ours.size() && i < reference.size(); ++i)
-      r.push_back(ours[i] / reference[i]);
-    return r;
-  }
-};
-
-// `pairs` figures of each side by turns; which side goes first changes from
-// pair to pair.
-inline Pairs TakePairs(const std::function<double()>& ours,
-                       const std::function<double()>& reference, int pairs) {
-  Pairs taken;
-  for (int i = 0; i < pairs; ++i) {
-    if (i % 2 == 0) {
-      taken.ours.push_back(ours());
-      taken.reference.push_back(reference());
-    } else {
-      taken.reference.push_back(reference());
-      taken.ours.push_back(ours());
-    }
-  }
-  return taken;
-}
-
-// The same after one run of each that warms the caches.
-inline Pairs MeasurePairs(const std::function<double()>& ours,
-                          const std::function<double()>& reference, int pairs = 7) {
-  ours();
-  reference();
-  return TakePairs(ours, reference, pairs);
-}
-
-// Milliseconds of runs of each side, as MeasurePairs takes them.
-inline Pairs TimePairs(const std::function<void()>& ours, const std::function<void()>& reference,
-                       int pairs = 7) {
-  const auto timed = [](const std::function<void()>& run) {
-    return [&run] {
-      const Clock::time_point start = Clock::now();
-      run();
-      return MillisecondsSince(start);
-    };
-  };
-  return MeasurePairs(timed(ours), timed(reference), pairs);
-}
-
 // How busy the machine is from construction on: the share of the time in
 // which some task waited for a processor (the kernel's CPU pressure), 0
 // where the kernel does not tell it.
@@ -133,6 +80,72 @@ class CpuPressure {
   Clock::time_point start_;
   long long waited_;
 };
+
+// Figures of ours and of a reference taken in pairs, one right after the
+// other, so that a load that comes and goes weighs on both sides of a pair
+// alike.
+struct Pairs {
+  std::vector<double> ours, reference;
+  double busyShare = 0;  // of the machine meanwhile, as CpuPressure tells it
+
+  double oursMedian() const { return Median(ours); }
+  double referenceMedian() const { return Median(reference); }
+  // ours / reference of each pair.
+  std::vector<double> ratios() const {
+    std::vector<double> r;
+    for (size_t i = 0; i < ours.size() && i < reference.size(); ++i)
+      r.push_back(ours[i] / reference[i]);
+    return r;
+  }
+};
+
+// `pairs` figures of each side by turns; which side goes first changes from
+// pair to pair.
+inline Pairs TakePairs(const std::function<double()>& ours,
+                       const std::function<double()>& reference, int pairs) {
+  Pairs taken;
+  const CpuPressure pressure;
+  for (int i = 0; i < pairs; ++i) {
+    if (i % 2 == 0) {
+      taken.ours.push_back(ours());
+      taken.reference.push_back(reference());
+    } else {
+      taken.reference.push_back(reference());
+      taken.ours.push_back(ours());
+    }
+  }
+  taken.busyShare = pressure.share();
+  return taken;
+}
+
+// The same after one run of each that warms the caches.
+inline Pairs MeasurePairs(const std::function<double()>& ours,
+                          const std::function<double()>& reference, int pairs = 7) {
+  ours();
+  reference();
+  return TakePairs(ours, reference, pairs);
+}
+
+// Milliseconds of runs of each side, as MeasurePairs takes them.
+inline Pairs TimePairs(const std::function<void()>& ours, const std::function<void()>& reference,
+                       int pairs = 7) {
+  const auto timed = [](const std::function<void()>& run) {
+    return [&run] {
+      const Clock::time_point start = Clock::now();
+      run();
+      return MillisecondsSince(start);
+    };
+  };
+  return MeasurePairs(timed(ours), timed(reference), pairs);
+}
+
+// Prints pairs beside the reference's with their ratio goal, at most
+// `most`, judged (see ReportRatio), and adds the row to the table.
+inline Verdict ReportPairs(const std::string& what, const Pairs& pairs,
+                           const std::string& reference, const char* unit, double most) {
+  return ReportRatio(what, pairs.oursMedian(), reference, pairs.referenceMedian(), pairs.ratios(),
+                     unit, most, pairs.busyShare);
+}
 
 // Runs a program found on PATH with its output thrown away; false when it
 // did not run or did not end with 0.

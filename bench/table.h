@@ -41,12 +41,28 @@ inline constexpr size_t kFewestPairs = 5;
 // time or more was too busy for a time of ours alone to say anything.
 inline constexpr double kBusyShare = 0.1;
 
+// A goal on a time of ours alone, `met` by the figure: a missed one is
+// judged only when the machine was not busy (see kBusyShare) while the
+// figure was taken, since load slows any time.
+inline Verdict TimeGoal(bool met, double busyShare) {
+  if (met) return {};
+  if (busyShare < kBusyShare) return {false, true};
+  char why[96];
+  std::snprintf(why, sizeof why,
+                "the machine was busy: tasks waited for a processor %.0f %% "
+                "of the time",
+                busyShare * 100);
+  return {false, false, why};
+}
+
 // A goal on ours / reference, at most `most`, judged from the ratios of
 // pairs taken by turns: the range that holds their median with a chance of
 // 93 % or more (between two of the ratios, by their order) must lie within
 // the goal for it to be met, past it for it to be missed; a range that
-// spans the goal says the pairs disagree too much to tell.
-inline Verdict RatioAtMost(std::vector<double> ratios, double most) {
+// spans the goal says the pairs disagree too much to tell. A busy machine
+// (`busyShare`, see kBusyShare) slows a side of many processes more than
+// one of few, so a goal the pairs missed on it is not judged.
+inline Verdict RatioAtMost(std::vector<double> ratios, double most, double busyShare = 0) {
   if (ratios.size() < kFewestPairs)
     return {false, false, std::to_string(ratios.size()) + " pairs are too few"};
   std::sort(ratios.begin(), ratios.end());
@@ -65,23 +81,9 @@ inline Verdict RatioAtMost(std::vector<double> ratios, double most) {
   }
   const double low = ratios[k], high = ratios[n - 1 - k];
   if (high <= most) return {};
-  if (low > most) return {false, true};
+  if (low > most) return TimeGoal(false, busyShare);
   char why[96];
   std::snprintf(why, sizeof why, "pairs from %.2f to %.2f x, around the goal", low, high);
-  return {false, false, why};
-}
-
-// A goal on a time of ours alone, `met` by the figure: a missed one is
-// judged only when the machine was not busy (see kBusyShare) while the
-// figure was taken, since load slows any time.
-inline Verdict TimeGoal(bool met, double busyShare) {
-  if (met) return {};
-  if (busyShare < kBusyShare) return {false, true};
-  char why[96];
-  std::snprintf(why, sizeof why,
-                "the machine was busy: tasks waited for a processor %.0f %% "
-                "of the time",
-                busyShare * 100);
   return {false, false, why};
 }
 
@@ -134,9 +136,9 @@ inline void AddTableRow(const TableRow& row) {
 // turns) with the goal on their ratio judged from the pairs' `ratios`, at
 // most `most` (none when 0), and adds the row to the table.
 inline Verdict ReportRatio(const std::string& what, double ours, const std::string& reference,
-                           double theirs, std::vector<double> ratios, const char* unit,
-                           double most) {
-  const Verdict verdict = most > 0 ? RatioAtMost(ratios, most) : Verdict{};
+                           double theirs, std::vector<double> ratios, const char* unit, double most,
+                           double busyShare = 0) {
+  const Verdict verdict = most > 0 ? RatioAtMost(ratios, most, busyShare) : Verdict{};
   std::sort(ratios.begin(), ratios.end());
   const double ratio = ratios.empty() ? ours / theirs : ratios[ratios.size() / 2];
   const std::string goal = most > 0 ? "<= " + Ratio(most) + " x" : "-";

@@ -84,9 +84,7 @@ bool CheckBesideCat(const std::string& data, const std::string& archive, const s
       },
       [&] { bench::RunQuietly(cat); });
   if (!held) std::printf("%s: the check did not find every file\n", what.c_str());
-  return !bench::Missed(bench::ReportRatio(what, pairs.oursMedian(), "cat of the files",
-                                           pairs.referenceMedian(), pairs.ratios(), "ms", goal)) &&
-         held;
+  return !bench::Missed(bench::ReportPairs(what, pairs, "cat of the files", "ms", goal)) && held;
 }
 
 // F3 in "Files to DeArchive" on the archive: milliseconds from the prompt

@@ -98,8 +98,7 @@ bool Available(const std::string& program) {
 
 bench::Verdict Report(const char* what, const bench::Pairs& pairs, const char* reference,
                       double goal) {
-  return bench::ReportRatio(what, pairs.oursMedian(), reference, pairs.referenceMedian(),
-                            pairs.ratios(), "ms", goal);
+  return bench::ReportPairs(what, pairs, reference, "ms", goal);
 }
 
 // Empties the page cache, so that the next read goes to the disk; false

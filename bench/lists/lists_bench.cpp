@@ -142,8 +142,7 @@ int main(int argc, char** argv) {
     const bench::Pairs pairs = ListOnScreenBeside(reference, many, entries);
     const std::string name = reference.size() > 2 ? "ls -f" : "ls";
     missed |=
-        bench::Missed(bench::ReportRatio("200,000 entries on screen", pairs.oursMedian(), name,
-                                         pairs.referenceMedian(), pairs.ratios(), "ms", goal));
+        bench::Missed(bench::ReportPairs("200,000 entries on screen", pairs, name, "ms", goal));
   }
   const char* collation = std::setlocale(LC_COLLATE, "");
   std::printf("list of %s: %zu entries (drives included); ls sorts in the locale %s\n",

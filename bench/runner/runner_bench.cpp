@@ -138,8 +138,7 @@ int main(int argc, char** argv) {
 
   std::printf("file %s, %llu MiB\n", path.c_str(), (unsigned long long)mib);
   const bench::Verdict window =
-      bench::ReportRatio("windowed run of cat", pairs.oursMedian(), "bare pty (script)",
-                         pairs.referenceMedian(), pairs.ratios(), "s", 1.1);
+      bench::ReportPairs("windowed run of cat", pairs, "bare pty (script)", "s", 1.1);
   std::printf("last line shown in every run: %s\n", lastLineShown ? "yes" : "NO");
   if (!lastLineShown)
     bench::AddTableRow(

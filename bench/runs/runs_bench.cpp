@@ -266,16 +266,16 @@ size_t StartedDirectly(const std::vector<std::string>& lines) {
 // Prints JEVO's figures beside a reference's, taken in the same rounds; a
 // goal of 0 is none, only shown. False when the goal was missed.
 bool Check(const std::string& what, const std::vector<double>& jevo, const char* reference,
-           const std::vector<double>& theirs, double goal) {
-  std::vector<double> ratios;
-  for (size_t i = 0; i < jevo.size(); ++i) ratios.push_back(jevo[i] / theirs[i]);
-  return !bench::Missed(bench::ReportRatio(what, bench::Median(jevo), reference,
-                                           bench::Median(theirs), ratios, "s", goal));
+           const std::vector<double>& theirs, double goal, double busyShare) {
+  return !bench::Missed(
+      bench::ReportPairs(what, bench::Pairs{jevo, theirs, busyShare}, reference, "s", goal));
 }
 
-// The figures of the rounds: JEVO, the reference, the sh -c loop.
+// The figures of the rounds: JEVO, the reference, the sh -c loop, and how
+// busy the machine was meanwhile.
 struct Rounds {
   std::vector<double> jevo, reference, shell;
+  bench::CpuPressure pressure;
 };
 
 }  // namespace
@@ -325,8 +325,9 @@ int main(int argc, char** argv) {
     std::printf("%s: %zu of %d command lines start the program without a shell\n", tool.name,
                 direct, files);
     const std::string what = std::to_string(files) + " archive runs, " + tool.name;
-    met = Check(what, taken.jevo, "loop without shell", taken.reference, goal) && met;
-    Check(what, taken.jevo, "sh -c loop", taken.shell, 0);
+    const double busy = taken.pressure.share();
+    met = Check(what, taken.jevo, "loop without shell", taken.reference, goal, busy) && met;
+    Check(what, taken.jevo, "sh -c loop", taken.shell, 0, busy);
   }
 
   const Tool appending{"zip -g", "/usr/bin/", "zip", "-j -g"};
@@ -351,7 +352,7 @@ int main(int argc, char** argv) {
     taken.reference.push_back(o);
   }
   const std::string what = std::to_string(bigFiles) + " runs of 1 MiB files, zip -g";
-  met = Check(what, taken.jevo, "one zip run", taken.reference, 1.2) && met;
+  met = Check(what, taken.jevo, "one zip run", taken.reference, 1.2, taken.pressure.share()) && met;
 
   fs::remove_all(dir);
   std::printf("%s\n", met ? "goals met" : "GOALS NOT MET");

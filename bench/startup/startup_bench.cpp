@@ -147,8 +147,8 @@ int main(int argc, char** argv) {
   std::vector<double> ratios;
   for (int i = 0; i < rounds; ++i) ratios.push_back(times[1][i] / times[0][i]);
   const double ratio = bench::Median(ratios);
-  const bench::Verdict verdict =
-      bench::Both(bench::RatioAtMost(ratios, 5.0), bench::TimeGoal(mine < 10.0, pressure.share()));
+  const bench::Verdict verdict = bench::Both(bench::RatioAtMost(ratios, 5.0, pressure.share()),
+                                             bench::TimeGoal(mine < 10.0, pressure.share()));
   bench::AddTableRow({"start to the first menu (median)", bench::Figure(mine, "ms"),
                       std::string(reference.name) + " " + bench::Figure(ref, "ms"),
                       bench::Ratio(ratio), "<= 5 x, < 10 ms", verdict.met, verdict.measured,
