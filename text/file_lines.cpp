@@ -8,7 +8,6 @@ namespace {
 // How far a line's break is looked for before the line index is asked,
 // once the lines are counted.
 constexpr uint64_t kNearBytes = uint64_t(1) << 20;
-constexpr uint64_t kStretch = uint64_t(16) << 20;
 // Lines kept: more than a window shows.
 constexpr size_t kKeptLines = 64;
 
@@ -58,14 +57,13 @@ LineExtent FileLines::extent(const LinePos& line) {
     return longExtents_.back();
   }
   const std::string_view text = file_.bytes();
-  // Until the lines are counted, the break is looked for a stretch at a
-  // time, each going on where the last ended: a stretch without a break
-  // is all the line's.
-  LineExtent e;
-  for (uint64_t from = line.start, limit = line.start + kNearBytes;;
-       from = limit, limit += kStretch) {
-    e = ExtentOfLine(text, from, limit);
-    if (e.textEnd != kNoOffset || counted()) break;
+  // The break is looked for nearby, then, until the lines are counted,
+  // from there on.
+  LineExtent e = ExtentOfLine(text, line.start, line.start + kNearBytes);
+  if (e.textEnd == kNoOffset && !counted()) {
+    const uint64_t at = FindBreakByte(text, line.start + kNearBytes);
+    e = at == kNoOffset ? LineExtent{line.start, text.size(), kNoOffset}
+                        : ExtentOfLine(text, at, at + 2);
   }
   e.start = line.start;
   if (e.textEnd != kNoOffset) {

@@ -21,7 +21,8 @@ bool IsBreakByte(char c) {
 // for the rarer CR never runs through a whole file of short LF lines.
 constexpr uint64_t kSearchWindow = 4096;
 
-// The first byte at or after `from` that is LF or CR, or kNoOffset.
+}  // namespace
+
 uint64_t FindBreakByte(std::string_view text, uint64_t from) {
   for (uint64_t at = from; at < text.size(); at += kSearchWindow) {
     const size_t n = size_t(std::min<uint64_t>(kSearchWindow, text.size() - at));
@@ -33,6 +34,8 @@ uint64_t FindBreakByte(std::string_view text, uint64_t from) {
   }
   return kNoOffset;
 }
+
+namespace {
 
 // The last break of the text that lies wholly before `limit`: the offset
 // just after it; 0 when there is none, kNoOffset when none ends at or after

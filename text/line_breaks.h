@@ -23,6 +23,9 @@ struct BreakCount {
 };
 BreakCount CountLineBreaksAndHighBytes(std::string_view bytes, int next);
 
+// The first byte at or after `from` that is LF or CR, or kNoOffset.
+uint64_t FindBreakByte(std::string_view text, uint64_t from);
+
 // Where a line starting at `start` ends: its text is [start, textEnd) and
 // the next line starts at nextStart (kNoOffset when it is the last line).
 struct LineExtent {
