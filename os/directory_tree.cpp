@@ -162,14 +162,25 @@ struct DirectoryLink {
   std::weak_ptr<const DirectoryDescriptor> descriptor;
 };
 
-// A directory to read: its node, the directory it lies in, and that one's
-// descriptor, held until this one is opened (empty when the parent could
-// not be kept open: it is then opened again on the way down from the
-// nearest directory that is).
+// Directories to read: a run of siblings, the nodes [next, end), with the
+// directory they lie in and that one's descriptor, held until the last of
+// them is opened (empty when the parent could not be kept open: it is then
+// opened again on the way down from the nearest directory that is). A run
+// stands for all the subdirectories of one directory, however many, so
+// the stacks of the readers hold a run a level.
 struct Task {
-  uint32_t node = 0;
+  uint32_t next = 0, end = 0;
   std::shared_ptr<const DirectoryLink> parent;  // empty for the root
   std::shared_ptr<const DirectoryDescriptor> parentDescriptor;
+
+  uint32_t size() const { return end - next; }
+  // The first directory of the run as a run of its own, and the run
+  // without it.
+  Task takeFirst() {
+    Task first{next, next + 1, parent, parentDescriptor};
+    ++next;
+    return first;
+  }
 };
 
 // How many descriptors the readers may keep open at once: a share of this
@@ -200,26 +211,30 @@ class TreeReader {
     std::vector<Task> local;
     std::vector<std::string_view> children;
     std::vector<char> buffer(1 << 16);
-    Task task{0, nullptr, nullptr};
-    size_t before = 0;  // tasks in `local` from outside the last directory read
+    Task task{0, 1, nullptr, nullptr};
+    size_t before = 0;  // runs in `local` from outside the last directory read
     for (;;) {
       before = local.size();
       readDirectory(std::move(task), names, buffer, children, local);
       while (!first.empty() && first.front() == '/') first.remove_prefix(1);
       const std::string_view part = first.substr(0, first.find('/'));
       first.remove_prefix(part.size());
-      const auto next = std::find_if(local.begin() + ptrdiff_t(before), local.end(),
-                                     [&](const Task& t) { return store_.at(t.node).name == part; });
-      if (part.empty() || next == local.end() || stopping()) break;
-      task = std::move(*next);
-      local.erase(next);
+      if (part.empty() || local.size() == before || stopping()) break;
+      // The run just read holds the next directory of the way: it is taken
+      // out, its siblings before and after it stay runs of their own.
+      Task& run = local.back();
+      uint32_t at = run.next;
+      while (at < run.end && store_.at(at).name != part) ++at;
+      if (at == run.end) break;
+      Task after{at + 1, run.end, run.parent, run.parentDescriptor};
+      task = Task{at, at + 1, run.parent, run.parentDescriptor};
+      run.end = at;
+      if (run.size() == 0) local.pop_back();
+      if (after.size() > 0) local.push_back(std::move(after));
     }
     for (size_t budget = kNearbyDirectories; budget > 0 && local.size() > before && !stopping();
-         --budget) {
-      Task below = std::move(local.back());
-      local.pop_back();
-      readDirectory(std::move(below), names, buffer, children, local);
-    }
+         --budget)
+      readDirectory(takeNext(local), names, buffer, children, local);
     std::lock_guard lock(mutex_);
     pool_ = std::move(local);
   }
@@ -250,19 +265,24 @@ class TreeReader {
     std::vector<char> buffer(1 << 16);
     while (takeWork(local)) {
       while (!local.empty() && !stopping()) {
-        Task task = std::move(local.back());
-        local.pop_back();
-        readDirectory(std::move(task), names, buffer, children, local);
-        if (local.size() > 1 && idle_.load(std::memory_order_relaxed) > 0) share(local);
+        readDirectory(takeNext(local), names, buffer, children, local);
+        if (idle_.load(std::memory_order_relaxed) > 0) share(local);
       }
     }
+  }
+
+  // The next directory depth first: the first of the newest run.
+  static Task takeNext(std::vector<Task>& local) {
+    Task next = local.back().takeFirst();
+    if (local.back().size() == 0) local.pop_back();
+    return next;
   }
 
   // Opens the directory of a task: the root by its path, any other relative
   // to its parent, never through a symbolic link, so no loop can form.
   int open(Task& task) const {
     if (!task.parent) return ::open(rootPath_.c_str(), kDirectoryFlags);
-    const char* name = store_.at(task.node).name.data();
+    const char* name = store_.at(task.next).name.data();
     if (task.parentDescriptor) {
       const int fd = ::openat(task.parentDescriptor->fd(), name, kDirectoryFlags | O_NOFOLLOW);
       task.parentDescriptor.reset();  // the last of its subdirectories closes it
@@ -292,9 +312,11 @@ class TreeReader {
     return opened;
   }
 
+  // Reads the one directory of `task`, and adds the run of its
+  // subdirectories to `local`.
   void readDirectory(Task task, NameArena& names, std::vector<char>& buffer,
                      std::vector<std::string_view>& children, std::vector<Task>& local) {
-    RawNode& node = store_.at(task.node);
+    RawNode& node = store_.at(task.next);
     const int fd = open(task);
     reads_.fetch_add(1, std::memory_order_relaxed);
     if (fd < 0) {
@@ -362,9 +384,8 @@ class TreeReader {
       ::close(fd);
     }
     const auto link = std::make_shared<const DirectoryLink>(
-        DirectoryLink{std::move(task.parent), task.node, descriptor});
-    for (size_t i = children.size(); i-- > 0;)
-      local.push_back({*base + uint32_t(i), link, descriptor});
+        DirectoryLink{std::move(task.parent), task.next, descriptor});
+    local.push_back({*base, *base + uint32_t(children.size()), link, std::move(descriptor)});
   }
 
   // Waits for work from the pool; false when every thread waits and the
@@ -390,11 +411,21 @@ class TreeReader {
     return true;
   }
 
+  // Gives the oldest half of the runs to the pool, or half of the one run
+  // there is.
   void share(std::vector<Task>& local) {
-    const size_t give = local.size() / 2;
+    if (local.empty() || (local.size() == 1 && local.front().size() < 2)) return;
     std::lock_guard lock(mutex_);
-    for (size_t i = 0; i < give; ++i) pool_.push_back(std::move(local[i]));
-    local.erase(local.begin(), local.begin() + ptrdiff_t(give));
+    if (local.size() == 1) {
+      Task& run = local.front();
+      const uint32_t middle = run.next + run.size() / 2;
+      pool_.push_back({middle, run.end, run.parent, run.parentDescriptor});
+      run.end = middle;
+    } else {
+      const size_t give = local.size() / 2;
+      for (size_t i = 0; i < give; ++i) pool_.push_back(std::move(local[i]));
+      local.erase(local.begin(), local.begin() + ptrdiff_t(give));
+    }
     wake_.notify_all();
   }
 
