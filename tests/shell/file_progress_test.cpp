@@ -54,27 +54,26 @@ class FileProgressTest : public ScreenTest {
   }
 };
 
-// Esc while the copy goes on (typed as it starts, taken once it has gone on
-// for a moment) stops it: nothing of it in the target, the source as it was.
-TEST_F(FileProgressTest, EscStopsACopyAndLeavesNothingInTheTarget) {
-  for (const terminal::Key stop : {kbEsc, terminal::Ctrl('\\')}) {
+// Esc or Ctrl-\ while a copy or move goes on (typed as it starts, taken
+// once it has gone on for a moment) stops it: nothing of it in the target,
+// the source as it was.
+TEST_F(FileProgressTest, AStopLeavesNothingInTheTargetAndTheSourceAsItWas) {
+  struct Case {
+    terminal::Key command, stop;
+    std::string said;
+  };
+  const Case cases[] = {
+      {terminal::kbAltC, kbEsc, "COPYING STOPPED, NOT COPIED: "},
+      {terminal::kbAltC, terminal::Ctrl('\\'), "COPYING STOPPED, NOT COPIED: "},
+      {terminal::kbAltM, kbEsc, "MOVING STOPPED, NOT MOVED: "},
+  };
+  for (const Case& c : cases) {
     markBig();
-    term.keys({terminal::kbAltC});
+    term.keys({c.command});
     answer("dest");
-    term.keys({stop});
-    ExpectMessage("COPYING STOPPED, NOT COPIED: " + at("big.bin"), " Notice ");
+    term.keys({c.stop});
+    ExpectMessage(c.said + at("big.bin"), " Notice ");
   }
-  run();
-  EXPECT_TRUE(destination().empty());
-  EXPECT_EQ(sizeOf(at("big.bin")), kBig);
-}
-
-TEST_F(FileProgressTest, EscStopsAMoveWhichKeepsItsSource) {
-  markBig();
-  term.keys({terminal::kbAltM});
-  answer("dest");
-  term.keys({kbEsc});
-  ExpectMessage("MOVING STOPPED, NOT MOVED: " + at("big.bin"), " Notice ");
   run();
   EXPECT_TRUE(destination().empty());
   EXPECT_EQ(sizeOf(at("big.bin")), kBig);
