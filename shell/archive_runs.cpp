@@ -128,8 +128,7 @@ void RunArchive() {
   const std::string archivePath = ArchivePath(archiver, state.ArchiveName);
   if (config::Defaults().keepLog() && !archived.empty()) WriteLog(archivePath, archived);
   if (archived.size() == files.size())
-    state.DoneLine =
-        ArchivedLine(files.size(), ArchiveOnDisk(archivePath, config::Defaults().defaultExt()));
+    state.DoneLine = ArchivedLine(files.size(), ArchiveFileOf(archiver, state.ArchiveName));
   state.SelectedFiles.clear();
   state.ArchiveName.clear();
   dialogs::ClearTopLine();
