@@ -105,6 +105,9 @@ GroupEnder& Ender() {
 void EndLeftoverGroup(pid_t group) {
   if (group <= 1 || group == ::getpgrp() || !GroupAlive(group)) return;
   ::kill(-group, SIGTERM);
+  // One stopped (reading the terminal from the background) takes SIGTERM
+  // only once it goes on.
+  ::kill(-group, SIGCONT);
   if (GroupAlive(group)) Ender().add(group);
 }
 
