@@ -142,9 +142,8 @@ LinePos FileLines::lineAt(uint64_t offset) {
 
 std::optional<TextMatch> FileLines::find(const TextPattern& pattern, bool backwards, uint64_t from,
                                          std::stop_token stop) {
-  const LineIndex::Sharing sharing(index_);
-  return FindInFile(file_, pattern, backwards, from, stop,
-                    [this](const ScanChunk& chunk) { index_.countAlong(chunk); });
+  const LineIndex::Pause pause(index_);
+  return FindInFile(file_, pattern, backwards, from, stop);
 }
 
 LinePos FileLines::lineNumbered(uint64_t number) const {

@@ -65,8 +65,9 @@ class FileLines {
   // The line's number, once the count has reached it.
   uint64_t numberOf(const LinePos& line) const;
 
-  // FindInFile in the text, sharing its pass with the count while that
-  // runs: the count waits, and the search counts what it reads.
+  // FindInFile in the text; a count that runs meanwhile waits for it, so
+  // that the search has every processor and no two scans read the file
+  // at once.
   std::optional<TextMatch> find(const TextPattern& pattern, bool backwards, uint64_t from,
                                 std::stop_token stop);
 

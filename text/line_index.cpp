@@ -14,7 +14,7 @@ static_assert(kScanChunkSize % LineIndex::kCheckpointSpacing == 0,
 LineIndex::LineIndex(const os::FileMap& file)
     : file_(file),
       breaks_((file.size() + kCheckpointSpacing - 1) / kCheckpointSpacing),
-      chunks_((file.size() + kScanChunkSize - 1) / kScanChunkSize) {
+      counted_((file.size() + kScanChunkSize - 1) / kScanChunkSize) {
   // One chunk takes well under a millisecond: such a file is counted at
   // once, and is never shown as busy.
   if (file.size() <= kScanChunkSize) {
@@ -33,21 +33,11 @@ void LineIndex::count(std::stop_token stop) {
   ScanInParallel(
       file_, 0, text.size(), ScanOrder::Forward, [&](const ScanChunk& chunk) { countChunk(chunk); },
       {}, stop,
-      [&](const ScanChunk& chunk) {
-        // While a search shares the pass, its chunks are its own.
+      [&](const ScanChunk&) {
+        // While a search runs, the processors are its own.
         std::unique_lock lock(mutex_);
-        done_.wait(lock, stop, [this] { return sharers_ == 0; });
-        return claim(chunk);
+        return done_.wait(lock, stop, [this] { return pauses_ == 0; });
       });
-  if (stop.stop_requested()) return;
-  // A chunk a search claimed is counted when that search lets it go.
-  {
-    std::unique_lock lock(mutex_);
-    done_.wait(lock, stop, [this] {
-      return std::all_of(chunks_.begin(), chunks_.end(),
-                         [](const auto& c) { return c == kCounted; });
-    });
-  }
   if (stop.stop_requested()) return;
 
   const bool endsWithBreak = !text.empty() && (text.back() == '\n' || text.back() == '\r');
@@ -58,11 +48,6 @@ void LineIndex::count(std::stop_token stop) {
     ready_.store(true, std::memory_order_release);
   }
   done_.notify_all();
-}
-
-bool LineIndex::claim(const ScanChunk& chunk) {
-  uint8_t free = kFree;
-  return chunks_[chunk.begin / kScanChunkSize].compare_exchange_strong(free, kClaimed);
 }
 
 void LineIndex::countChunk(const ScanChunk& chunk) {
@@ -79,35 +64,26 @@ void LineIndex::countChunk(const ScanChunk& chunk) {
     breaks_[at / kCheckpointSpacing] = uint32_t(counted.breaks);
     if (counted.highBytes) noteStrayByte(FirstStrayByte(file_, at, end));
   }
-  chunks_[chunk.begin / kScanChunkSize].store(kCounted, std::memory_order_release);
+  counted_[chunk.begin / kScanChunkSize].store(true, std::memory_order_release);
 }
 
-void LineIndex::countAlong(const ScanChunk& chunk) {
-  if (ready() || chunk.begin % kScanChunkSize != 0 ||
-      (chunk.end != file_.size() && chunk.end % kScanChunkSize != 0) || !claim(chunk))
-    return;
-  countChunk(chunk);
-  { std::lock_guard lock(mutex_); }
-  done_.notify_all();
-}
-
-LineIndex::Sharing::Sharing(const LineIndex& index) : index_(index) {
+LineIndex::Pause::Pause(const LineIndex& index) : index_(index) {
   std::lock_guard lock(index_.mutex_);
-  ++index_.sharers_;
+  ++index_.pauses_;
 }
 
-LineIndex::Sharing::~Sharing() {
+LineIndex::Pause::~Pause() {
   {
     std::lock_guard lock(index_.mutex_);
-    --index_.sharers_;
+    --index_.pauses_;
   }
   index_.done_.notify_all();
 }
 
 void LineIndex::takeCountedChunks() const {
   constexpr uint64_t kIntervalsPerChunk = kScanChunkSize / kCheckpointSpacing;
-  for (; countedChunks_ < chunks_.size() &&
-         chunks_[countedChunks_].load(std::memory_order_acquire) == kCounted;
+  for (;
+       countedChunks_ < counted_.size() && counted_[countedChunks_].load(std::memory_order_acquire);
        ++countedChunks_) {
     const uint64_t first = countedChunks_ * kIntervalsPerChunk;
     for (uint64_t k = first; k < std::min<uint64_t>(first + kIntervalsPerChunk, breaks_.size());

@@ -34,21 +34,19 @@ class LineIndex {
 
   bool ready() const { return ready_.load(std::memory_order_acquire); }
 
-  // A search that reads the file while the count runs shares its pass:
-  // while a Sharing lives, the count takes no more chunks of its own, and
-  // the search counts those it reads that the count has not (countAlong,
-  // called with each whole scan chunk while its bytes are at hand).
-  class Sharing {
+  // While a Pause lives, the count takes no more chunks, and a search has
+  // the processors to itself; the count goes on after it, from where it
+  // was.
+  class Pause {
    public:
-    explicit Sharing(const LineIndex& index);
-    ~Sharing();
-    Sharing(const Sharing&) = delete;
-    Sharing& operator=(const Sharing&) = delete;
+    explicit Pause(const LineIndex& index);
+    ~Pause();
+    Pause(const Pause&) = delete;
+    Pause& operator=(const Pause&) = delete;
 
    private:
     const LineIndex& index_;
   };
-  void countAlong(const ScanChunk& chunk);
   // Waits for the count, or for a stop request (then false).
   bool wait(std::stop_token stop) const;
   // While the count runs: the lines it counted from the file's start on
@@ -71,8 +69,6 @@ class LineIndex {
 
  private:
   void count(std::stop_token stop);
-  // Takes a chunk to count; false when another scan took it.
-  bool claim(const ScanChunk& chunk);
   void countChunk(const ScanChunk& chunk);
   void noteStrayByte(uint64_t offset);
   // Adds the checkpoints of the chunks counted, as far as they follow one
@@ -84,11 +80,10 @@ class LineIndex {
 
   const os::FileMap& file_;
   // Breaks per interval between checkpoints, each written by the scan of
-  // its chunk, which then marks the chunk done.
+  // its chunk, which then marks the chunk counted.
   std::vector<uint32_t> breaks_;
-  static constexpr uint8_t kFree = 0, kClaimed = 1, kCounted = 2;
-  std::vector<std::atomic<uint8_t>> chunks_;
-  mutable int sharers_ = 0;  // Sharing objects alive, under mutex_
+  std::vector<std::atomic<bool>> counted_;
+  mutable int pauses_ = 0;  // Pause objects alive, under mutex_
   // Breaks before checkpoint k, as far as the chunks are counted from the
   // start on (countedChunks_ of them); once the count is done, the last is
   // the total.

@@ -446,8 +446,7 @@ uint64_t TextPattern::findLast(std::string_view bytes, uint64_t from, uint64_t t
 }
 
 std::optional<TextMatch> FindInFile(const os::FileMap& file, const TextPattern& pattern,
-                                    bool backwards, uint64_t from, std::stop_token stop,
-                                    const std::function<void(const ScanChunk&)>& alongside) {
+                                    bool backwards, uint64_t from, std::stop_token stop) {
   constexpr uint64_t kNotFound = TextPattern::kNotFound;
   const std::string_view text = file.bytes();
   const uint64_t m = pattern.maxLength();
@@ -488,7 +487,6 @@ std::optional<TextMatch> FindInFile(const os::FileMap& file, const TextPattern& 
         [&](const ScanChunk& chunk) {
           uint64_t hit = inChunk(chunk, false);
           if (hit == kNotFound) hit = acrossEnd(chunk, false);
-          if (alongside) alongside(chunk);
           for (uint64_t seen = best; hit < seen && !best.compare_exchange_weak(seen, hit);) {
           }
         },
@@ -501,7 +499,6 @@ std::optional<TextMatch> FindInFile(const os::FileMap& file, const TextPattern& 
         [&](const ScanChunk& chunk) {
           uint64_t hit = acrossEnd(chunk, true);
           if (hit == kNotFound) hit = inChunk(chunk, true);
-          if (alongside) alongside(chunk);
           for (uint64_t seen = best; later(hit, seen) && !best.compare_exchange_weak(seen, hit);) {
           }
         },

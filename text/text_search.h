@@ -1,7 +1,6 @@
 #pragma once
 
 #include <cstdint>
-#include <functional>
 #include <optional>
 #include <stop_token>
 #include <string>
@@ -10,7 +9,6 @@
 
 #include "os/file_map.h"
 #include "os/glyphs.h"
-#include "text/parallel_scan.h"
 
 namespace text {
 
@@ -128,10 +126,7 @@ class TextPattern {
 // search takes a time linear in the bytes it reads, whatever the pattern,
 // and a stop request ends it within milliseconds (then
 // nothing is found).
-// `alongside`, when given, is called with each chunk searched while its
-// bytes are at hand, for a scan that shares the pass (the line count).
 std::optional<TextMatch> FindInFile(const os::FileMap& file, const TextPattern& pattern,
-                                    bool backwards, uint64_t from, std::stop_token stop = {},
-                                    const std::function<void(const ScanChunk&)>& alongside = {});
+                                    bool backwards, uint64_t from, std::stop_token stop = {});
 
 }  // namespace text

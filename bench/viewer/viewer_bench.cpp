@@ -133,23 +133,25 @@ struct LastPageTiming {
   bool rows = false;  // the last page showed the file's last line
 };
 
-LastPageTiming LastPage(const std::string& path, uint64_t lines, const std::string& lastText) {
+LastPageTiming LastPage(const std::string& path, const std::string& lastText) {
   Session s({});
   LastPageTiming t;
   const auto start = Clock::now();
+  const auto takeNumber = [&] {
+    if (t.pageMs == 0 || t.numberMs != 0 || s.status().busy) return;
+    t.numberMs = MsSince(start);
+    t.line = s.status().line;
+    s.term().keys({terminal::kbEsc});
+  };
   s.term().keys({terminal::kbCtrlPgDn});
   s.term().then([&] {
     t.pageMs = MsSince(start);
     for (int y = 3; y <= 23; ++y)
       t.rows = t.rows || terminal::TheConsole().screen().rowText(y, 2, 79).find(lastText) !=
                              std::string::npos;
+    takeNumber();
   });
-  s.term().onWait = [&] {
-    if (t.pageMs == 0 || t.numberMs != 0 || s.status().busy || s.status().line != lines) return;
-    t.numberMs = MsSince(start);
-    t.line = s.status().line;
-    s.term().keys({terminal::kbEsc});
-  };
+  s.term().onWait = takeNumber;
   if (s.browser().open(path) != 0) return {};
   s.browser().run();
   return t;
@@ -157,17 +159,23 @@ LastPageTiming LastPage(const std::string& path, uint64_t lines, const std::stri
 
 // Searches the whole file with the given options right after opening it,
 // from the opening to the found text on the screen; the line is the one
-// the status line shows then.
+// the status line shows once the line count has reached it.
 Timing Search(const std::string& path, const std::string& text, const std::string& options) {
   Session s({text, options});
   Timing t;
   const auto start = Clock::now();
+  const auto takeLine = [&] {
+    if (t.ms == 0 || s.status().busy) return;
+    t.line = s.error().empty() ? s.status().line : 0;
+    s.term().keys({terminal::kbEsc});
+    s.term().onWait = nullptr;
+  };
   s.term().keys({terminal::Ctrl('Q'), terminal::Ctrl('F')});
   s.term().then([&] {
     t.ms = MsSince(start);
-    t.line = s.error().empty() ? s.status().line : 0;
+    takeLine();
   });
-  s.term().keys({terminal::kbEsc});
+  s.term().onWait = takeLine;
   if (s.browser().open(path) != 0) return {};
   s.browser().run();
   return t;
@@ -351,7 +359,10 @@ const bench::CpuPressure pressure;
 // (at any size); a goal against a reference is not judged below the full
 // size.
 void Judge(bench::Verdict verdict, bool right) {
-  if (!right) verdict = {false, true, ""};
+  if (!right) {
+    std::printf("  (the browser's answer above was wrong: the goal is missed)\n");
+    verdict = {false, true, ""};
+  }
   failed = failed || bench::Missed(verdict);
 }
 
@@ -533,7 +544,7 @@ int main(int argc, char** argv) {
   LastPageTiming last;
   const Compared lastNumber = Compare(
       [&] {
-        last = LastPage(path, lines, lastText);
+        last = LastPage(path, lastText);
         return Timing{last.numberMs, last.line};
       },
       {"wc", "-l", path}, pairs);

@@ -189,10 +189,10 @@ TEST(LineIndex, FindsTheFirstByteThatIsNoUtf8AcrossEveryBoundary) {
   }
 }
 
-// A search right after opening shares the count's pass: it counts what it
-// reads, the count the rest, and every number comes out as a byte-by-byte
+// A search right after opening has the processors first: the count waits
+// for it and then goes on, and every number comes out as a byte-by-byte
 // count has it, whichever way the search went.
-TEST_F(LineIndexOfAFile, ASearchRightAfterOpeningSharesTheCountsPass) {
+TEST_F(LineIndexOfAFile, TheCountWaitsForASearchAndGoesOnAfterIt) {
   const std::vector<uint64_t> starts = ReferenceLineStarts(text_);
   text_.replace(starts[starts.size() - 3], 6, "needle");
   WriteText(dir_ / "needle.txt", text_);
