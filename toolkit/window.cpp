@@ -76,6 +76,19 @@ void Window::place(screen::Screen& screen) {
   interior_ = placement_.interiorOn(screen, look_.frame.has_value());
   covered_ = CoveredArea(interior_, look_);
   saved_ = screen.save(covered_);
+  // A frame on the top line takes all of it, so that no character of the
+  // line's text stands beside the frame.
+  const screen::Rect frame = outer();
+  topLine_ =
+      look_.frame && frame.y1 == 1 ? screen.save({1, 1, screen.width(), 1}) : screen::SavedCells{};
+  for (int x = 1; x <= screen.width() && !topLine_.cells.empty(); ++x)
+    if (x < frame.x1 || x > frame.x2) screen.at(x, 1).ch = U' ';
+}
+
+void Window::putBack(screen::Screen& screen) {
+  screen.restore(saved_);
+  screen.restore(topLine_);
+  saved_ = topLine_ = {};
 }
 
 void Window::open(terminal::Console& console) {
@@ -111,9 +124,8 @@ void Window::setFrameText(FramePlace where, std::string text, uint8_t attr) {
 
 void Window::close() {
   if (!isOpen()) return;
-  console_->screen().restore(saved_);
+  putBack(console_->screen());
   console_->removeLayer(*this);
-  saved_ = {};
   console_ = nullptr;
 }
 
@@ -126,7 +138,7 @@ void Window::moveTo(Placement placement) {
 
 void Window::lift(screen::Screen& screen) {
   if (!repaint_) shown_ = screen.save(outer());
-  screen.restore(saved_);
+  putBack(screen);
 }
 
 void Window::land(screen::Screen& screen) {
@@ -139,7 +151,7 @@ void Window::land(screen::Screen& screen) {
   // The cells it showed, from its top left; a window that changed its size
   // without a repaint hook gets its frame drawn anew around them.
   const screen::Rect to = outer();
-  const screen::Rect& from = shown_.area;
+  const screen::Rect from = shown_.area;
   size_t i = 0;
   for (int y = from.y1; y <= from.y2; ++y)
     for (int x = from.x1; x <= from.x2; ++x, ++i) {

@@ -80,6 +80,8 @@ class Placement {
 
 // A window that saves what it covers when opened and puts it back when
 // closed: the frame, title, frame texts and shadow are drawn from the look.
+// A frame on the screen's top line takes that whole line while it shows:
+// the rest of the line is blank.
 // While open it is one of the console's layers: on a resize it goes where
 // its placement puts it for the new size, and its interior keeps what it
 // showed, or is drawn again by the repaint hook (a window whose size
@@ -126,6 +128,8 @@ class Window : public terminal::Layer {
     uint8_t attr = 0;
   };
   void place(screen::Screen& screen);
+  // Puts back what the window covered.
+  void putBack(screen::Screen& screen);
   screen::Rect outer() const;
 
   Placement placement_;
@@ -135,7 +139,8 @@ class Window : public terminal::Layer {
   screen::Rect interior_;
   screen::Rect covered_;
   screen::SavedCells saved_;
-  screen::SavedCells shown_;  // its own cells, while lifted
+  screen::SavedCells topLine_;  // the top line, when the frame stands on it
+  screen::SavedCells shown_;    // its own cells, while lifted
   terminal::Console* console_ = nullptr;
 };
 

@@ -134,7 +134,10 @@ TEST_F(HelpScreenTest, MainMenuScreenFillsRowsThreeToSevenInsideAFrameOnTwoAndEi
   EXPECT_EQ(dialogs::OpenBoxCount(), 0);
 }
 
+// A frame on the top line takes all of it: no character of what the line
+// showed stays beside the frame, and all of it comes back.
 TEST_F(HelpScreenTest, BoxHeightFollowsTheNumberOfLines) {
+  const screen::Screen before = screen();
   struct Case {
     uint16_t topic;
     int frameTop, frameBottom;
@@ -150,9 +153,11 @@ TEST_F(HelpScreenTest, BoxHeightFollowsTheNumberOfLines) {
       EXPECT_EQ(row(c.frameBottom - 1, 33, 47), "Press Any Key..") << c.topic;
       const HelpTopic& t = *FindHelpTopic(c.topic);
       EXPECT_EQ(row(c.frameTop + 1, 4, 3 + int(os::Utf8Length(t.lines[0]))), t.lines[0]) << c.topic;
+      EXPECT_EQ(row(1, 1, 1) + row(1, 80, 80), c.frameTop == 1 ? "  " : "..") << c.topic;
     });
     term.keys({terminal::kbEnter});
     ShowHelp(c.topic);
+    EXPECT_EQ(screen().cells(), before.cells()) << c.topic;
   }
 }
 
