@@ -27,9 +27,11 @@ using terminal::TheConsole;
 enum class TextWindowWas { BoxBelow, WholeScreen, Other };
 
 struct OpenedBox {
-  OpenedBox(toolkit::Placement placement, toolkit::WindowLook look)
-      : window(std::move(placement), std::move(look)) {}
+  OpenedBox(const screen::Rect& designed, screen::Anchors anchors, toolkit::WindowLook look)
+      : designed(designed), window({designed, anchors}, std::move(look)) {}
+  screen::Rect designed;
   toolkit::Window window;
+  std::unique_ptr<runner::RunPane> runPane;
   uint8_t textAttr = 0;
   std::function<void(const screen::Rect&)> contents;
   TextWindowWas textWindowWas = TextWindowWas::Other;
@@ -153,7 +155,7 @@ void OpenBox(int x1, int y1, int x2, int y2, const screen::ColourSet& colours,
     look.shadowAttr = console.attr(colours, Role::Shadow);
     look.title = std::string(title);
   }
-  auto box = std::make_unique<OpenedBox>(toolkit::Placement(designed, anchors), std::move(look));
+  auto box = std::make_unique<OpenedBox>(designed, anchors, std::move(look));
   const screen::Rect textWindow = console.textWindow();
   box->textWindowWas = !Stack().empty() && textWindow == TopBoxInterior() ? TextWindowWas::BoxBelow
                        : textWindow == console.screen().bounds() ? TextWindowWas::WholeScreen
@@ -186,6 +188,7 @@ void CloseBox() {
   // What a run drew last shows before the box goes from over it.
   console.showHeldFrame();
   OpenedBox& box = *stack.back();
+  box.runPane.reset();
   box.window.close();
   screen::Rect textWindow = box.savedTextWindow;
   if (box.textWindowWas == TextWindowWas::BoxBelow) {
@@ -207,6 +210,36 @@ void CloseBox() {
 const toolkit::Window& TopBox() {
   assert(!Stack().empty() && "no box is open");
   return Stack().back()->window;
+}
+
+// Rows of the box a pausing run leaves below its window: a line end, the
+// line that says how the run ended, and the prompt.
+constexpr int kRowsForThePause = 3;
+// The columns and rows a run window's cells can be counted in.
+constexpr int kLastRunWindowCell = 255;
+
+screen::Rect RunWindowIn(const screen::Rect& window, const screen::Rect& boxDesigned,
+                         const screen::Rect& box, bool pausesInIt) {
+  screen::Rect placed = screen::Follow(window, screen::kGrowing, boxDesigned, box);
+  const int extra = box.height() - boxDesigned.height();
+  if (pausesInIt && extra > 0)
+    placed.y2 = std::max(placed.y2, std::min(window.y2 + (box.y1 - boxDesigned.y1) + 2 * extra,
+                                             box.y2 - kRowsForThePause));
+  placed.x2 = std::min(placed.x2, kLastRunWindowCell);
+  placed.y2 = std::min(placed.y2, kLastRunWindowCell);
+  return placed;
+}
+
+runner::RunPane* RunPaneOfTopBox(const screen::Rect& window, bool pausesInIt) {
+  if (Stack().empty()) return nullptr;
+  OpenedBox& box = *Stack().back();
+  if (!box.runPane)
+    box.runPane = std::make_unique<runner::RunPane>(
+        TheConsole(), box.window,
+        [window, designed = box.designed, pausesInIt](const screen::Rect& interior) {
+          return RunWindowIn(window, designed, interior, pausesInIt);
+        });
+  return box.runPane.get();
 }
 
 void SetTopBoxContents(std::function<void(const screen::Rect& interior)> paint) {

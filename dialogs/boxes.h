@@ -3,6 +3,7 @@
 #include <functional>
 #include <string_view>
 
+#include "runner/run_pane.h"
 #include "screen/colour_set.h"
 #include "screen/geometry.h"
 #include "screen/placement.h"
@@ -33,6 +34,12 @@ const toolkit::Window& TopBox();
 // What the most recently opened box shows besides what lies over it, drawn
 // now and whenever the box is cleared because it changed its size.
 void SetTopBoxContents(std::function<void(const screen::Rect& interior)> paint);
+// The run pane of the most recently opened box (see runner::RunPane), made
+// at the first run in the box and kept until it closes, for a run window
+// given for 80 x 25: the window grows with the box, and one whose run
+// pauses in it grows by twice the box's extra rows, until three rows of
+// the box are left below it for the pause. Nullptr when no box is open.
+runner::RunPane* RunPaneOfTopBox(const screen::Rect& window, bool pausesInIt);
 // Writes text on the bottom frame line of the most recently opened box,
 // centred over its interior as a title is on the top one.
 void WriteOnBottomFrame(std::string_view text, uint8_t attr);

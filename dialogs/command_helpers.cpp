@@ -168,10 +168,21 @@ bool RunOnWholeScreen(std::string_view command, Pause pause, const RunSubject& s
       .succeeded();
 }
 
-runner::RunRequest InWindow(std::string_view command, const screen::Rect& window,
-                            runner::KeptOutput& kept) {
-  return {.command = command, .window = window, .attr = kRunAttr, .output = &kept};
-}
+// A windowed run draws into the pane of the box its window lies in, laid
+// out anew at every size of the screen; its output is kept for the rows the
+// window has.
+struct WindowedRequest {
+  WindowedRequest(const screen::Rect& window, bool pausesInIt)
+      : window(window),
+        pane(RunPaneOfTopBox(window, pausesInIt)),
+        kept(pane ? pane->window().height() : window.height()) {}
+  runner::RunRequest in(std::string_view command) {
+    return {.command = command, .window = window, .attr = kRunAttr, .output = &kept, .pane = pane};
+  }
+  screen::Rect window;
+  runner::RunPane* pane;
+  runner::KeptOutput kept;
+};
 
 // How a windowed run went: its report, empty when it succeeded, and
 // whether it ran, leaving output to read.
@@ -183,13 +194,12 @@ struct WindowedRun {
 
 // The windowed run itself, with the stop hint on the frame while the tool
 // runs, and only then: not while its report or the pause waits.
-WindowedRun RunAndReport(std::string_view command, const screen::Rect& window,
-                         const RunSubject& subject, runner::KeptOutput& kept) {
+WindowedRun RunAndReport(std::string_view command, WindowedRequest& request,
+                         const RunSubject& subject) {
   if (const auto missing = MissingProgram(subject))
     return {OutcomeText(*missing, subject), false, *missing};
   const FrameLineText hint(FrameLineText::Place::BottomCentre, kStopHint);
-  const os::RunOutcome outcome =
-      runner::RunInWindow(InWindow(command, window, kept), ChildEnvironment());
+  const os::RunOutcome outcome = runner::RunInWindow(request.in(command), ChildEnvironment());
   return {OutcomeText(outcome, subject), outcome.end != End::NotStarted, outcome};
 }
 
@@ -229,9 +239,9 @@ bool RunDosCommandAndWait(std::string_view command, const RunSubject& subject) {
 
 bool RunCommandInWindow(std::string_view command, const screen::Rect& window,
                         const RunSubject& subject, std::string* output) {
-  runner::KeptOutput kept(window.height());
-  const WindowedRun run = RunAndReport(command, window, subject, kept);
-  const std::string text = run.ran ? kept.text() : std::string();
+  WindowedRequest request(window, false);
+  const WindowedRun run = RunAndReport(command, request, subject);
+  const std::string text = run.ran ? request.kept.text() : std::string();
   if (output) *output = text;
   if (!run.report.empty()) ReportBelow(window, run, subject, text);
   return run.report.empty();
@@ -241,12 +251,12 @@ BatchStep RunBatchStepInWindow(std::string_view command, const screen::Rect& win
                                const RunSubject& subject, const BatchKeys& keys,
                                std::string* failedOutput, const std::function<std::string()>& check,
                                os::RunOutcome* outcome) {
-  runner::KeptOutput kept(window.height());
-  WindowedRun run = RunAndReport(command, window, subject, kept);
+  WindowedRequest request(window, false);
+  WindowedRun run = RunAndReport(command, request, subject);
   if (outcome) *outcome = run.outcome;
   if (run.report.empty() && check) run.report = check();
   if (run.report.empty()) return BatchStep::Done;
-  const std::string text = run.ran ? kept.text() : std::string();
+  const std::string text = run.ran ? request.kept.text() : std::string();
   if (failedOutput) *failedOutput = text + run.report + "\n";
   if (keys.goOnOrStop.empty()) {
     ReportBelow(window, run, subject, text);
@@ -258,10 +268,10 @@ BatchStep RunBatchStepInWindow(std::string_view command, const screen::Rect& win
 std::string RunCommandInWindowUnreported(std::string_view command, const screen::Rect& window,
                                          const RunSubject& subject, std::string* output,
                                          os::RunOutcome* outcome) {
-  runner::KeptOutput kept(window.height());
-  const WindowedRun run = RunAndReport(command, window, subject, kept);
+  WindowedRequest request(window, false);
+  const WindowedRun run = RunAndReport(command, request, subject);
   if (outcome) *outcome = run.outcome;
-  *output = run.ran ? kept.text() : std::string();
+  *output = run.ran ? request.kept.text() : std::string();
   return run.report;
 }
 
@@ -272,15 +282,15 @@ bool RunCommandInWindowAndWait(std::string_view command, const screen::Rect& win
     if (ended) *ended = *missing;
     return false;
   }
-  runner::KeptOutput kept(window.height());
+  WindowedRequest request(window, true);
   const std::string title = OutputTitle(subject);
   std::string text;
   std::optional<FrameLineText> hint(std::in_place, FrameLineText::Place::BottomCentre, kStopHint);
   const os::RunOutcome outcome = runner::RunInWindowAndWait(
-      InWindow(command, window, kept), ChildEnvironment(),
+      request.in(command), ChildEnvironment(),
       [&](const os::RunOutcome& ended) {
         hint.reset();  // the tool has ended; the pause comes next
-        text = kept.text();
+        text = request.kept.text();
         return OutcomeText(ended, subject);
       },
       [&] { ShowOutput(title, text); });

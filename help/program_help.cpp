@@ -25,7 +25,11 @@ constexpr ProgramEntry kPrograms[] = {
 };
 constexpr size_t kProgramCount = std::size(kPrograms);
 
+// Nine rows at 80 x 25, so that the entries scroll; the list grows into the
+// extra rows of a larger screen.
 constexpr screen::Rect kInterior{10, 4, 20, 12};
+constexpr screen::Anchors kGrowsDown{screen::Edge::Centre, screen::Edge::Centre,
+                                     screen::Edge::Centre, screen::Edge::End};
 constexpr int kEntryWidth = 10;
 
 // The bottom line while the list is shown: what typing does in it (Esc
@@ -49,7 +53,7 @@ ProgramHelp ChooseProgramHelp() {
   const screen::SavedCells savedLine = screen.save(bottomLine);
   dialogs::ClearBottomLine();
   dialogs::WriteBottomLine(kListHint);
-  toolkit::PickList list(kInterior, kEntryWidth,
+  toolkit::PickList list({kInterior, kGrowsDown}, kEntryWidth,
                          {dialogs::GreyColours(), toolkit::kDoubleFrame, false, "Select Program"},
                          std::move(names));
   ProgramHelp choice;

@@ -1,5 +1,7 @@
 #include "runner/run_in_window.h"
 
+#include <sys/ioctl.h>
+
 #include <algorithm>
 #include <cerrno>
 #include <optional>
@@ -24,13 +26,15 @@ uint8_t CursorPosition(int oneBased) {
 // keys sent, but for kStopKey, which stops it.
 class RunInProgress : public PtySession {
  public:
-  RunInProgress(os::PtyChild& child, RunWindowState& state, KeptOutput* kept)
+  RunInProgress(os::PtyChild& child, RunWindowState& state, WindowCells& cells, KeptOutput* kept)
       : PtySession(child),
         kept_(kept),
         console_(terminal::TheConsole()),
         state_(state),
-        cells_(console_.screen(), state),
-        output_(state, cells_) {}
+        cells_(cells),
+        output_(state, cells_),
+        rows_(WindowRows(state)),
+        columns_(WindowColumns(state)) {}
 
   void draw() {
     // The cursor stands where the tool writes, so a tool that asks shows
@@ -59,6 +63,19 @@ class RunInProgress : public PtySession {
         send(KeyBytes(key));
       }
     }
+    followWindowSize();
+  }
+
+  // A window laid out anew at another size (the screen was resized) gives
+  // the child's terminal that size, which the child is told of.
+  void followWindowSize() {
+    const int rows = WindowRows(state_), columns = WindowColumns(state_);
+    if (rows == rows_ && columns == columns_) return;
+    rows_ = rows, columns_ = columns;
+    winsize size{};
+    size.ws_row = uint16_t(rows), size.ws_col = uint16_t(columns);
+    ioctl(child().master(), TIOCSWINSZ, &size);
+    if (kept_) kept_->resize(rows);
   }
 
   void output(std::string_view bytes) override {
@@ -83,11 +100,15 @@ class RunInProgress : public PtySession {
 
   void placeCursor() { console_.screen().setCursor(state_.CurCol + 1, state_.CurRow + 1); }
 
+  static int WindowRows(const RunWindowState& s) { return s.WinBottom - s.WinTop + 1; }
+  static int WindowColumns(const RunWindowState& s) { return s.WinRight - s.WinLeft + 1; }
+
   KeptOutput* kept_;
   terminal::Console& console_;
   RunWindowState& state_;
-  WindowCells cells_;
+  WindowCells& cells_;
   OutputInterpreter output_;
+  int rows_, columns_;  // the size the child's terminal has
   bool unshown_ = false;
 };
 
@@ -96,9 +117,8 @@ class RunInProgress : public PtySession {
 // which saves starting the interpreter for each of a batch's runs; a file
 // that is no program the system can execute (a script without "#!") is
 // then left to the interpreter, which runs it as a script of its own.
-std::optional<os::PtyChild> StartOnPty(const RunRequest& request,
+std::optional<os::PtyChild> StartOnPty(const screen::Rect& w, const RunRequest& request,
                                        const os::Environment& environment) {
-  const screen::Rect& w = request.window;
   if (const auto direct = os::DirectArguments(environment, request.command)) {
     std::optional<os::PtyChild> child =
         os::PtyChild::Start(direct->argv, direct->environment, w.width(), w.height());
@@ -111,12 +131,13 @@ std::optional<os::PtyChild> StartOnPty(const RunRequest& request,
 }  // namespace
 
 os::RunOutcome RunInWindow(const RunRequest& request, const os::Environment& environment) {
-  const screen::Rect& w = request.window;
+  const screen::Rect w = request.pane ? request.pane->window() : request.window;
   if (w.empty() || w.x1 < 1 || w.y1 < 1 || w.x2 > 255 || w.y2 > 255)
     return {os::RunOutcome::End::NotStarted, EINVAL};
 
   screen::Screen& screen = terminal::TheConsole().screen();
-  RunWindowState state;
+  RunWindowState own;
+  RunWindowState& state = request.pane ? request.pane->state() : own;
   state.WinLeft = uint8_t(w.x1 - 1);
   state.WinTop = uint8_t(w.y1 - 1);
   state.WinRight = uint8_t(w.x2 - 1);
@@ -127,9 +148,16 @@ os::RunOutcome RunInWindow(const RunRequest& request, const os::Environment& env
   ClampCursorToWindow(state);
   screen.setCursor(state.CurCol + 1, state.CurRow + 1);
 
-  std::optional<os::PtyChild> child = StartOnPty(request, environment);
+  std::optional<os::PtyChild> child = StartOnPty(w, request, environment);
   if (!child) return {os::RunOutcome::End::NotStarted, errno};
-  RunInProgress run(*child, state, request.output);
+  std::optional<WindowCells> ownCells;
+  if (request.pane) {
+    request.pane->cells().takeFrom(screen);  // what was drawn there since
+  } else {
+    ownCells.emplace(screen, state);
+  }
+  RunInProgress run(*child, state, request.pane ? request.pane->cells() : *ownCells,
+                    request.output);
   run.draw();
   return run.outcome();
 }

@@ -9,6 +9,7 @@
 #include "os/run_outcome.h"
 #include "runner/kept_output.h"
 #include "runner/pty_session.h"
+#include "runner/run_pane.h"
 #include "screen/geometry.h"
 #include "terminal/keys.h"
 
@@ -25,6 +26,10 @@ struct RunRequest {
   // When set, keeps everything the child printed, to be read as the
   // terminal showed it (a KeptOutput of the window's height).
   KeptOutput* output = nullptr;
+  // When set, the run draws into its window (in place of `window`), which
+  // is laid out anew when the screen changes its size; the child's pty then
+  // takes the window's new size, and so does `output`.
+  RunPane* pane = nullptr;
 };
 
 // Runs the command with `environment` on a pty the size of the run window

@@ -9,6 +9,10 @@ namespace screen {
 // Every position of both programs is given for a screen of this size.
 inline constexpr int kDesignWidth = 80, kDesignHeight = 25;
 inline constexpr Rect kDesignScreen{1, 1, kDesignWidth, kDesignHeight};
+// The least screen both programs work on: what the tallest box that keeps
+// its size needs, the help screen of 18 lines, whose frame takes rows 1 to
+// 22 above the bottom line. Lists and run windows give up rows to fit.
+inline constexpr int kLeastWidth = 80, kLeastHeight = 23;
 
 // How one edge of a box follows a screen (or a box around it) of another
 // size than the one its position is given for.

@@ -1,4 +1,6 @@
 #include <optional>
+#include <string>
+#include <string_view>
 
 #include "os/command_line.h"
 #include "shell/start_up.h"
@@ -6,10 +8,10 @@
 
 namespace {
 
-constexpr os::ProgramUsage kUsage{
-    "jevo", "[--help | --version]",
+constexpr std::string_view kHelp =
     R"(A menu-driven text-screen front end to command-line archivers and file
-tools, on a terminal of at least 80 x 25. Without arguments it starts.
+tools, on a terminal of at least 80 x 23 (its screen follows the terminal's
+size). Without arguments it starts.
 
 It reads JVCFG.dta in the current directory (the program directory and the
 default tool configuration of each kind) and the configurations it names;
@@ -22,21 +24,26 @@ Environment:
            program (otherwise /bin/sh)
   PATH     where lpr or lp is found for printing; the tools get the program
            directory followed by the system's utility path instead
-  TERM     the terminal
-  LC_ALL, LC_CTYPE, LANG
-           a UTF-8 locale shows lines and names in Unicode, another one in ASCII
-
+  PWD      handed on to a tool started without the interpreter, as the
+           interpreter would
+  TMPDIR   where the nameless files are made that the viewer shows a run's
+           output, an archive's member or a tool's help from (else /tmp)
+)";
+constexpr std::string_view kHelpAfterTheTerminal = R"(
 Exit status: 0, also when no configuration was found (a line says so);
 1 for too little memory, a menu that cannot be built or an unusable
 terminal; N after "Runtime error N"; 2 for a wrong argument.
 
 See jevo(1).
-)"};
+)";
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (const std::optional<int> code = os::AnswerCommandLine(argc, argv, kUsage)) return *code;
+  const std::string help = std::string(kHelp) + std::string(terminal::kTerminalEnvironmentHelp) +
+                           std::string(kHelpAfterTheTerminal);
+  const os::ProgramUsage usage{"jevo", "[--help | --version]", help};
+  if (const std::optional<int> code = os::AnswerCommandLine(argc, argv, usage)) return *code;
   // The terminal is taken over only when the shell first needs the screen.
   std::optional<terminal::NcursesBackend> terminal;
   return shell::StartShell([&]() -> terminal::Backend& { return terminal.emplace(); });

@@ -10,7 +10,7 @@ void OpenRunBox(const config::ToolConfig& tool) {
   constexpr screen::Rect kInterior{2, 4, 78, 22};
   dialogs::OpenBox(kInterior.x1, kInterior.y1, kInterior.x2, kInterior.y2, dialogs::PlainColours(),
                    dialogs::UpperCase(tool.programName()), dialogs::BoxStyle::Framed,
-                   screen::kFromTopLeft);
+                   screen::kGrowing);
 }
 
 }  // namespace shell

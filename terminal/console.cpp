@@ -73,6 +73,11 @@ void Console::relayout() {
   }
   // Outside every layer the cursor stays as the screen's resize moved it.
   if (!cursorLayer) return;
+  if (const std::optional<screen::Cursor> placed = cursorLayer->cursorAfterLanding()) {
+    screen_.setCursor(std::clamp(placed->x, 1, newBounds.x2),
+                      std::clamp(placed->y, 1, newBounds.y2));
+    return;
+  }
   const screen::Rect area = ClampedInto(cursorLayer->area(), newBounds);
   screen_.setCursor(std::clamp(area.x1 + cursor.x - cursorArea.x1, area.x1, area.x2),
                     std::clamp(area.y1 + cursor.y - cursorArea.y1, area.y1, area.y2));

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <optional>
+
 #include "screen/geometry.h"
 #include "screen/screen.h"
 
@@ -22,6 +24,9 @@ class Layer {
   // Lays itself out for the screen's size and draws itself again over
   // what is on the screen now.
   virtual void land(screen::Screen& screen) = 0;
+  // Where the cursor goes once the layer landed, when it lay in the layer
+  // before; none: it keeps its place in the area.
+  virtual std::optional<screen::Cursor> cursorAfterLanding() const { return std::nullopt; }
 };
 
 }  // namespace terminal

@@ -457,7 +457,7 @@ void NcursesBackend::handleResize() {
 void NcursesBackend::drawTooSmallNotice() {
   erase();
   attrset(A_NORMAL);
-  // The sizes are words of their own: "_" keeps "80 x 24" on one line.
+  // The sizes are words of their own: "_" keeps "80 x 23" on one line.
   const auto size = [](int w, int h) { return std::to_string(w) + "_x_" + std::to_string(h); };
   const std::string text = "This program needs a terminal of at least " +
                            size(minWidth_, minHeight_) + " characters; this one has " +

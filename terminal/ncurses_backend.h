@@ -1,14 +1,30 @@
 #pragma once
 
 #include <deque>
+#include <string_view>
 #include <vector>
 
+#include "screen/placement.h"
 #include "terminal/backend.h"
 #include "terminal/device_attributes.h"
 #include "terminal/key_decoder.h"
 #include "terminal/readable_colours.h"
 
 namespace terminal {
+
+// The environment the terminal is read with, as both programs' --help
+// names it (the lines of its "Environment:" part).
+inline constexpr std::string_view kTerminalEnvironmentHelp =
+    R"(  TERM     the terminal
+  JEVO_PALETTE
+           "terminal" keeps the terminal's own 16 colours; otherwise a
+           terminal of 256 or direct colours shows the PC's own values
+  XTERM_VERSION
+           set by xterm: TERM=xterm is then taken as the 256-colour xterm
+  STY      set by GNU screen: inside tmux started there, no mouse reports
+  LC_ALL, LC_CTYPE, LANG
+           a UTF-8 locale shows lines and names in Unicode, another one in ASCII
+)";
 
 // The real terminal, through ncursesw. The terminal runs raw, so Ctrl-C,
 // Ctrl-Q, Ctrl-S and the like arrive as keys; input bytes are decoded by
@@ -25,7 +41,7 @@ class NcursesBackend : public Backend {
   // The screen is at least minWidth x minHeight. Without a terminal to
   // work on, the program ends with exit status 1 and a line on standard
   // error that says why.
-  NcursesBackend(int minWidth = 80, int minHeight = 24);
+  NcursesBackend(int minWidth = screen::kLeastWidth, int minHeight = screen::kLeastHeight);
   ~NcursesBackend() override;
   NcursesBackend(const NcursesBackend&) = delete;
   NcursesBackend& operator=(const NcursesBackend&) = delete;

@@ -1,6 +1,6 @@
 // JEVO as built, on the real terminal, with its delays skipped: the 950 ms
-// welcome banner is the one wait before the first menu, and the benchmark
-// times everything else.
+// welcome banner is the one wait before the first menu, and the benchmarks
+// (start-up, resizes) time everything else.
 
 #include <optional>
 
@@ -9,10 +9,12 @@
 
 namespace {
 
-// The real terminal in all but its delay.
+// The real terminal in all but its delay; its resizes reach the program.
 class NoDelayTerminal : public terminal::Backend {
  public:
-  explicit NoDelayTerminal(terminal::Backend& terminal) : terminal_(terminal) {}
+  explicit NoDelayTerminal(terminal::Backend& terminal) : terminal_(terminal) {
+    terminal_.setSizeChangeHandler([this] { tellSizeChanged(); });
+  }
 
   int width() const override { return terminal_.width(); }
   int height() const override { return terminal_.height(); }
@@ -20,6 +22,7 @@ class NoDelayTerminal : public terminal::Backend {
   void present(const screen::Screen& screen) override { terminal_.present(screen); }
   terminal::Key waitKey(int timeoutMs) override { return terminal_.waitKey(timeoutMs); }
   int inputFd() const override { return terminal_.inputFd(); }
+  terminal::Key pendingKey() override { return terminal_.pendingKey(); }
   void bell() override { terminal_.bell(); }
   void delay(int) override {}
   void suspend() override { terminal_.suspend(); }

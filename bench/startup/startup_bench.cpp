@@ -26,9 +26,9 @@
 #include <string_view>
 #include <vector>
 
+#include "bench/jevo_directory.h"
 #include "bench/support.h"
 #include "bench/table.h"
-#include "config/config_files.h"
 #include "terminal/device_attributes.h"
 
 namespace {
@@ -94,28 +94,11 @@ double TimeStart(const Program& program, const std::string& dir) {
   return ms;
 }
 
-// A directory with a defaults file and the two configurations JEVO needs.
-std::string MakeConfiguredDirectory() {
-  std::string dir = (std::filesystem::temp_directory_path() / "jevo-startup-bench-XXXXXX").string();
-  if (!mkdtemp(dir.data())) return "";
-  std::filesystem::current_path(dir);
-  config::Defaults().setProgramDir(dir + "/");
-  for (auto [name, kind] :
-       {std::pair{"zip.zfg", config::tkArchive}, std::pair{"unzip.ufg", config::tkUnarchive}}) {
-    config::ToolConfig tool;
-    tool.setProgramName("zip");
-    config::CreateToolConfig(name, tool);
-    config::Defaults().setDefaultPath(kind, dir + "/" + name);
-  }
-  config::CreateDefaults();
-  return dir;
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
   const int rounds = argc > 1 ? std::max(1, std::atoi(argv[1])) : 30;
-  const std::string dir = MakeConfiguredDirectory();
+  const std::string dir = bench::MakeJevoDirectory("jevo-startup-bench");
   if (dir.empty()) {
     std::fprintf(stderr, "cannot make a working directory\n");
     return 1;

@@ -306,7 +306,7 @@ TEST_F(ProgramTest, StopAndContinueRepaintsTheScreen) {
 // Made too small, the terminal shows why the screen is gone; made large
 // enough again, the screen is drawn again whole, and keys typed meanwhile
 // are acted on.
-// Below 80 x 24 a notice says what is needed and which keys quit; keys
+// Below 80 x 23 a notice says what is needed and which keys quit; keys
 // typed at it are dropped, not acted on once the terminal grows; at and
 // above it the programs draw at the terminal's size, the bar across the
 // width and the help line on the last row.
@@ -317,11 +317,11 @@ TEST_F(ProgramTest, TooSmallATerminalShowsANoticeUntilItGrows) {
     ASSERT_TRUE(t->waitForText(program.ready)) << t->dump();
 
     t->resize(20, 60);
-    ASSERT_TRUE(t->waitForText("needs a terminal of at least 80 x 24")) << t->dump();
+    ASSERT_TRUE(t->waitForText("needs a terminal of at least 80 x 23")) << t->dump();
     EXPECT_TRUE(t->waitForText("this one has 60 x 20")) << t->dump();
     EXPECT_TRUE(t->waitForText("Esc, Ctrl-C or Alt-X to quit")) << t->dump();
-    // Broken at blanks: "80 x 24" stays on one line.
-    EXPECT_NE(t->rowText(1).find("at least 80 x 24"), std::string::npos) << t->dump();
+    // Broken at blanks: "80 x 23" stays on one line.
+    EXPECT_NE(t->rowText(1).find("at least 80 x 23"), std::string::npos) << t->dump();
 
     t->resize(24, 79);
     ASSERT_TRUE(t->waitForText("79 x 24. Make it larger")) << t->dump();
@@ -343,6 +343,8 @@ TEST_F(ProgramTest, TooSmallATerminalShowsANoticeUntilItGrows) {
     EXPECT_EQ(t->charAt(24, 1), U'▒') << t->dump();
     t->resize(24, 80);
     ASSERT_TRUE(t->waitForTextAt(24, 1, program.ready)) << t->dump();
+    t->resize(23, 80);
+    ASSERT_TRUE(t->waitForTextAt(23, 1, program.ready)) << t->dump();
     EXPECT_TRUE(t->running());
     EXPECT_EQ(t->screenText().find("Select Files"), std::string::npos)
         << "a key typed at the notice was acted on\n"
@@ -411,7 +413,7 @@ TEST_F(ProgramTest, AResizeDuringAWindowedRunIsShown) {
   ASSERT_TRUE(t->waitForText("started")) << t->dump();
 
   t->resize(20, 60);
-  ASSERT_TRUE(t->waitForText("needs a terminal of at least 80 x 24")) << t->dump();
+  ASSERT_TRUE(t->waitForText("needs a terminal of at least 80 x 23")) << t->dump();
   t->resize(25, 80);
   ASSERT_TRUE(t->waitForText("═FOREVER═")) << t->dump();
   EXPECT_TRUE(t->waitForTextAt(6, 3, "started")) << t->dump();

@@ -11,10 +11,16 @@
 # st: Delete deletes in a text field. st sends it as ESC [ P unless its
 # keypad is in the mode its description's keys are written for.
 #
-# The screen is read from a log of what was written to the terminal.
-# Usage: x11_terminals_test.sh xterm|st JEVO SETUP BUILD_DIR
+# xterm-resize: xterm resized with xdotool while File Utilities asks its
+# question: the box goes where the placement rule puts it at 120 x 40, and
+# back at 80 x 25; and tmux in an xterm of 80 x 24 leaves a pane of 80 x 23
+# under its status line, where JEVO shows its menu.
+#
+# The screen is read from a log of what was written to the terminal (after
+# a resize, what was written since, through VT_SCREEN).
+# Usage: x11_terminals_test.sh xterm|st|xterm-resize JEVO SETUP BUILD_DIR VT_SCREEN
 set -euo pipefail
-emulator=$1 jevo=$2 setup=$3 build=$4
+emulator=$1 jevo=$2 setup=$3 build=$4 vt_screen=$5
 
 work=$(mktemp -d)
 xvfb="" term=""
@@ -76,27 +82,37 @@ inside() {
   esac
 }
 
-# One session in the locale given, inside the multiplexer given (or none):
-# the file deleted, then JEVO quit.
-session() {
-  export LC_ALL=$1
-  echo "to be deleted" >"$work/run/victim.txt"
+# Starts JEVO in the run folder in an xterm as it comes (no -xrm, no
+# resource file) of the geometry given, inside the multiplexer given (or
+# none), and waits for its menu.
+start_xterm() {
   cp "$work/home/JVCFG.dta" "$work/run/"
   rm -f "$work/status" "$log"
   mark=0
-  # No -xrm, no resource file: xterm as it comes.
   # shellcheck disable=SC2046 # the multiplexer's words
-  XENVIRONMENT=/dev/null xterm -geometry 80x25 -l -lf "$log" \
+  XENVIRONMENT=/dev/null xterm -geometry "$1" -l -lf "$log" \
     -e $(inside "${2:-}") sh -c 'cd "$1" && "$2"; echo $? >"$3"' sh "$work/run" "$jevo" "$work/status" &
   term=$!
   focus_terminal
+}
 
+# File Utilities with every file marked, asking whether to delete them.
+ask_to_delete_all() {
   next_step
   xdotool type --delay 50 "au"
   wait_for "File Utilities" shown "Directory Utilities"
   next_step
   xdotool key F3 alt+d
   wait_for "the delete question" shown "Deleting File(s), Continue?"
+}
+
+# One session in the locale given, inside the multiplexer given (or none):
+# the file deleted, then JEVO quit.
+session() {
+  export LC_ALL=$1
+  echo "to be deleted" >"$work/run/victim.txt"
+  start_xterm 80x25 "${2:-}"
+  ask_to_delete_all
   xdotool type "y"
   xdotool key Return
   wait_for "victim.txt deleted" test ! -e "$work/run/victim.txt"
@@ -133,6 +149,44 @@ st_session() {
   quit st
 }
 
+# xterm resized while File Utilities asks whether to delete: the question
+# follows the screen's centre and comes back to its place at 80 x 25, the
+# files kept; then JEVO in tmux inside an xterm of 80 x 24.
+resize_session() {
+  export LC_ALL=C.UTF-8
+  echo "to be kept" >"$work/run/kept.txt"
+  start_xterm 80x25
+  ask_to_delete_all
+  resized_to 120 40 19 41 "Deleting File(s), Continue? <Y/N>:"
+  resized_to 80 25 11 21 "Deleting File(s), Continue? <Y/N>:"
+  xdotool key Escape
+  next_step
+  xdotool key Escape
+  wait_for "the menu again" shown "Copy Move Delete Files"
+  [ -e "$work/run/kept.txt" ] || fail "the answer Esc deleted the files"
+  quit "resized"
+
+  start_xterm 80x24 tmux
+  shown "needs a terminal" && fail "JEVO in tmux's pane of 80 x 23 showed the size notice"
+  quit "in tmux at 80 x 24"
+}
+
+# Resizes the terminal's window to cols x rows and waits until what JEVO
+# wrote since shows the text at the row and column given.
+resized_to() {
+  local cols=$1 rows=$2 row=$3 col=$4 text=$5
+  next_step
+  xdotool windowsize --usehints "$window" "$cols" "$rows"
+  local since=$mark
+  redrawn() { tail -c "+$((since + 1))" "$log" | "$vt_screen" "$cols" "$rows" "$row" "$col" "$text" 2>/dev/null; }
+  for _ in $(seq 300); do
+    redrawn && return 0
+    sleep 0.1
+  done
+  tail -c "+$((since + 1))" "$log" | "$vt_screen" "$cols" "$rows" "$row" "$col" "$text" || true
+  fail "the box at $cols x $rows"
+}
+
 # The terminal's window takes the keys once it is on the screen, and JEVO
 # has drawn its menu.
 focus_terminal() {
@@ -162,5 +216,9 @@ xterm)
 st)
   st_session
   echo "1 passed, 0 failed"
+  ;;
+xterm-resize)
+  resize_session
+  echo "2 passed, 0 failed"
   ;;
 esac

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "config/records.h"
+#include "screen/placement.h"
 
 extern char** environ;
 
@@ -96,6 +97,7 @@ class ProgramTest : public testing::Test {
 
 struct Program {
   std::string name, path;
+  bool terminal = true;  // it draws on a terminal
 };
 
 void PrintTo(const Program& program, std::ostream* out) {
@@ -134,6 +136,12 @@ TEST_P(CommandLineTest, HelpSaysWhatItReadsItsEnvironmentAndExitStatus) {
     EXPECT_TRUE(result.out.starts_with(usageLine())) << result.out;
     for (const char* part : {"JVCFG.dta", "Environment:", "Exit status:"})
       EXPECT_NE(result.out.find(part), std::string::npos) << part << "\n" << result.out;
+    // The least size is the one the notice of a smaller terminal names.
+    const std::string least = "at least " + std::to_string(screen::kLeastWidth) + " x " +
+                              std::to_string(screen::kLeastHeight);
+    if (GetParam().terminal) {
+      EXPECT_NE(result.out.find(least), std::string::npos) << result.out;
+    }
     EXPECT_EQ(result.err, "");
     expectNothingDone();
   }
@@ -155,7 +163,7 @@ TEST_P(CommandLineTest, AnythingElseGivesTheUsageOnStandardErrorAndExitCode2) {
 
 INSTANTIATE_TEST_SUITE_P(Programs, CommandLineTest,
                          testing::Values(Program{"jevo", JEVO_PATH}, Program{"jvcfg", JVCFG_PATH},
-                                         Program{"jevo-setup", JEVO_SETUP_PATH}),
+                                         Program{"jevo-setup", JEVO_SETUP_PATH, false}),
                          [](const testing::TestParamInfo<Program>& info) {
                            std::string name = info.param.name;
                            std::erase(name, '-');
