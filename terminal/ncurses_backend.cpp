@@ -38,8 +38,10 @@ bool haveOriginalModes = false;
 bool hadForeground = false;   // this program's group had the terminal at start
 bool mouseReporting = false;  // the terminal reports the mouse now
 bool terminalHasMouse = false;
-struct sigaction cursesStop {};  // curses' own SIGTSTP handler, which this one wraps
-int winchPipe[2] = {-1, -1};
+// Signal handlers wake the wait for input through this pipe; what the
+// signal asked for is done there, outside the handler.
+int wakePipe[2] = {-1, -1};
+volatile sig_atomic_t stopAsked = 0;  // SIGTSTP came
 // Text to write from a signal handler, filled in at start, as a handler
 // may not build strings.
 struct PreparedText {
@@ -115,41 +117,49 @@ bool MouseIsSafe(TerminalKind kind) {
   return !(term && std::strncmp(term, "screen", 6) == 0);
 }
 
-// Stopped, the program leaves the terminal to the shell in the terminal's
-// own modes (its keypad, its Alt, no mouse reports filling the shell's
-// input); curses does the rest of the hand-over.
-void OnStop(int sig, siginfo_t* info, void* context) {
+void WakeTheWait() {
+  if (wakePipe[1] >= 0) [[maybe_unused]]
+    ssize_t n = write(wakePipe[1], "w", 1);
+}
+
+void OnStopSignal(int) {
   const int saved = errno;
-  const bool reporting = mouseReporting;
-  if (reporting) SetMouseReporting(false);
-  SetProgramModes(false);
-  if (cursesStop.sa_flags & SA_SIGINFO) {
-    cursesStop.sa_sigaction(sig, info, context);
-  } else {
-    cursesStop.sa_handler(sig);
-  }
-  SetProgramModes(true);
-  if (reporting) SetMouseReporting(true);
+  stopAsked = 1;
+  WakeTheWait();
   errno = saved;
 }
 
-void WrapCursesStopHandler() {
+// Caught before curses starts, so that curses leaves the stop signal alone:
+// it sets its own handler aside for every screen update, and a stop that
+// came then was lost. A stop ignored from the start stays ignored.
+void CatchStopSignal() {
   struct sigaction current {};
-  sigaction(SIGTSTP, nullptr, &current);
-  const bool function = (current.sa_flags & SA_SIGINFO) ||
-                        (current.sa_handler != SIG_DFL && current.sa_handler != SIG_IGN);
-  if (!function || current.sa_sigaction == OnStop) return;
-  cursesStop = current;
-  struct sigaction wrapper = current;
-  wrapper.sa_sigaction = OnStop;
-  wrapper.sa_flags |= SA_SIGINFO;
-  sigaction(SIGTSTP, &wrapper, nullptr);
+  if (sigaction(SIGTSTP, nullptr, &current) != 0 || current.sa_handler != SIG_DFL) return;
+  struct sigaction sa {};
+  sa.sa_handler = OnStopSignal;
+  sa.sa_flags = SA_RESTART;
+  sigemptyset(&sa.sa_mask);
+  sigaction(SIGTSTP, &sa, nullptr);
+}
+
+// Stops the whole program as the signal's own action does, until SIGCONT.
+void StopUntilContinued() {
+  struct sigaction asDefault {
+  }, caught{};
+  asDefault.sa_handler = SIG_DFL;
+  sigemptyset(&asDefault.sa_mask);
+  sigaction(SIGTSTP, &asDefault, &caught);
+  sigset_t stop;
+  sigemptyset(&stop);
+  sigaddset(&stop, SIGTSTP);
+  pthread_sigmask(SIG_UNBLOCK, &stop, nullptr);
+  raise(SIGTSTP);
+  sigaction(SIGTSTP, &caught, nullptr);
 }
 
 void OnWinch(int) {
   const int saved = errno;
-  if (winchPipe[1] >= 0) [[maybe_unused]]
-    ssize_t n = write(winchPipe[1], "w", 1);
+  WakeTheWait();
   errno = saved;
 }
 
@@ -302,6 +312,8 @@ NcursesBackend::NcursesBackend(int minWidth, int minHeight)
   decoder_.setDescribedKeys(DescriptionKeys(type, terminalOut));
   FILE* out = terminalOut == STDOUT_FILENO ? stdout : fdopen(dup(terminalOut), "w");
   FILE* in = stdin;
+  if (pipe2(wakePipe, O_CLOEXEC | O_NONBLOCK) != 0) wakePipe[0] = wakePipe[1] = -1;
+  CatchStopSignal();
   if (out == nullptr || newterm(type, out, in) == nullptr) Refuse("cannot use this terminal");
   active = true;
   clearOnShutdown = false;
@@ -323,7 +335,6 @@ NcursesBackend::NcursesBackend(int minWidth, int minHeight)
   // terminal, which then sends Alt as an 8-bit character.
   eightBitAlt_ = kind == TerminalKind::GnuScreen || kind == TerminalKind::Tmux;
   PrepareModes(kind);
-  WrapCursesStopHandler();
   SetProgramModes(true);
 
   // The mouse where the terminal's description says it reports one.
@@ -337,16 +348,16 @@ NcursesBackend::NcursesBackend(int minWidth, int minHeight)
     colourModel_ = ChooseColourModel(COLORS, !(palette && std::strcmp(palette, "terminal") == 0));
   }
 
-  if (pipe2(winchPipe, O_CLOEXEC | O_NONBLOCK) == 0) {
+  if (wakePipe[0] >= 0) {
     struct sigaction sa {};
     sa.sa_handler = OnWinch;
     sa.sa_flags = SA_RESTART;
     sigemptyset(&sa.sa_mask);
     sigaction(SIGWINCH, &sa, nullptr);
     const int set = epoll_create1(EPOLL_CLOEXEC);
-    epoll_event key{EPOLLIN, {.fd = terminalIn}}, resize{EPOLLIN, {.fd = winchPipe[0]}};
+    epoll_event key{EPOLLIN, {.fd = terminalIn}}, resize{EPOLLIN, {.fd = wakePipe[0]}};
     if (set >= 0 && epoll_ctl(set, EPOLL_CTL_ADD, terminalIn, &key) == 0 &&
-        epoll_ctl(set, EPOLL_CTL_ADD, winchPipe[0], &resize) == 0) {
+        epoll_ctl(set, EPOLL_CTL_ADD, wakePipe[0], &resize) == 0) {
       inputFd_ = set;
     } else if (set >= 0) {
       close(set);
@@ -435,9 +446,6 @@ void NcursesBackend::adoptTerminalSize() {
 }
 
 void NcursesBackend::handleResize() {
-  char drain[64];
-  while (read(winchPipe[0], drain, sizeof drain) > 0) {
-  }
   TerminalSize(termWidth_, termHeight_);
   resizeterm(termHeight_, termWidth_);
   repaintAll_ = true;
@@ -547,9 +555,22 @@ void NcursesBackend::readInput(int timeoutMs) {
   // to a program started outside it (setsid -w): the size is looked at on
   // every wake, and without the signal a wait wakes for that now and then.
   if (!resizeSignalled_ && (timeoutMs < 0 || timeoutMs > kSizeLookMs)) timeoutMs = kSizeLookMs;
-  pollfd fds[2] = {{terminalIn, POLLIN, 0}, {winchPipe[0], POLLIN, 0}};
-  const int ready = poll(fds, winchPipe[0] >= 0 ? 2 : 1, timeoutMs);
-  if ((ready > 0 && (fds[1].revents & POLLIN)) || sizeChanged()) handleResize();
+  pollfd fds[2] = {{terminalIn, POLLIN, 0}, {wakePipe[0], POLLIN, 0}};
+  const int ready = poll(fds, wakePipe[0] >= 0 ? 2 : 1, timeoutMs);
+  const bool woken = ready > 0 && (fds[1].revents & POLLIN);
+  if (woken) {
+    char drain[64];
+    while (read(wakePipe[0], drain, sizeof drain) > 0) {
+    }
+  }
+  if (stopAsked) {
+    stopAsked = 0;
+    suspend();
+    StopUntilContinued();
+    resume();  // the screen again, at the size the terminal has now
+  } else if (woken || sizeChanged()) {
+    handleResize();
+  }
   if (ready <= 0) return;
   if (fds[0].revents & (POLLHUP | POLLERR | POLLNVAL)) {
     // The terminal went away: nothing can be asked of the user any more.

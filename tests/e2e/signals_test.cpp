@@ -423,6 +423,45 @@ TEST_F(ProgramTest, AResizeDuringAWindowedRunIsShown) {
   ASSERT_TRUE(RunEnded(*t, "═FOREVER═")) << t->dump();
 }
 
+// The signals a process ignores, from /proc: the mask of SigIgn.
+uint64_t IgnoredSignals(pid_t pid) {
+  std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+  for (std::string line; std::getline(status, line);)
+    if (line.starts_with("SigIgn:")) return std::stoull(line.substr(7), nullptr, 16);
+  return 0;
+}
+
+// A stop asked for while the screen is being drawn is never lost: the
+// program does not set the stop signal aside, even for the moment of a
+// screen update, and stops on it while its run window floods.
+TEST_F(ProgramTest, AStopWhileTheScreenIsDrawnIsNeverLost) {
+  UseArchiver("flood");
+  Terminal t({"/bin/bash", "--norc", "--noprofile", "-i"},
+             Options{.cwd = dir().string(), .extraEnv = {"PS1=$ "}});
+  ASSERT_TRUE(t.waitForText("$ ")) << t.dump();
+  t.send(std::string("'") + kJevo.path + "'\r");
+  StartArchiveRun(t, path("JVCFG.dta"));
+  ASSERT_TRUE(t.waitUntil([&] { return t.textAt(10, 3, 5) == "flood"; })) << t.dump();
+  const pid_t pid = StartedProgram(t);
+  ASSERT_GT(pid, 0);
+  const uint64_t stopBit = uint64_t(1) << (SIGTSTP - 1);
+  for (int look = 0; look < 20000; ++look)
+    ASSERT_EQ(IgnoredSignals(pid) & stopBit, 0u) << "at look " << look;
+
+  ASSERT_EQ(::kill(pid, SIGTSTP), 0);
+  ASSERT_TRUE(t.waitForText("Stopped")) << t.dump();
+  t.send("fg\r");
+  ASSERT_TRUE(t.waitUntil([&] { return t.textAt(10, 3, 5) == "flood"; })) << t.dump();
+  t.sendCtrl('c');
+  ASSERT_TRUE(InterruptReported(t, "FLOOD"));
+  ASSERT_TRUE(RunEnded(t, "═FLOOD═")) << t.dump();
+  t.sendKey(Key::Esc);
+  t.sendAlt('x');
+  ASSERT_TRUE(t.waitUntil([&] { return !Alive(pid); })) << t.dump();
+  t.send("exit\r");
+  EXPECT_EQ(t.waitForExit(), 0) << t.dump();
+}
+
 TEST_F(ProgramTest, AWindowedChildThatFloodsItsWindowStillTakesKeys) {
   UseArchiver("flood");
   auto t = Start(kJevo);
