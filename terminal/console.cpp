@@ -21,6 +21,7 @@ Console::Console(Backend& backend)
 
 Console::~Console() {
   backend_.setSizeChangeHandler(nullptr);
+  for (Layer* layer : layers_) layer->consoleGone();
 }
 
 void Console::takeBackendSize() {

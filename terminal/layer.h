@@ -27,6 +27,9 @@ class Layer {
   // Where the cursor goes once the layer landed, when it lay in the layer
   // before; none: it keeps its place in the area.
   virtual std::optional<screen::Cursor> cursorAfterLanding() const { return std::nullopt; }
+  // The console it lies on is gone (a program that ends keeps a layer
+  // longer than its console): there is nothing left to take itself off.
+  virtual void consoleGone() {}
 };
 
 }  // namespace terminal

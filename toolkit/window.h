@@ -121,6 +121,7 @@ class Window : public terminal::Layer {
   screen::Rect area() const override { return interior_; }
   void lift(screen::Screen& screen) override;
   void land(screen::Screen& screen) override;
+  void consoleGone() override { console_ = nullptr; }
 
  private:
   struct FrameText {
