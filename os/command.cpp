@@ -111,6 +111,14 @@ std::vector<std::string> CommandArguments(const Environment& environment, std::s
   return words;
 }
 
+size_t ArgumentRoom(const Environment& environment) {
+  constexpr size_t kMargin = 16384;
+  const long limit = ::sysconf(_SC_ARG_MAX);
+  size_t used = kMargin;
+  for (const std::string& entry : environment.entries()) used += ArgumentBytes(entry);
+  return limit > 0 && size_t(limit) > used ? size_t(limit) - used : 0;
+}
+
 std::optional<DirectStart> DirectArguments(const Environment& environment,
                                            std::string_view command) {
   if (CommandInterpreter(environment) != kDefaultInterpreter) return std::nullopt;

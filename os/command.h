@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -35,6 +36,16 @@ std::optional<std::string> ScriptInterpreter(const std::string& path);
 // when it has no "/") and the other words are its arguments.
 std::vector<std::string> CommandArguments(const Environment& environment, std::string_view command,
                                           bool useInterpreter);
+
+// The bytes the system leaves for the arguments of a program started with
+// `environment`: its limit on arguments and environment together, less the
+// environment's share and a margin for what a start adds (PWD).
+size_t ArgumentRoom(const Environment& environment);
+// The bytes one argument takes of that room: its text, its NUL and the
+// pointer to it.
+inline size_t ArgumentBytes(std::string_view argument) {
+  return argument.size() + 1 + sizeof(char*);
+}
 
 // A command line that the interpreter would only hand to one program, as
 // that program is started without it.

@@ -15,32 +15,14 @@
 #include <thread>
 #include <unordered_map>
 
-#include "config/config_files.h"
 #include "dialogs/text.h"
 #include "os/files.h"
 #include "os/parallel.h"
 #include "os/paths.h"
 #include "shell/archive_contents.h"
-#include "shell/command_lines.h"
 
 namespace shell {
 namespace {
-
-const std::array<ArchiverFamily, 12> kArchivers = {{
-    {"zip", "zip", true},
-    {"7z", "7z", true},
-    {"7za", "7z", true},
-    {"7zr", "7z", true},
-    {"lha", "lzh", true},
-    {"jvlha", "lzh", true},
-    {"tar", "", true},
-    {"jvtar", "tar", true},
-    // libarchive reads no arj and no arc: what they make goes unchecked.
-    {"arj", "arj", false},
-    {"jvarj", "arj", false},
-    {"arc", "arc", false},
-    {"jvarc", "arc", false},
-}};
 
 // A member's name without what makes it absolute or leads nowhere: "/",
 // "./".
@@ -203,19 +185,6 @@ bool Compare(ArchiveContents& contents, Comparing& comparing, uint64_t size,
 }
 
 }  // namespace
-
-const ArchiverFamily* KnownArchiver(const config::ToolConfig& tool) {
-  const std::string program = os::SplitPath(tool.programName()).name;
-  const auto known = std::find_if(kArchivers.begin(), kArchivers.end(),
-                                  [&](const ArchiverFamily& a) { return a.program == program; });
-  return known == kArchivers.end() ? nullptr : &*known;
-}
-
-std::string ArchiveFileOf(const config::ToolConfig& tool, std::string_view archiveName) {
-  const ArchiverFamily* family = KnownArchiver(tool);
-  return ArchiveOnDisk(ArchivePath(tool, archiveName),
-                       family ? family->extension : config::Defaults().defaultExt());
-}
 
 ArchiveCheck CheckArchive(const std::string& archive, const std::vector<std::string>& files) {
   ArchiveCheck check{

@@ -4,27 +4,7 @@
 #include <string_view>
 #include <vector>
 
-#include "config/records.h"
-
 namespace shell {
-
-// What is known of an archive configuration's program, by its name (the
-// samples' wrappers by the tool they run).
-struct ArchiverFamily {
-  std::string_view program;
-  // What the program adds to an archive's name that has no extension; none
-  // when it writes the name as given.
-  std::string_view extension;
-  bool readBack = false;  // libarchive reads what it makes, so that it can be checked
-};
-// The family of the configuration's program; none for a program not known
-// here, whose archives go unchecked.
-const ArchiverFamily* KnownArchiver(const config::ToolConfig& tool);
-
-// The file an archive run of the configuration wrote to: ArchiveOnDisk of
-// its ArchivePath with the extension the family adds to a name without one
-// (the default extension for a program not known here).
-std::string ArchiveFileOf(const config::ToolConfig& tool, std::string_view archiveName);
 
 // Whether an archive holds a file as it is on disk.
 enum class Held { Yes, Missing, Differs };

@@ -14,6 +14,7 @@
 #include "dialogs/command_helpers.h"
 #include "dialogs/screen_lines.h"
 #include "dialogs/text.h"
+#include "os/command.h"
 #include "screen/text_columns.h"
 #include "shell/append_guard.h"
 #include "shell/archive_check.h"
@@ -21,6 +22,7 @@
 #include "shell/archive_name.h"
 #include "shell/archive_reader.h"
 #include "shell/archive_type.h"
+#include "shell/archiver_family.h"
 #include "shell/command_lines.h"
 #include "shell/commands.h"
 #include "shell/done_line.h"
@@ -79,6 +81,36 @@ std::function<void()> GuardArchive(const std::string& archivePath) {
   };
 }
 
+// Whether the archiver is given many files in one run: its family takes
+// them, the user did not choose one run per file, and its line starts the
+// program without the command interpreter, where the system's argument
+// limit is the one to keep to.
+bool TakesManyFiles(const config::ToolConfig& archiver, std::string_view archiveName,
+                    const std::string& file) {
+  const ArchiverFamily* family = KnownArchiver(archiver);
+  return family && family->manyFiles && !OneRunPerFile(archiver) &&
+         os::DirectArguments(dialogs::ChildEnvironment(),
+                             ArchiveCommand(archiver, archiveName, file))
+             .has_value();
+}
+
+// How many of the files from `first` on one run takes: as many as the
+// room for arguments holds, of which a wrapper may want two thirds for the
+// words it makes of them (tar's -C FOLDER --add-file=NAME).
+size_t FilesThatFit(const config::ToolConfig& archiver, std::string_view archiveName,
+                    const std::vector<std::string>& files, size_t first) {
+  constexpr size_t kShareForFiles = 3;
+  const size_t room = os::ArgumentRoom(dialogs::ChildEnvironment()) / kShareForFiles;
+  size_t used = 0;
+  if (const auto start = os::DirectArguments(dialogs::ChildEnvironment(),
+                                             ArchiveCommand(archiver, archiveName, files[first])))
+    for (const std::string& word : start->argv) used += os::ArgumentBytes(word);
+  size_t count = 1;
+  while (first + count < files.size() && used + os::ArgumentBytes(files[first + count]) <= room)
+    used += os::ArgumentBytes(files[first + count++]);
+  return count;
+}
+
 }  // namespace
 
 void RunArchive() {
@@ -97,30 +129,41 @@ void RunArchive() {
   const config::ToolConfig& archiver = config::LoadedConfigs()[config::tkArchive];
   OpenRunBox(archiver);
   const std::vector<std::string>& files = state.SelectedFiles;
+  const auto filesOf = [&](const std::vector<size_t>& items) {
+    std::vector<std::string> chosen;
+    for (const size_t i : items) chosen.push_back(files[i]);
+    return chosen;
+  };
   BatchPlan plan{
       .count = files.size(),
       .run =
           [&](const std::vector<size_t>& items) {
             const std::string& file = files[items.front()];
-            return BatchRun{ArchiveCommand(archiver, state.ArchiveName, file),
+            return BatchRun{ArchiveCommand(archiver, state.ArchiveName, filesOf(items)),
                             ToolSubject(archiver, file),
                             " File Compression in Progress...File:" + file,
                             GuardArchive(ArchivePath(archiver, state.ArchiveName))};
           },
   };
   // What the runs made is read back, where the family's archives can be,
-  // before a file is taken as archived.
+  // before a file is taken as archived: once the runs are over, and, where
+  // a run takes many files, after each run for the files it took.
   const ArchiverFamily* family = KnownArchiver(archiver);
-  if (family && family->readBack)
-    plan.check = [&](const std::vector<size_t>& done) {
-      std::vector<std::string> held;
-      for (const size_t i : done) held.push_back(files[i]);
-      const ArchiveCheck check = CheckArchive(ArchiveFileOf(archiver, state.ArchiveName), held);
-      BatchReports reports;
-      for (size_t i = 0; i < held.size(); ++i)
-        reports.push_back(CheckReport(archiver.programName(), check, i, held[i]));
-      return reports;
+  const auto readBack = [&](const std::vector<size_t>& items) {
+    const std::vector<std::string> asked = filesOf(items);
+    const ArchiveCheck check = CheckArchive(ArchiveFileOf(archiver, state.ArchiveName), asked);
+    BatchReports reports;
+    for (size_t i = 0; i < asked.size(); ++i)
+      reports.push_back(CheckReport(archiver.programName(), check, i, asked[i]));
+    return reports;
+  };
+  if (family && family->readBack) plan.check = readBack;
+  if (TakesManyFiles(archiver, state.ArchiveName, files.front())) {
+    plan.take = [&](size_t first) {
+      return FilesThatFit(archiver, state.ArchiveName, files, first);
     };
+    if (family->readBack) plan.account = readBack;
+  }
   const BatchResult result = RunBatch(plan, kArchiveWindow, kArchiveBatch);
   dialogs::CloseBox();
   std::vector<std::string> archived;

@@ -43,11 +43,24 @@ std::string ArchiveOnDisk(const std::string& path, std::string_view extension) {
 
 std::string ArchiveCommand(const config::ToolConfig& tool, std::string_view archiveName,
                            std::string_view file) {
+  const std::string one(file);
+  return ArchiveCommand(tool, archiveName, std::span(&one, 1));
+}
+
+std::string ArchiveCommand(const config::ToolConfig& tool, std::string_view archiveName,
+                           std::span<const std::string> files) {
   // The target is command text as written; only the name is quoted.
-  const std::string archive = IsFullPath(archiveName)
-                                  ? os::ShellQuote(archiveName)
-                                  : tool.targetDir() + os::ShellQuote(archiveName);
-  return ToolLine(tool, tool.options() + " " + archive + " " + os::ShellQuote(file));
+  std::string archive = IsFullPath(archiveName) ? os::ShellQuote(archiveName)
+                                                : tool.targetDir() + os::ShellQuote(archiveName);
+  // A name a tool would take for an option stands in its folder; among many
+  // files the archive has a folder anyway, so that a wrapper tells it from a
+  // key word.
+  if ((archive.starts_with('-') || files.size() > 1) && !archive.empty() &&
+      archive.find('/') == std::string::npos)
+    archive = "./" + archive;
+  std::string words = tool.options() + " " + archive;
+  for (const std::string& file : files) words += " " + os::ShellQuote(file);
+  return ToolLine(tool, words);
 }
 
 std::string ArchiveToTargetCommand(const config::ToolConfig& tool, std::string_view archive) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -26,9 +27,15 @@ std::string ArchivePath(const config::ToolConfig& tool, std::string_view archive
 std::string ArchiveOnDisk(const std::string& path, std::string_view extension);
 
 // Adds one file to the archive: program, options, the archive (a typed name
-// joined to the target directory), the file.
+// joined to the target directory; "./NAME" for a name that starts with "-"
+// when the target is empty), the file.
 std::string ArchiveCommand(const config::ToolConfig& tool, std::string_view archiveName,
                            std::string_view file);
+// Adds many files in one run: the same line with the files, one word each,
+// in order. With more than one the archive word has a folder ("./NAME"
+// when the target is empty), so that a wrapper tells it from a key word.
+std::string ArchiveCommand(const config::ToolConfig& tool, std::string_view archiveName,
+                           std::span<const std::string> files);
 // Works on a whole archive: program, options, the archive, then the target
 // standing alone at the end. The de-archive and self-extracting runs.
 std::string ArchiveToTargetCommand(const config::ToolConfig& tool, std::string_view archive);

@@ -112,7 +112,9 @@ BatchResult RunBatch(const BatchPlan& plan, const screen::Rect& window, const Ba
     dialogs::ClearBottomLine();
   }
   std::sort(result.done.begin(), result.done.end());
-  if (plan.check && !result.done.empty())
+  // A batch of one run that was accounted for after it needs no more.
+  const bool accounted = plan.account && result.runs == 1;
+  if (plan.check && !accounted && !result.done.empty())
     ReportCheck(plan.check(result.done), result, window, words);
   const std::string summary = BatchSummary(result, plan.count, words);
   if (!summary.empty()) {

@@ -7,20 +7,22 @@
 // working directory whose archive configuration runs the tool; Select Files
 // marks and adds the files of files/, F9 names the archive, and the time is
 // taken from the name's Enter to the selection screen's help line coming
-// back. The runs of a round go one right after the other, so that a load
-// that comes and goes weighs on them alike: each figure is the median of
+// back after the line that says the files were archived. The runs of a round go one right after the
+// other, so that a load that comes and goes weighs on them alike: each figure is the median of
 // ROUNDS (5), and a goal is judged from the rounds' ratios.
 //
-// Small files: FILES (1000) small files with zip and with a tool that does
-// nothing, beside the same command lines, as JEVO builds them, run one
-// after another on one pty with no shell (each line's program started with
-// its words, as JEVO starts it) and each through `sh -c`. It says which way
-// JEVO starts the lines. Goal: with zip, JEVO within 1.15 times the loop
-// without a shell.
+// One run per file (the configuration's description says so): FILES (1000)
+// small files with zip and with a tool that does nothing, beside the same
+// command lines, as JEVO builds them, run one after another on one pty with
+// no shell (each line's program started with its words, as JEVO starts it)
+// and each through `sh -c`. It says which way JEVO starts the lines. Goal:
+// with zip, JEVO within 1.15 times the loop without a shell.
 //
-// Big files: BIG FILES (400) files of 1 MiB through JEVO with the
-// appending zip sample (zip -j -g), beside one zip run that takes them all.
-// Goal: JEVO within 1.2 times the one run.
+// Few runs, JEVO's way for the families that take many files: FILES small
+// files with the zip sample (zip -j) and FILES / 5 with 7z, and BIG FILES
+// (400) files of 1 MiB with the appending zip sample (zip -j -g), each
+// beside one run of the tool that takes them all. Goals: JEVO within 3
+// times the one run for the small files, 1.2 times for the big ones.
 //
 // The exit code is 1 when a goal was missed.
 
@@ -57,6 +59,7 @@ struct Tool {
   const char* path;
   const char* program;
   const char* options;
+  const char* description = "";  // "one run per file" chooses that
 };
 
 // A program on a pty of 80 x 25 in `dir`, its output read as it comes.
@@ -141,6 +144,7 @@ std::vector<std::string> Prepare(const std::string& dir, const Tool& tool, int f
   archiver.setProgramPath(tool.path);
   archiver.setProgramName(tool.program);
   archiver.setOptions(tool.options);
+  archiver.setDescription(tool.description);
   archiver.setTargetDir(dir + "/arc/");
   config::CreateToolConfig("ZIP.ZFG", archiver);
   config::ToolConfig unarchiver;
@@ -196,7 +200,9 @@ double ThroughJevo(const std::string& dir) {
   jevo.send("arc");
   const auto start = Clock::now();
   jevo.send("\r");
-  if (!jevo.waitFor("File Compression in Progress")) return -1;
+  // A run of many files may be over before its help line is drawn: the
+  // line that says all were archived is what tells.
+  if (!jevo.waitFor("archived into")) return -1;
   if (!jevo.waitFor("Marked Files")) return -1;
   const double seconds = SecondsSince(start);
   jevo.send("\x1b");
@@ -265,7 +271,7 @@ size_t StartedDirectly(const std::vector<std::string>& lines) {
 
 // Prints JEVO's figures beside a reference's, taken in the same rounds; a
 // goal of 0 is none, only shown. False when the goal was missed.
-bool Check(const std::string& what, const std::vector<double>& jevo, const char* reference,
+bool Check(const std::string& what, const std::vector<double>& jevo, const std::string& reference,
            const std::vector<double>& theirs, double goal, double busyShare) {
   return !bench::Missed(
       bench::ReportPairs(what, bench::Pairs{jevo, theirs, busyShare}, reference, "s", goal));
@@ -296,12 +302,13 @@ int main(int argc, char** argv) {
   };
   bool met = true;
 
-  // A tool that does nothing shows what a run costs JEVO itself.
+  // One run per file, as the user may choose it; a tool that does nothing
+  // shows what a run costs JEVO itself.
   const struct {
     Tool tool;
     double goal;
-  } runs[] = {{{"zip", "/usr/bin/", "zip", "-j"}, 1.15},
-              {{"a tool that does nothing", "/bin/", "true", ""}, 0}};
+  } runs[] = {{{"zip, one run per file", "/usr/bin/", "zip", "-j", "one run per file"}, 1.15},
+              {{"a tool that does nothing", "/bin/", "true", "", "one run per file"}, 0}};
   for (const auto& [tool, goal] : runs) {
     Rounds taken;
     size_t direct = 0;
@@ -330,29 +337,52 @@ int main(int argc, char** argv) {
     Check(what, taken.jevo, "sh -c loop", taken.shell, 0, busy);
   }
 
-  const Tool appending{"zip -g", "/usr/bin/", "zip", "-j -g"};
-  Rounds taken;
-  for (int round = 0; round < rounds; ++round) {
-    const std::vector<std::string> lines = Prepare(dir, appending, bigFiles, 1 << 20);
-    const double j = ThroughJevo(dir);
-    fresh();
-    std::vector<std::string> oneRun = {"/usr/bin/zip", "-j", dir + "/arc/arc"};
-    for (int i = 0; i < bigFiles; ++i) {
-      char name[32];
-      std::snprintf(name, sizeof name, "/files/f%04d.txt", i);
-      oneRun.push_back(dir + name);
+  // The families that take many files, the way JEVO runs them by default,
+  // beside one run of the tool on all of the files.
+  const struct {
+    Tool tool;
+    int files;
+    size_t size;
+    std::vector<std::string> oneRun;  // the tool's words before the archive
+    double goal;
+  } fewRuns[] = {
+      {{"zip", "/usr/bin/", "zip", "-j"}, files, 0, {"/usr/bin/zip", "-j"}, 3},
+      {{"7z", "/usr/bin/", "7z", "a -bd -spd"},
+       std::max(1, files / 5),
+       0,
+       {"/usr/bin/7z", "a", "-bd", "-spd"},
+       3},
+      {{"zip -g", "/usr/bin/", "zip", "-j -g"}, bigFiles, 1 << 20, {"/usr/bin/zip", "-j"}, 1.2},
+  };
+  for (const auto& [tool, count, size, words, goal] : fewRuns) {
+    Rounds taken;
+    for (int round = 0; round < rounds; ++round) {
+      Prepare(dir, tool, count, size);
+      const double j = ThroughJevo(dir);
+      fresh();
+      std::vector<std::string> oneRun = words;
+      oneRun.push_back(dir + "/arc/arc");
+      for (int i = 0; i < count; ++i) {
+        char name[32];
+        std::snprintf(name, sizeof name, "/files/f%04d.txt", i);
+        oneRun.push_back(dir + name);
+      }
+      const double o = Timed(oneRun, dir);
+      if (j < 0 || o < 0) {
+        std::fprintf(stderr, "%s: %s could not be done\n", tool.name,
+                     j < 0 ? "the run through JEVO" : "the one run");
+        fs::remove_all(dir);
+        return 2;
+      }
+      taken.jevo.push_back(j);
+      taken.reference.push_back(o);
     }
-    const double o = Timed(oneRun, dir);
-    if (j < 0 || o < 0) {
-      std::fprintf(stderr, "zip -g: a run could not be done\n");
-      fs::remove_all(dir);
-      return 2;
-    }
-    taken.jevo.push_back(j);
-    taken.reference.push_back(o);
+    const std::string what =
+        std::to_string(count) + (size ? " files of 1 MiB, " : " files, ") + tool.name;
+    met = Check(what, taken.jevo, std::string("one ") + tool.program + " run", taken.reference,
+                goal, taken.pressure.share()) &&
+          met;
   }
-  const std::string what = std::to_string(bigFiles) + " runs of 1 MiB files, zip -g";
-  met = Check(what, taken.jevo, "one zip run", taken.reference, 1.2, taken.pressure.share()) && met;
 
   fs::remove_all(dir);
   std::printf("%s\n", met ? "goals met" : "GOALS NOT MET");

@@ -30,7 +30,7 @@ const std::vector<Expected> kTable = {
     {{4, 3003}, "SELECT FILES to ARCHIVE", 2, 17},
     {{5, 8008}, "Name of Archive file", 3, 4},
     {{7, 22}, "Create NEW SETUP", 2, 17},
-    {{8}, "START ARCHIVING", 3, 12},
+    {{8}, "START ARCHIVING", 3, 17},
     {{9, 5005}, "CHANGE DIRECTORY", 3, 5},
     {{10, 12, 13, 14, 31}, "Select SETUP", 3, 5},
     {{11}, "Exit JEVO", 3, 3},

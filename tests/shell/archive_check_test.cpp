@@ -1,6 +1,7 @@
 // The check of an archive just made: tar (always there) makes the archives.
 
 #include "shell/archive_check.h"
+#include "shell/archiver_family.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>

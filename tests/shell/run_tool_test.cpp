@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <memory>
 #include <random>
 #include <sstream>
@@ -17,6 +18,7 @@
 
 #include "os/shell_quote.h"
 #include "run_fixture.h"
+#include "shell/archive_contents.h"
 #include "shell/archive_log.h"
 #include "tests/os/scratch_tree.h"
 
@@ -478,6 +480,139 @@ TEST_F(ArchiveLogRunTest, AnArchiveWithoutAFileOrWithOtherBytesForItIsAFailedRun
   term.keys({kbEnter});
   archive("T", files);
   EXPECT_EQ(ReadText(path("JEVO.LOG")), entry("T", {files[0], files[3]}));
+}
+
+// A family that takes many files gets them in few runs, as many a run as
+// the line holds; what the archive then lacks is taken again in runs of
+// half as many, down to one file, so that only the files that fail are
+// reported, each in its own box, and left out of the log.
+TEST_F(ArchiveLogRunTest, ManyFilesGoInFewRunsAndOnlyTheFilesThatFailAreReported) {
+  if (!HasProgram("/usr/bin/tar")) GTEST_SKIP() << "tar is not installed";
+  useTheDefaultInterpreter();  // the line starts tar without the interpreter
+  defaults().setKeepLog(true);
+  // As tar, but a run given a file named bad* adds nothing and ends with 2.
+  makeFile("bin/tar",
+           "#!/bin/sh\n"
+           "echo run >> '" +
+               path("runs.log") +
+               "'\n"
+               "for a do case $a in */bad*) exit 2 ;; esac; done\n"
+               "exec /usr/bin/tar \"$@\" 2>/dev/null\n",
+           0755);
+  tool(config::tkArchive).setProgramName("tar");
+  tool(config::tkArchive).setOptions("-rf");
+  constexpr int kFiles = 1000;
+  const std::vector<int> bad = {17, 500, 998};
+  Lines files, archived;
+  for (int i = 0; i < kFiles; ++i) {
+    const bool isBad = std::find(bad.begin(), bad.end(), i) != bad.end();
+    files.push_back(makeFile("src/" + std::string(isBad ? "bad" : "good") + std::to_string(i),
+                             std::to_string(i) + "\n"));
+    if (!isBad) archived.push_back(files.back());
+  }
+  for (const int i : bad) {
+    term.then([&, i] { EXPECT_TRUE(screenShows("TAR ENDED WITH STATUS 2: " + files[size_t(i)])); });
+    term.keys({kbEnter});
+  }
+  term.then([&] { EXPECT_TRUE(screenShows("3 OF 1000 FILES WERE NOT ARCHIVED")); });
+  term.keys({kbEnter});
+  archive("T", files);
+  EXPECT_EQ(ReadText(path("JEVO.LOG")), entry("T", archived));
+  const std::string runs = ReadText(path("runs.log"));
+  EXPECT_LT(std::count(runs.begin(), runs.end(), '\n'), 100) << "runs made";
+  // The archive holds each of the others once.
+  const std::string listing = Output("/usr/bin/tar -tf '" + path("arc/T") + "'");
+  EXPECT_EQ(std::count(listing.begin(), listing.end(), '\n'), kFiles - 3);
+}
+
+// The real tools: 1,000 files in few runs, each in the archive once, byte
+// for byte (read back with libarchive).
+TEST_F(ArchiveLogRunTest, RealToolsTakeAThousandFilesInFewRuns) {
+  useTheDefaultInterpreter();
+  defaults().setKeepLog(true);
+  struct Family {
+    const char* tool;           // what a counting wrapper in the program folder runs
+    std::string path, program;  // the configuration's
+    const char* options;
+    const char* archive;  // the file it makes of "T"
+  };
+  const Family families[] = {
+      {"/usr/bin/zip", path("bin/"), "zip", "-j", "T.zip"},
+      {"/usr/bin/7z", path("bin/"), "7z", "a -bd -spd", "T.7z"},
+      // jvlha runs lha, found first in the program folder.
+      {"/usr/bin/lha", std::string(SAMPLES_SOURCE_DIR) + "/bin/", "jvlha", "a", "T.lzh"},
+  };
+  constexpr int kFiles = 1000;
+  Lines files;
+  for (int i = 0; i < kFiles; ++i)
+    files.push_back(
+        makeFile("src/f" + std::to_string(i) + ".txt", "file " + std::to_string(i) + "\n"));
+  for (const Family& f : families) {
+    SCOPED_TRACE(f.program);
+    if (!HasProgram(f.tool)) continue;
+    const std::string counted = std::string(f.tool).substr(std::string(f.tool).rfind('/') + 1);
+    makeFile(counted == "lha" ? "lha" : "bin/" + counted,
+             "#!/bin/sh\necho run >> '" + path("runs.log") + "'\nexec " + f.tool + " \"$@\"\n",
+             0755);
+    std::filesystem::remove(path("runs.log"));
+    std::filesystem::remove(path("JEVO.LOG"));
+    tool(config::tkArchive).setProgramPath(f.path);
+    tool(config::tkArchive).setProgramName(f.program);
+    tool(config::tkArchive).setOptions(f.options);
+    archive("T", files);
+    EXPECT_EQ(ReadText(path("JEVO.LOG")), entry("T", files));
+    const std::string runs = ReadText(path("runs.log"));
+    EXPECT_LE(std::count(runs.begin(), runs.end(), '\n'), 3) << "runs made";
+    std::map<std::string, int> held;
+    shell::ArchiveContents contents(path(std::string("arc/") + f.archive));
+    while (const std::optional<shell::ArchiveMember> member = contents.next()) {
+      std::string data;
+      EXPECT_TRUE(contents.read([&](std::span<const char> block) {
+        data.append(block.data(), block.size());
+        return true;
+      }));
+      const std::string name = member->name.substr(member->name.rfind('/') + 1);
+      if (data == ReadText(path("src/" + name))) ++held[name];
+    }
+    EXPECT_EQ(contents.error(), "");
+    EXPECT_EQ(held.size(), size_t(kFiles));
+    EXPECT_TRUE(std::all_of(held.begin(), held.end(), [](const auto& h) { return h.second == 1; }));
+    std::filesystem::remove(path(std::string("arc/") + f.archive));
+    std::filesystem::remove(path("lha"));
+  }
+}
+
+// One run per file stays the user's to choose, in the configuration's
+// description.
+TEST_F(ArchiveRunTest, OneRunPerFileIsChosenInTheDescription) {
+  useTheDefaultInterpreter();
+  // A family that takes many files, whose archives are not read back.
+  makeFile("bin/arj", ReadText(path("bin/tool")), 0755);
+  tool(config::tkArchive).setProgramName("arj");
+  const Lines files = {makeFile("a"), makeFile("b"), makeFile("c")};
+  for (const char* description : {"", "arj, One Run per File"}) {
+    SCOPED_TRACE(description);
+    std::filesystem::remove(path("tool.log"));
+    tool(config::tkArchive).setDescription(description);
+    state().SelectedFiles = files;
+    state().ArchiveName = "T";
+    run(kStartJv);
+    const std::vector<Lines> expected =
+        *description ? std::vector<Lines>{{path("arc/T"), files[0]},
+                                          {path("arc/T"), files[1]},
+                                          {path("arc/T"), files[2]}}
+                     : std::vector<Lines>{{path("arc/T"), files[0], files[1], files[2]}};
+    EXPECT_EQ(toolRuns(), expected);
+  }
+}
+
+// A name a tool would read as an option stands in its folder.
+TEST_F(ArchiveRunTest, AnArchiveNameThatStartsWithADashIsGivenInItsFolder) {
+  tool(config::tkArchive).setTargetDir("");
+  state().SelectedFiles = {makeFile("a")};
+  state().ArchiveName = "-T";
+  run(kStartJv);
+  EXPECT_EQ(toolRuns(), (std::vector<Lines>{{"./-T", path("a")}}));
 }
 
 // The run box's top frame says where a batch is, for the user to see while
