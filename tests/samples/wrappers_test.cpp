@@ -141,6 +141,23 @@ TEST_F(WrapperFailureTest, TheLhaWrapperFailsWhenLhaSkipsOrRenamesAFile) {
   }
 }
 
+// Many files go to lha in one run a folder, each under its bare name.
+TEST_F(WrapperFailureTest, TheLhaWrapperAddsTheFilesOfEachFolderInOneRun) {
+  if (::access("/usr/bin/lha", X_OK) != 0) GTEST_SKIP() << "lha is not installed";
+  fs::create_directories("one");
+  fs::create_directories("two words");
+  for (const char* file : {"one/a.txt", "one/b.txt", "two words/c d.txt"})
+    std::ofstream(file) << file;
+  const ProgramResult result =
+      RunProgram({std::string(SAMPLES_SOURCE_DIR) + "/bin/jvlha", "a", dir() + "/A",
+                  dir() + "/one/a.txt", dir() + "/two words/c d.txt", dir() + "/one/b.txt"});
+  EXPECT_EQ(result.exitCode, 0) << result.output;
+  const ProgramResult listed = RunProgram({"lha", "lq", dir() + "/A.lzh"});
+  for (const char* name : {" a.txt\n", " b.txt\n", " c d.txt\n"})
+    EXPECT_NE(listed.output.find(name), std::string::npos) << listed.output;
+  EXPECT_FALSE(fs::exists("A.bak"));
+}
+
 // A zip as DOS made it: stored members whose names are in the PC
 // character set, "made by" FAT, so that unzip turns them into its own
 // code set when it reads them.
