@@ -65,10 +65,7 @@ bool FileHas(int fd, uint64_t offset, std::span<const char> bytes, std::vector<c
 // archive's mapping) are compared so; a file's result is known after it.
 class Comparisons {
  public:
-  Comparisons() {
-    for (unsigned i = 0; i < std::min(os::WorkerThreads(), kMostThreads); ++i)
-      threads_.emplace_back([this] { work(); });
-  }
+  Comparisons() = default;
   ~Comparisons() {
     {
       const std::lock_guard lock(mutex_);
@@ -83,6 +80,11 @@ class Comparisons {
   // Compares the bytes with the file's from `offset` on; a difference sets
   // `differs`.
   void add(std::span<const char> bytes, int fd, uint64_t offset, std::atomic<bool>& differs) {
+    // The threads start with the first comparison: an archive whose
+    // members are all inflated needs none.
+    if (threads_.empty())
+      for (unsigned i = 0; i < std::min(os::WorkerThreads(), kMostThreads); ++i)
+        threads_.emplace_back([this] { work(); });
     const std::lock_guard lock(mutex_);
     for (size_t at = 0; at < bytes.size(); at += kPiece)
       jobs_.push_back(

@@ -1,7 +1,6 @@
 // The check of an archive just made: tar (always there) makes the archives.
 
 #include "shell/archive_check.h"
-#include "shell/archiver_family.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -12,6 +11,8 @@
 #include <string>
 #include <vector>
 
+#include "config/config_files.h"
+#include "shell/archiver_family.h"
 #include "tests/dialogs/scratch_dir.h"
 
 namespace shell {
@@ -104,15 +105,17 @@ TEST_F(ArchiveCheckTest, TheArchiveIsTheNameWithTheExtensionTheFamilyAdds) {
   };
   for (const char* name : {"DEMO.zip", "DEMO.7z", "DEMO.lzh", "DEMO.tar", "PLAIN", "K.old"})
     make(name, "");
+  // A program not known here is taken to add the default extension.
+  config::Defaults().setDefaultExt("7z");
   struct Case {
     const char* program;
     const char* name;
     std::string file;
   };
   const Case cases[] = {
-      {"zip", "DEMO", "DEMO.zip"},   {"7z", "DEMO", "DEMO.7z"},  {"jvlha", "DEMO", "DEMO.lzh"},
-      {"jvtar", "DEMO", "DEMO.tar"}, {"tar", "PLAIN", "PLAIN"},  {"zip", "K.old", "K.old"},
-      {"zip", "NONE", "NONE"},       {"packer", "DEMO", "DEMO"},
+      {"zip", "DEMO", "DEMO.zip"},   {"7z", "DEMO", "DEMO.7z"},     {"jvlha", "DEMO", "DEMO.lzh"},
+      {"jvtar", "DEMO", "DEMO.tar"}, {"tar", "PLAIN", "PLAIN"},     {"zip", "K.old", "K.old"},
+      {"zip", "NONE", "NONE"},       {"packer", "DEMO", "DEMO.7z"},
   };
   for (const Case& c : cases)
     EXPECT_EQ(ArchiveFileOf(tool(c.program), c.name), path(c.file)) << c.program << " " << c.name;

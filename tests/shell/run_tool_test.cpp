@@ -326,6 +326,13 @@ class ArchiveLogRunTest : public ArchiveRunTest {
     state().ArchiveName = name;
     run(kStartJv);
   }
+  // The archiver is tar (a family whose archives are read back), as the
+  // script runs it.
+  void archiveWithTar(const std::string& script) {
+    makeFile("bin/tar", "#!/bin/sh\n" + script, 0755);
+    tool(config::tkArchive).setProgramName("tar");
+    tool(config::tkArchive).setOptions("-rf");
+  }
   std::string date_ = TodaysLogDate();
 };
 
@@ -458,17 +465,13 @@ TEST_F(ArchiveLogRunTest, AnArchiveWithoutAFileOrWithOtherBytesForItIsAFailedRun
   defaults().setKeepLog(true);
   // As tar -rf ARCHIVE FILE, but for b.txt it does nothing and for c.txt
   // it adds other bytes under its name.
-  makeFile("bin/tar",
-           "#!/bin/sh\n"
-           "case $3 in\n"
-           "  */b.txt) exit 0 ;;\n"
-           "  */c.txt) mkdir -p other && echo other > other/c.txt &&\n"
-           "    exec /usr/bin/tar -rf \"$2\" -C other c.txt ;;\n"
-           "esac\n"
-           "exec /usr/bin/tar -rf \"$2\" -C \"${3%/*}\" \"${3##*/}\"\n",
-           0755);
-  tool(config::tkArchive).setProgramName("tar");
-  tool(config::tkArchive).setOptions("-rf");
+  archiveWithTar(
+      "case $3 in\n"
+      "  */b.txt) exit 0 ;;\n"
+      "  */c.txt) mkdir -p other && echo other > other/c.txt &&\n"
+      "    exec /usr/bin/tar -rf \"$2\" -C other c.txt ;;\n"
+      "esac\n"
+      "exec /usr/bin/tar -rf \"$2\" -C \"${3%/*}\" \"${3##*/}\"\n");
   const Lines files = {makeFile("src/a.txt", "a\n"), makeFile("src/b.txt", "b\n"),
                        makeFile("src/c.txt", "c\n"), makeFile("src/d.txt", "d\n")};
   term.then([&] { EXPECT_TRUE(screenShows("TAR MADE AN ARCHIVE WITHOUT " + files[1])); });
@@ -491,16 +494,10 @@ TEST_F(ArchiveLogRunTest, ManyFilesGoInFewRunsAndOnlyTheFilesThatFailAreReported
   useTheDefaultInterpreter();  // the line starts tar without the interpreter
   defaults().setKeepLog(true);
   // As tar, but a run given a file named bad* adds nothing and ends with 2.
-  makeFile("bin/tar",
-           "#!/bin/sh\n"
-           "echo run >> '" +
-               path("runs.log") +
-               "'\n"
-               "for a do case $a in */bad*) exit 2 ;; esac; done\n"
-               "exec /usr/bin/tar \"$@\" 2>/dev/null\n",
-           0755);
-  tool(config::tkArchive).setProgramName("tar");
-  tool(config::tkArchive).setOptions("-rf");
+  archiveWithTar("echo run >> '" + path("runs.log") +
+                 "'\n"
+                 "for a do case $a in */bad*) exit 2 ;; esac; done\n"
+                 "exec /usr/bin/tar \"$@\" 2>/dev/null\n");
   constexpr int kFiles = 1000;
   const std::vector<int> bad = {17, 500, 998};
   Lines files, archived;
