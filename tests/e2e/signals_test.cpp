@@ -462,6 +462,30 @@ TEST_F(ProgramTest, AStopWhileTheScreenIsDrawnIsNeverLost) {
   EXPECT_EQ(t.waitForExit(), 0) << t.dump();
 }
 
+// The run window grows and shrinks with the terminal while the tool runs,
+// and the tool's terminal takes the window's size, which it is told of.
+TEST_F(ProgramTest, ARunningToolsTerminalTakesItsWindowsSize) {
+  Script("sizes", "trap 'stty size' WINCH; stty size; echo started; while :; do sleep 0.05; done");
+  UseArchiver("sizes");
+  auto t = Start(kJevo);
+  StartArchiveRun(*t, path("JVCFG.dta"));
+  ASSERT_TRUE(t->waitForTextAt(6, 3, "5 76")) << t->dump();
+  ASSERT_TRUE(t->waitForTextAt(7, 3, "started")) << t->dump();
+
+  // The window of rows 6 to 10 and columns 3 to 78 takes the extra rows
+  // and columns: rows 6 to 28, columns 3 to 130.
+  t->resize(43, 132);
+  ASSERT_TRUE(t->waitForTextAt(8, 3, "23 128")) << t->dump();
+  EXPECT_EQ(t->textAt(6, 3, 4), "5 76") << t->dump();
+  t->resize(25, 80);
+  ASSERT_TRUE(t->waitForTextAt(9, 3, "5 76")) << t->dump();
+  EXPECT_EQ(t->textAt(8, 3, 6), "23 128") << t->dump();
+
+  t->sendCtrl('c');
+  ASSERT_TRUE(InterruptReported(*t, "SIZES"));
+  ASSERT_TRUE(RunEnded(*t, "═SIZES═")) << t->dump();
+}
+
 TEST_F(ProgramTest, AWindowedChildThatFloodsItsWindowStillTakesKeys) {
   UseArchiver("flood");
   auto t = Start(kJevo);
