@@ -71,7 +71,12 @@ void RowList::moveTo(Placement placement) {
 void RowList::draw() {
   if (isOnScreen()) return;
   window_.emplace(placement_, WindowLookOf(look_));
-  window_->setRepaint([this] { relaid(); });
+  // Laid out anew at another size, the list tells its owner again, whose
+  // lines may show more or less of the focused entry.
+  window_->setRepaint([this] {
+    relaid();
+    if (focusHook_) focusHook_(focused_);
+  });
   window_->open(terminal::TheConsole());
   relaid();
 }

@@ -56,7 +56,8 @@ class RowList {
   void setPainter(RowPainter painter) { painter_ = std::move(painter); }
   // The names type-ahead looks at; without them typed characters do nothing.
   void setNames(TypeAhead::NameOf names) { names_ = std::move(names); }
-  // Called after the focus or the count was set, with the focused entry.
+  // Called after the focus or the count was set, and after the list was
+  // laid out anew for another size of the screen, with the focused entry.
   void setFocusHook(std::function<void(size_t)> hook) { focusHook_ = std::move(hook); }
   const ComponentLook& look() const { return look_; }
 

@@ -66,6 +66,26 @@ TEST_F(ChangeDirectoryTest, TheBottomLineShowsTheHighlightedPathWholeOrItsEnd) {
   EXPECT_EQ(row(25), kText + std::string(80 - kText.size(), ' '));  // the path is gone
 }
 
+// The path on the bottom line takes the room the screen's width gives it,
+// at every size the terminal is resized to.
+TEST_F(ChangeDirectoryTest, TheHighlightedPathFollowsTheScreensWidth) {
+  const std::string deep = "target/" + std::string(120, 'x');
+  ASSERT_TRUE(std::filesystem::create_directories(at(deep)));
+  std::string at80;
+  term.type("xxx");  // type-ahead to the long name
+  term.then([&] { at80 = row(25); });
+  term.then([&] { term.resize(200, 60); });
+  term.then([&] {
+    const std::string line = screen().rowText(60);
+    EXPECT_NE(line.find(at(deep)), std::string::npos) << line;  // whole, with room to spare
+  });
+  term.then([&] { term.resize(80, 25); });
+  term.then([&] { EXPECT_EQ(row(25), at80); });
+  term.keys({kbEsc});
+  ExpectMessage("ERROR SELECTING DIRECTORY", "Error");
+  shell::ChangeDirectory();
+}
+
 TEST_F(ChangeDirectoryTest, EscLeavesTheDirectoryWithAnError) {
   term.keys({kbEsc});
   ExpectMessage("ERROR SELECTING DIRECTORY", "Error");
