@@ -174,6 +174,11 @@ int FileMap::open(const std::string& path, uint64_t readLimit) {
   stamp_ = StampOf(st);
   const std::optional<uint64_t> available = CurrentMemoryFigures().systemAvailable;
   keptResident_ = available && size_ <= *available / 2;
+  // A file too large to keep is read in scans from start to end: the
+  // system may read ahead and drop what lies behind. (Given for the whole
+  // mapping at once: advice on a part splits the mapping, which stalls
+  // every thread that reads the file meanwhile.)
+  if (data && !keptResident_) ::madvise(data, size_t(size_), MADV_SEQUENTIAL);
   return 0;
 }
 
@@ -240,13 +245,6 @@ size_t FileMap::peek(uint64_t offset, std::span<char> out) const {
     done += size_t(n);
   }
   return done;
-}
-
-void FileMap::adviseSequential(uint64_t offset, uint64_t length) const {
-  if (!data_ || !read_.empty() || offset >= size_) return;
-  const uint64_t start = offset / PageSize() * PageSize();
-  const uint64_t end = std::min(size_, offset + length);
-  ::madvise(const_cast<char*>(data_ + start), size_t(end - start), MADV_SEQUENTIAL);
 }
 
 void FileMap::doneWith(uint64_t offset, uint64_t length) const {

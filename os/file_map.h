@@ -13,7 +13,8 @@ namespace os {
 // A regular file mapped read-only into memory, so that files of any size
 // can be read without loading them: a page comes in from the page cache
 // when it is first touched. A file that takes more than half the memory
-// the system has available lets the pages of a range go once a scan is
+// the system has available is mapped for reading from start to end (the
+// system reads ahead) and lets the pages of a range go once a scan is
 // done with them (doneWith), so that a scan through it never holds all of
 // it resident; a smaller one keeps them, so the next scan finds them in
 // place instead of bringing each page in again. Should
@@ -62,8 +63,6 @@ class FileMap {
   // anything; returns the count read (less only at the end of the file).
   size_t peek(uint64_t offset, std::span<char> out) const;
 
-  // Tells the system that the range will be read once from start to end.
-  void adviseSequential(uint64_t offset, uint64_t length) const;
   // A scan is done with the range: a file too large to keep resident lets
   // go of the pages that lie wholly inside it (the file's last page counts
   // as whole); touching them again brings them back. Pages shared with

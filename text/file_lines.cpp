@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "text/parallel_scan.h"
+
 namespace text {
 namespace {
 
@@ -10,6 +12,8 @@ namespace {
 constexpr uint64_t kNearBytes = uint64_t(1) << 20;
 // Lines kept: more than a window shows.
 constexpr size_t kKeptLines = 64;
+// The most bytes a character of the text takes.
+constexpr uint64_t kLongestCharacter = 4;
 
 // Moves the element to the back, where the most recently used are.
 template <typename T>
@@ -49,7 +53,7 @@ void FileLines::chooseReading(os::TextReading reading) {
   takeReading(reading);
 }
 
-LineExtent FileLines::extent(const LinePos& line) {
+std::optional<LineExtent> FileLines::knownExtent(const LinePos& line) {
   const auto kept = std::find_if(longExtents_.begin(), longExtents_.end(),
                                  [&](const LineExtent& e) { return e.start == line.start; });
   if (kept != longExtents_.end()) {
@@ -57,27 +61,12 @@ LineExtent FileLines::extent(const LinePos& line) {
     return longExtents_.back();
   }
   const std::string_view text = file_.bytes();
-  // The break is looked for nearby, then, until the lines are counted,
-  // from there on.
   LineExtent e = ExtentOfLine(text, line.start, line.start + kNearBytes);
-  if (e.textEnd == kNoOffset && !counted()) {
-    const uint64_t at = FindBreakByte(text, line.start + kNearBytes);
-    e = at == kNoOffset ? LineExtent{line.start, text.size(), kNoOffset}
-                        : ExtentOfLine(text, at, at + 2);
-  }
-  e.start = line.start;
-  if (e.textEnd != kNoOffset) {
-    if (e.textEnd - line.start > kNearBytes) Keep(longExtents_, e);
-    return e;
-  }
+  if (e.textEnd != kNoOffset) return e;
+  // A long line: the count knows where it ends once it has passed its end.
   const uint64_t number = numberOf(line);
-  if (number < index_.lineCount()) {
-    // The line ends with the break before the next line.
-    e.nextStart = index_.startOfLine(number + 1);
-    e.textEnd = e.nextStart - 1;
-    if (text[e.textEnd] == '\n' && e.textEnd > line.start && text[e.textEnd - 1] == '\r')
-      --e.textEnd;
-  } else {
+  if (number == LinePos::kUnknown) return std::nullopt;
+  if (counted() && number >= index_.lineCount()) {
     // The last line: its text runs to the end of the file, but for a break
     // of its own.
     e.nextStart = kNoOffset;
@@ -87,7 +76,34 @@ LineExtent FileLines::extent(const LinePos& line) {
       if (text[e.textEnd] == '\n' && e.textEnd > line.start && text[e.textEnd - 1] == '\r')
         --e.textEnd;
     }
+  } else if (const std::optional<uint64_t> next = index_.startIfCounted(number + 1)) {
+    // The line ends with the break before the next line.
+    e.nextStart = *next;
+    e.textEnd = e.nextStart - 1;
+    if (text[e.textEnd] == '\n' && e.textEnd > line.start && text[e.textEnd - 1] == '\r')
+      --e.textEnd;
+  } else {
+    return std::nullopt;
   }
+  Keep(longExtents_, e);
+  return e;
+}
+
+LineExtent FileLines::extent(const LinePos& line) {
+  if (const std::optional<LineExtent> known = knownExtent(line)) return *known;
+  // The count has not reached the end of this long line: its break is
+  // looked for on every processor, the count waiting meanwhile.
+  const std::string_view text = file_.bytes();
+  const LineIndex::Pause pause(index_);
+  const std::optional<uint64_t> at = FirstInParallel(
+      file_, line.start + kNearBytes, text.size(), ScanOrder::Forward,
+      [&](const ScanChunk& chunk) -> std::optional<uint64_t> {
+        const uint64_t found = FindBreakByte(text.substr(0, chunk.end), chunk.begin);
+        if (found == kNoOffset) return std::nullopt;
+        return found;
+      });
+  LineExtent e = at ? ExtentOfLine(text, *at, *at + 2) : LineExtent{0, text.size(), kNoOffset};
+  e.start = line.start;
   Keep(longExtents_, e);
   return e;
 }
@@ -162,16 +178,50 @@ LineColumns& FileLines::columns(const LinePos& line) {
   return *columns_.back();
 }
 
+template <typename Ask>
+auto FileLines::askColumns(const LinePos& line, Ask ask) {
+  LineColumns& c = columns(line);
+  // Laying out a long line takes every processor: the count waits meanwhile.
+  if (c.end() - c.start() <= kNearBytes) return ask(c);
+  const LineIndex::Pause pause(index_);
+  return ask(c);
+}
+
 uint64_t FileLines::columnOf(const LinePos& line, uint64_t offset) {
-  return columns(line).columnOf(offset);
+  if (offset <= line.start) return 0;
+  return askColumns(line, [&](LineColumns& c) { return c.columnOf(offset); });
 }
 
 uint64_t FileLines::offsetOf(const LinePos& line, uint64_t column) {
-  return columns(line).offsetOf(column);
+  // A line that starts with a byte that takes a column (or has no text)
+  // shows it in column 0.
+  const std::string_view text = file_.bytes();
+  if (column == 0 && (line.start >= text.size() || reading_ == os::TextReading::Pc ||
+                      static_cast<unsigned char>(text[line.start]) < 0x80))
+    return line.start;
+  return askColumns(line, [&](LineColumns& c) { return c.offsetOf(column); });
 }
 
 LineLayout FileLines::layoutNear(const LinePos& line, uint64_t column) {
-  return columns(line).layoutNear(column);
+  return askColumns(line, [&](LineColumns& c) { return c.layoutNear(column); });
+}
+
+LineLayout FileLines::layoutToShow(const LinePos& line, uint64_t left, uint64_t right) {
+  if (!knownExtent(line)) {
+    // A long line whose end the count has not reached: its first bytes,
+    // which hold no break, do when they reach past the right edge (and a
+    // character cut by their end lies beyond it).
+    const std::string_view text = file_.bytes();
+    const uint64_t reach = std::min<uint64_t>(text.size(), line.start + kNearBytes);
+    LineLayout first(text, line.start, reach, 0, reading_);
+    for (ShownChar ch; first.next(ch);) {
+      if (ch.column < right) continue;
+      if (ch.offset + kLongestCharacter <= reach)
+        return LineLayout(text, line.start, reach, 0, reading_);
+      break;
+    }
+  }
+  return layoutNear(line, left);
 }
 
 }  // namespace text

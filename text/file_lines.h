@@ -28,10 +28,11 @@ struct LinePos {
 // The lines of a mapped file as a text browser moves through them, each
 // step taking about as long whatever the length of the lines, and none
 // waiting for the line count: a line's break is looked for nearby first,
-// then through the line index once the count is done, else further away;
-// the ends of long lines are kept. The columns of the lines in use are
-// kept too (LineColumns). Only a question asked by line number waits for
-// the count.
+// then through the line index once the count has passed it, else further
+// away on every processor; the ends of long lines are kept. The columns of
+// the lines in use are kept too (LineColumns). Only a question asked by
+// line number waits for the count. Work that takes every processor (a
+// search, a long line's break or layout) has the count wait meanwhile.
 class FileLines {
  public:
   // The file must stay mapped, unchanged, while this lives.
@@ -55,6 +56,9 @@ class FileLines {
   uint64_t lineCount() const { return index_.lineCount(); }
 
   LineExtent extent(const LinePos& line);
+  // Whether the line's extent is known without looking far for its break:
+  // not for a long line whose end the count has not reached yet.
+  bool endKnown(const LinePos& line) { return knownExtent(line).has_value(); }
   uint64_t textEnd(const LinePos& line) { return extent(line).textEnd; }
   std::optional<LinePos> next(const LinePos& line);
   std::optional<LinePos> previous(const LinePos& line);
@@ -88,9 +92,18 @@ class FileLines {
   // A layout of the line from a character at or a little before the one
   // shown in `column`.
   LineLayout layoutNear(const LinePos& line, uint64_t column);
+  // A layout that shows the line's columns [left, right): layoutNear's, or,
+  // for a line whose end is not known, one from its start when its first
+  // bytes reach past `right`, so that it shows without its end looked for.
+  LineLayout layoutToShow(const LinePos& line, uint64_t left, uint64_t right);
 
  private:
+  std::optional<LineExtent> knownExtent(const LinePos& line);
   LineColumns& columns(const LinePos& line);
+  // ask(columns of the line), the count waiting while a long line is laid
+  // out.
+  template <typename Ask>
+  auto askColumns(const LinePos& line, Ask ask);
   bool takeReading(os::TextReading reading);
 
   const os::FileMap& file_;

@@ -146,16 +146,32 @@ uint64_t LineIndex::lineOf(uint64_t offset) const {
 
 uint64_t LineIndex::startOfLine(uint64_t line) const {
   wait();
-  line = std::clamp<uint64_t>(line, 1, lines_);
-  const uint64_t wanted = line - 1;  // breaks before the line
+  return startAfterBreaks(checkpoints_, std::clamp<uint64_t>(line, 1, lines_) - 1);
+}
+
+std::optional<uint64_t> LineIndex::startIfCounted(uint64_t line) const {
+  if (ready()) return line <= lines_ ? std::optional(startOfLine(line)) : std::nullopt;
+  std::lock_guard lock(mutex_);
+  takeCountedChunks();
+  // The break before the line, at the latest, must have been counted.
+  const uint64_t wanted = std::max<uint64_t>(line, 1) - 1;
+  if (wanted > checkpoints_.back()) return std::nullopt;
+  // A break that ends the file starts no line.
+  const uint64_t start = startAfterBreaks(checkpoints_, wanted);
+  if (start == kNoOffset) return std::nullopt;
+  return start;
+}
+
+uint64_t LineIndex::startAfterBreaks(const std::vector<uint64_t>& checkpoints,
+                                     uint64_t wanted) const {
   if (wanted == 0) return 0;
   // The last checkpoint with fewer breaks before it: the line's own break
   // before it lies at or after that checkpoint.
-  const auto after = std::lower_bound(checkpoints_.begin(), checkpoints_.end(), wanted);
-  const uint64_t k = uint64_t(after - checkpoints_.begin()) - 1;
+  const auto after = std::lower_bound(checkpoints.begin(), checkpoints.end(), wanted);
+  const uint64_t k = uint64_t(after - checkpoints.begin()) - 1;
   const std::string_view text = file_.bytes();
   uint64_t at = k * kCheckpointSpacing;
-  for (uint64_t skip = wanted - checkpoints_[k]; skip > 0; --skip)
+  for (uint64_t skip = wanted - checkpoints[k]; skip > 0; --skip)
     at = ExtentOfLine(text, at).nextStart;
   return at;
 }

@@ -66,6 +66,9 @@ class LineIndex {
   // Where line number `line` starts; numbers beyond the last line give the
   // last line, 0 gives the first.
   uint64_t startOfLine(uint64_t line) const;
+  // Where line `line` starts, once the count has reached the break before
+  // it (none before, nor for a line beyond the last).
+  std::optional<uint64_t> startIfCounted(uint64_t line) const;
 
  private:
   void count(std::stop_token stop);
@@ -77,6 +80,9 @@ class LineIndex {
   // The number of the line that holds the byte at offset, by checkpoints
   // that reach it.
   uint64_t lineAfter(const std::vector<uint64_t>& checkpoints, uint64_t offset) const;
+  // Where the line after `wanted` breaks starts, by checkpoints that reach
+  // the last of them.
+  uint64_t startAfterBreaks(const std::vector<uint64_t>& checkpoints, uint64_t wanted) const;
 
   const os::FileMap& file_;
   // Breaks per interval between checkpoints, each written by the scan of

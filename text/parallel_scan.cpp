@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <optional>
 #include <thread>
 #include <vector>
 
@@ -37,7 +38,6 @@ void ScanInParallel(const os::FileMap& file, uint64_t begin, uint64_t end, ScanO
       // Every later chunk is unwanted too, so this worker is done.
       if (wanted && !wanted(chunk)) return;
       if (take && !take(chunk)) continue;
-      file.adviseSequential(chunk.begin, chunk.end - chunk.begin);
       scan(chunk);
       file.doneWith(chunk.begin, chunk.end - chunk.begin);
     }
@@ -51,6 +51,33 @@ void ScanInParallel(const os::FileMap& file, uint64_t begin, uint64_t end, ScanO
   std::vector<std::jthread> workers;
   workers.reserve(threads);
   for (unsigned t = 0; t < threads; ++t) workers.emplace_back(work);
+}
+
+std::optional<uint64_t> FirstInParallel(
+    const os::FileMap& file, uint64_t begin, uint64_t end, ScanOrder order,
+    const std::function<std::optional<uint64_t>(const ScanChunk&)>& find, std::stop_token stop) {
+  constexpr uint64_t kNone = ~uint64_t(0);
+  const bool forward = order == ScanOrder::Forward;
+  // Here kNone must lose every comparison.
+  auto better = [&](uint64_t a, uint64_t b) {
+    return b == kNone || (a != kNone && (forward ? a < b : a > b));
+  };
+  std::atomic<uint64_t> best{kNone};
+  ScanInParallel(
+      file, begin, end, order,
+      [&](const ScanChunk& chunk) {
+        const uint64_t hit = find(chunk).value_or(kNone);
+        for (uint64_t seen = best; better(hit, seen) && !best.compare_exchange_weak(seen, hit);) {
+        }
+      },
+      // Chunks beyond the best found so far can hold no better one.
+      [&](const ScanChunk& chunk) {
+        const uint64_t found = best.load();
+        return found == kNone || (forward ? found >= chunk.begin : found < chunk.end);
+      },
+      stop);
+  if (best == kNone || stop.stop_requested()) return std::nullopt;
+  return best.load();
 }
 
 }  // namespace text

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <stop_token>
 
 #include "os/file_map.h"
@@ -35,5 +36,14 @@ void ScanInParallel(const os::FileMap& file, uint64_t begin, uint64_t end, ScanO
                     const std::function<bool(const ScanChunk&)>& wanted = {},
                     std::stop_token stop = {},
                     const std::function<bool(const ScanChunk&)>& take = {});
+
+// The first (Forward) or last (Backward) of the offsets that `find` gives
+// for the chunks of [begin, end), scanned as ScanInParallel scans them;
+// chunks that lie past the best offset found so far are skipped. None when
+// no chunk gave one, or when stopped.
+std::optional<uint64_t> FirstInParallel(
+    const os::FileMap& file, uint64_t begin, uint64_t end, ScanOrder order,
+    const std::function<std::optional<uint64_t>(const ScanChunk&)>& find,
+    std::stop_token stop = {});
 
 }  // namespace text

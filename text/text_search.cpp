@@ -1,7 +1,6 @@
 #include "text/text_search.h"
 
 #include <algorithm>
-#include <atomic>
 #include <cstring>
 #include <limits>
 
@@ -480,36 +479,18 @@ std::optional<TextMatch> FindInFile(const os::FileMap& file, const TextPattern& 
     return kNotFound;
   };
 
-  std::atomic<uint64_t> best{kNotFound};
-  if (!backwards) {
-    ScanInParallel(
-        file, from, text.size(), ScanOrder::Forward,
-        [&](const ScanChunk& chunk) {
-          uint64_t hit = inChunk(chunk, false);
-          if (hit == kNotFound) hit = acrossEnd(chunk, false);
-          for (uint64_t seen = best; hit < seen && !best.compare_exchange_weak(seen, hit);) {
-          }
-        },
-        [&](const ScanChunk& chunk) { return best.load() >= chunk.begin; }, stop);
-  } else {
-    // Here kNotFound, the largest value, must lose every comparison.
-    auto later = [](uint64_t a, uint64_t b) { return b == kNotFound || (a != kNotFound && a > b); };
-    ScanInParallel(
-        file, 0, from, ScanOrder::Backward,
-        [&](const ScanChunk& chunk) {
-          uint64_t hit = acrossEnd(chunk, true);
-          if (hit == kNotFound) hit = inChunk(chunk, true);
-          for (uint64_t seen = best; later(hit, seen) && !best.compare_exchange_weak(seen, hit);) {
-          }
-        },
-        [&](const ScanChunk& chunk) {
-          const uint64_t found = best.load();
-          return found == kNotFound || found < chunk.end;
-        },
-        stop);
-  }
-  if (best == kNotFound || stop.stop_requested()) return std::nullopt;
-  return TextMatch{best.load(), pattern.lengthAt(text, best.load())};
+  const std::optional<uint64_t> best = FirstInParallel(
+      file, backwards ? 0 : from, backwards ? from : text.size(),
+      backwards ? ScanOrder::Backward : ScanOrder::Forward,
+      [&](const ScanChunk& chunk) -> std::optional<uint64_t> {
+        uint64_t hit = backwards ? acrossEnd(chunk, true) : inChunk(chunk, false);
+        if (hit == kNotFound) hit = backwards ? inChunk(chunk, true) : acrossEnd(chunk, false);
+        if (hit == kNotFound) return std::nullopt;
+        return hit;
+      },
+      stop);
+  if (!best) return std::nullopt;
+  return TextMatch{*best, pattern.lengthAt(text, *best)};
 }
 
 }  // namespace text

@@ -631,8 +631,14 @@ void TextBrowser::draw() {
     const std::optional<Range> block = shownBlock();
     std::optional<text::LinePos> line = top_;
     stray = false;
-    for (int y = interior_.y1; y <= interior_.y2 && line; ++y, line = nextLine(*line))
+    for (int y = interior_.y1; y <= interior_.y2 && line; ++y) {
       stray = drawLine(y, *line, block) || stray;
+      // The rows after a long line whose end the count has not reached
+      // are drawn once it has: the screen shows at once, and the draws
+      // that follow while the count runs fill them in.
+      if (!lines_->endKnown(*line)) break;
+      line = nextLine(*line);
+    }
     stray = stray && lines_->strayByteFound();
     if (stray) keepCursorOn(cursorAt);
   }
@@ -647,7 +653,7 @@ bool TextBrowser::drawLine(int y, const text::LinePos& line, const std::optional
   bool stray = false;
   const uint64_t right = leftColumn_ + uint64_t(columns());
   auto xOf = [&](uint64_t column) { return interior_.x1 + int(column - leftColumn_); };
-  text::LineLayout layout = lines_->layoutNear(line, leftColumn_);
+  text::LineLayout layout = lines_->layoutToShow(line, leftColumn_, right);
   text::ShownChar ch;
   bool cut = false;  // the line goes on past the window's right edge
   while (layout.next(ch)) {

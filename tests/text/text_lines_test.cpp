@@ -135,11 +135,14 @@ class LineIndexOfAFile : public ::testing::Test {
 TEST_F(LineIndexOfAFile, NumbersEveryLineAsAByteByByteCountDoes) {
   const std::vector<uint64_t> starts = ReferenceLineStarts(text_);
   LineIndex index(file_);
-  // While it counts, a number it gives is already the right one.
+  // While it counts, a number or a start it gives is already the right one.
   for (size_t line = starts.size(); line-- > 0 && !index.ready();) {
     EXPECT_LE(index.linesCountedFromStart(), starts.size());
     if (const auto number = index.lineIfCounted(starts[line])) {
       EXPECT_EQ(*number, line + 1);
+    }
+    if (const auto start = index.startIfCounted(line + 1)) {
+      EXPECT_EQ(*start, starts[line]) << "line " << line + 1;
     }
   }
   index.wait();
@@ -154,6 +157,8 @@ TEST_F(LineIndexOfAFile, NumbersEveryLineAsAByteByByteCountDoes) {
   EXPECT_EQ(index.lineOf(text_.size() - 1), starts.size());
   EXPECT_EQ(index.startOfLine(starts.size() + 5), starts.back());
   EXPECT_EQ(index.startOfLine(0), 0u);
+  EXPECT_EQ(index.startIfCounted(starts.size()), starts.back());
+  EXPECT_FALSE(index.startIfCounted(starts.size() + 1));
 }
 
 // The count finds the first byte that is no UTF-8, whatever the chunk and

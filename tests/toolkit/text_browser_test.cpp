@@ -445,6 +445,24 @@ TEST_F(Browser, EndAndHomeOnALineOfMegabytes) {
   run();
 }
 
+// A first line of megabytes shows at once, without its end looked for;
+// the rows after it show once the count has passed its end (here, once a
+// jump by line number has waited for the count).
+TEST_F(Browser, TheRowsAfterALineOfMegabytesShowOnceTheCountPassesItsEnd) {
+  show("\xC3\xA9t\xC3\xA9 " + std::string(3 << 20, 'x') + "\nsecond\nthird\n");
+  const std::string first = "\xC3\xA9t\xC3\xA9 " + std::string(16, 'x');
+  term_.then([&] {
+    const Lines rows = shownRows();
+    EXPECT_EQ(rows[0], first);
+    EXPECT_TRUE((rows[1] == "" && rows[2] == "") || (rows[1] == "second" && rows[2] == "third"))
+        << rows[1] << " / " << rows[2];
+  });
+  answers_ = {"1"};
+  term_.keys({terminal::Ctrl('J'), terminal::Ctrl('L')});
+  expect({first, "second", "third"}, 1, 1);
+  run();
+}
+
 TEST_F(Browser, AnEmptySearchTextOrEmptyOptionsSearchNothing) {
   show("x\nfind me\n");
   answers_ = {"", "find me", ""};
