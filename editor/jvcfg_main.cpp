@@ -2,6 +2,7 @@
 #include <string>
 #include <string_view>
 
+#include "dialogs/colour_uses.h"
 #include "editor/jvcfg.h"
 #include "os/command_line.h"
 #include "terminal/console.h"
@@ -37,7 +38,7 @@ int main(int argc, char** argv) {
                            std::string(kHelpAfterTheTerminal);
   const os::ProgramUsage usage{"jvcfg", "[--help | --version]", help};
   if (const std::optional<int> code = os::AnswerCommandLine(argc, argv, usage)) return *code;
-  terminal::NcursesBackend terminal;
+  terminal::NcursesBackend terminal(dialogs::ColoursInUse());
   terminal::ConsoleScope scope(terminal);
   return editor::RunJvcfg();
 }

@@ -2,6 +2,7 @@
 #include <string>
 #include <string_view>
 
+#include "dialogs/colour_uses.h"
 #include "os/command_line.h"
 #include "shell/start_up.h"
 #include "terminal/ncurses_backend.h"
@@ -46,5 +47,6 @@ int main(int argc, char** argv) {
   if (const std::optional<int> code = os::AnswerCommandLine(argc, argv, usage)) return *code;
   // The terminal is taken over only when the shell first needs the screen.
   std::optional<terminal::NcursesBackend> terminal;
-  return shell::StartShell([&]() -> terminal::Backend& { return terminal.emplace(); });
+  return shell::StartShell(
+      [&]() -> terminal::Backend& { return terminal.emplace(dialogs::ColoursInUse()); });
 }

@@ -293,7 +293,7 @@ constexpr int kAnswerLimitMs = 200;
 
 }  // namespace
 
-NcursesBackend::NcursesBackend(int minWidth, int minHeight)
+NcursesBackend::NcursesBackend(const ColourUses& colours, int minWidth, int minHeight)
     : minWidth_(minWidth), minHeight_(minHeight) {
   RefuseSmallStack();
   std::setlocale(LC_ALL, "");
@@ -345,7 +345,8 @@ NcursesBackend::NcursesBackend(int minWidth, int minHeight)
   if (!monochrome_) {
     start_color();
     const char* palette = getenv("JEVO_PALETTE");
-    colourModel_ = ChooseColourModel(COLORS, !(palette && std::strcmp(palette, "terminal") == 0));
+    colours_.emplace(ChooseColourModel(COLORS, !(palette && std::strcmp(palette, "terminal") == 0)),
+                     colours);
   }
 
   if (wakePipe[0] >= 0) {
@@ -497,7 +498,7 @@ void NcursesBackend::drawCell(int x, int y, const screen::Cell& cell, const scre
   if (monochrome_) {
     attrs = MonochromeAttributes(cell.attr);
   } else {
-    const DrawnColours colours = ColoursOf(cell.attr, colourModel_);
+    const DrawnColours& colours = (*colours_)[cell.attr];
     if (colours.bold) attrs |= A_BOLD;
     pair = alloc_pair(colours.fg, colours.bg);
   }

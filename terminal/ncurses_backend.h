@@ -1,6 +1,7 @@
 #pragma once
 
 #include <deque>
+#include <optional>
 #include <string_view>
 #include <vector>
 
@@ -38,10 +39,12 @@ inline constexpr std::string_view kTerminalEnvironmentHelp =
 // program. Only one instance may exist at a time.
 class NcursesBackend : public Backend {
  public:
-  // The screen is at least minWidth x minHeight. Without a terminal to
-  // work on, the program ends with exit status 1 and a line on standard
-  // error that says why.
-  NcursesBackend(int minWidth = screen::kLeastWidth, int minHeight = screen::kLeastHeight);
+  // The screen is at least minWidth x minHeight; `colours` are the ones the
+  // program draws, for the terminal's own colours to keep them apart.
+  // Without a terminal to work on, the program ends with exit status 1 and
+  // a line on standard error that says why.
+  explicit NcursesBackend(const ColourUses& colours, int minWidth = screen::kLeastWidth,
+                          int minHeight = screen::kLeastHeight);
   ~NcursesBackend() override;
   NcursesBackend(const NcursesBackend&) = delete;
   NcursesBackend& operator=(const NcursesBackend&) = delete;
@@ -85,7 +88,7 @@ class NcursesBackend : public Backend {
   bool monochrome_ = false;
   bool utf8_ = true;
   bool eightBitAlt_ = false;  // Alt may come as a character from 80h to FFh
-  ColourModel colourModel_ = ColourModel::Terminal8;
+  std::optional<ReadableColours> colours_;
   int inputFd_ = 0;  // an epoll set of the keyboard and the resize pipe, when made
   bool repaintAll_ = true;
   bool resizeSignalled_ = true;  // the terminal's session is this program's: SIGWINCH comes

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
-#include <limits>
+#include <utility>
 
 namespace terminal {
 namespace {
@@ -76,53 +76,157 @@ DrawnColours AsThePcShowsIt(uint8_t attr, ColourModel model) {
   return {kAnsiFromCga[fg] & 7, kAnsiFromCga[bg] & 7, (fg & 8) != 0};
 }
 
-// The foreground nearest to `wanted` that reads on the background; on 8
-// colours the bright ones come with bold.
-DrawnColours NearestReadable(const DrawnColours& wanted, ColourModel model) {
-  const int shownBg = ShownRgb(wanted.bg, false, model);
-  const int shownFg = ShownRgb(wanted.fg, wanted.bold, model);
-  DrawnColours best = wanted;
-  double bestDistance = std::numeric_limits<double>::infinity();
+bool Reads(const DrawnColours& d, ColourModel model) {
+  return ContrastRatio(ShownRgb(d.fg, d.bold, model), ShownRgb(d.bg, false, model)) >=
+         kLeastContrast;
+}
+
+// A text whose colour differs from its background's is there to be read.
+bool TextToRead(uint8_t attr) {
+  return (attr & 0x0F) != (attr >> 4 & 0x0F);
+}
+
+// How unlike the colour a text was meant to have the one it is drawn in
+// looks, as the terminal shows both.
+double Unlikeness(const DrawnColours& drawn, const DrawnColours& wanted, ColourModel model) {
+  return Unlikeness(ShownRgb(drawn.fg, drawn.bold, model), ShownRgb(wanted.fg, wanted.bold, model));
+}
+
+// A colour a text may be drawn in, and how unlike its own that looks.
+struct Choice {
+  DrawnColours drawn;
+  double unlikeness = 0;
+};
+
+// The colours a text may take: its own where it reads, else those that read
+// on its background; on 8 colours the bright ones come with bold.
+std::vector<Choice> ChoicesFor(const DrawnColours& wanted, ColourModel model) {
+  if (Reads(wanted, model)) return {{wanted, 0}};
+  std::vector<Choice> choices;
   for (int candidate = 0; candidate < 16; ++candidate) {
     const DrawnColours c = model == ColourModel::Terminal8
                                ? DrawnColours{candidate & 7, wanted.bg, candidate >= 8}
                                : DrawnColours{candidate, wanted.bg};
-    const int shown = ShownRgb(c.fg, c.bold, model);
-    if (ContrastRatio(shown, shownBg) < kLeastContrast) continue;
-    const double distance = Unlikeness(shown, shownFg);
-    if (distance < bestDistance) best = c, bestDistance = distance;
+    if (Reads(c, model)) choices.push_back({c, Unlikeness(c, wanted, model)});
   }
-  return best;
+  return choices;
 }
 
-std::array<DrawnColours, 256> Table(ColourModel model) {
-  std::array<DrawnColours, 256> table;
-  for (int attr = 0; attr < 256; ++attr) {
-    table[size_t(attr)] = AsThePcShowsIt(uint8_t(attr), model);
-    const bool ownColours = model == ColourModel::Terminal16 || model == ColourModel::Terminal8;
-    const bool textToRead = (attr & 0x0F) != (attr >> 4 & 0x0F);
-    const DrawnColours& d = table[size_t(attr)];
-    if (ownColours && textToRead &&
-        ContrastRatio(ShownRgb(d.fg, d.bold, model), ShownRgb(d.bg, false, model)) < kLeastContrast)
-      table[size_t(attr)] = NearestReadable(d, model);
+// The colours nearest to `wanted` that read: `wanted` itself where it does.
+DrawnColours NearestReadable(const DrawnColours& wanted, ColourModel model) {
+  const std::vector<Choice> choices = ChoicesFor(wanted, model);
+  const auto nearest = std::min_element(
+      choices.begin(), choices.end(), [](auto& a, auto& b) { return a.unlikeness < b.unlikeness; });
+  return nearest == choices.end() ? wanted : nearest->drawn;
+}
+
+// How well the texts of one background were drawn, in order of weight: the
+// distinctions kept, each outweighing all after it; the fewest texts alike;
+// the nearest colours.
+struct Score {
+  std::vector<bool> kept;
+  int alike = 0;
+  double unlikeness = 0;
+
+  bool betterThan(const Score& other) const {
+    if (kept != other.kept) return kept > other.kept;
+    if (alike != other.alike) return alike < other.alike;
+    return unlikeness < other.unlikeness;
   }
-  return table;
+};
+
+// Draws the texts used on one background, each from its choices, in the
+// way that scores best. `apart` are the distinctions among them, as pairs
+// of their indexes, the most important first.
+class FittingTogether {
+ public:
+  FittingTogether(std::vector<std::vector<Choice>> choices,
+                  std::vector<std::pair<size_t, size_t>> apart)
+      : choices_(std::move(choices)), apart_(std::move(apart)), taken_(choices_.size()) {
+    search(0);
+  }
+  const std::vector<DrawnColours>& best() const { return best_; }
+
+ private:
+  // Every way of drawing the texts from `at` on; the ones before keep
+  // what they were given.
+  void search(size_t at) {
+    if (at < choices_.size()) {
+      for (const Choice& choice : choices_[at]) {
+        taken_[at] = &choice;
+        search(at + 1);
+      }
+      return;
+    }
+    Score score;
+    for (const auto& [a, b] : apart_) score.kept.push_back(!(taken_[a]->drawn == taken_[b]->drawn));
+    for (size_t a = 0; a < taken_.size(); ++a) {
+      score.unlikeness += taken_[a]->unlikeness;
+      for (size_t b = a + 1; b < taken_.size(); ++b)
+        score.alike += taken_[a]->drawn == taken_[b]->drawn ? 1 : 0;
+    }
+    if (!best_.empty() && !score.betterThan(bestScore_)) return;
+    bestScore_ = std::move(score);
+    best_.clear();
+    for (const Choice* choice : taken_) best_.push_back(choice->drawn);
+  }
+
+  std::vector<std::vector<Choice>> choices_;
+  std::vector<std::pair<size_t, size_t>> apart_;
+  std::vector<const Choice*> taken_;
+  std::vector<DrawnColours> best_;
+  Score bestScore_;
+};
+
+// The attributes with a text to read on background `bg` that the programs
+// use, each once.
+std::vector<uint8_t> UsedOn(int bg, const ColourUses& uses) {
+  std::vector<uint8_t> used;
+  for (uint8_t attr : uses.attributes)
+    if (attr >> 4 == bg && TextToRead(attr) &&
+        std::find(used.begin(), used.end(), attr) == used.end())
+      used.push_back(attr);
+  return used;
+}
+
+// The distinctions among `used`, as pairs of their indexes, in the order of
+// `uses`.
+std::vector<std::pair<size_t, size_t>> DistinctionsAmong(const std::vector<uint8_t>& used,
+                                                         const ColourUses& uses) {
+  std::vector<std::pair<size_t, size_t>> apart;
+  const auto indexOf = [&](uint8_t attr) {
+    return size_t(std::find(used.begin(), used.end(), attr) - used.begin());
+  };
+  for (const Distinction& d : uses.distinctions) {
+    const size_t a = indexOf(d.text), b = indexOf(d.standingOut);
+    if (a < used.size() && b < used.size() && a != b) apart.emplace_back(a, b);
+  }
+  return apart;
 }
 
 }  // namespace
+
+ReadableColours::ReadableColours(ColourModel model, const ColourUses& uses) {
+  for (int attr = 0; attr < 256; ++attr)
+    table_[size_t(attr)] = AsThePcShowsIt(uint8_t(attr), model);
+  if (model != ColourModel::Terminal16 && model != ColourModel::Terminal8) return;
+  for (int attr = 0; attr < 256; ++attr)
+    if (TextToRead(uint8_t(attr)))
+      table_[size_t(attr)] = NearestReadable(table_[size_t(attr)], model);
+  for (int bg = 0; bg < 16; ++bg) {
+    const std::vector<uint8_t> used = UsedOn(bg, uses);
+    std::vector<std::vector<Choice>> choices;
+    for (uint8_t attr : used) choices.push_back(ChoicesFor(AsThePcShowsIt(attr, model), model));
+    const FittingTogether fitting(std::move(choices), DistinctionsAmong(used, uses));
+    for (size_t i = 0; i < used.size(); ++i) table_[used[i]] = fitting.best()[i];
+  }
+}
 
 ColourModel ChooseColourModel(int terminalColours, bool pcPalette) {
   if (terminalColours >= 0x1000000)
     return pcPalette ? ColourModel::PcDirect : ColourModel::Terminal8;
   if (terminalColours >= 256) return pcPalette ? ColourModel::Pc256 : ColourModel::Terminal16;
   return terminalColours >= 16 ? ColourModel::Terminal16 : ColourModel::Terminal8;
-}
-
-DrawnColours ColoursOf(uint8_t attr, ColourModel model) {
-  static const std::array<DrawnColours, 256> kTables[] = {
-      Table(ColourModel::PcDirect), Table(ColourModel::Pc256), Table(ColourModel::Terminal16),
-      Table(ColourModel::Terminal8)};
-  return kTables[int(model)][attr];
 }
 
 int ShownRgb(int colour, bool bold, ColourModel model) {

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
+#include <vector>
 
 namespace terminal {
 
@@ -20,17 +22,42 @@ struct DrawnColours {
   bool operator==(const DrawnColours&) const = default;
 };
 
+// Two attributes that the screen tells apart by their text's colour: a text
+// and what stands out in it (a select letter, a hot key, a marked word).
+struct Distinction {
+  uint8_t text = 0, standingOut = 0;
+};
+
+// The attributes the programs draw, and the distinctions among them, the
+// most important first (a distinction of an attribute not among them counts
+// for nothing).
+struct ColourUses {
+  std::vector<uint8_t> attributes;
+  std::vector<Distinction> distinctions;
+};
+
 // The least contrast ratio at which a text reads on its background.
 inline constexpr double kLeastContrast = 3.0;
 
-// The colours of an attribute byte. The PC's pairs stay as the PC showed
+// The colours of every attribute byte. The PC's pairs stay as the PC showed
 // them. The terminal's own colours (taken to be xterm's default palette,
 // since a terminal does not tell its palette) can hide a text on its
 // background, as white on xterm's light grey does: such a text keeps the
-// background, which it shares with everything in its box, and takes the
-// nearest colour that reads on it. A text in its background's colour stays
-// so: nothing is meant to be read there.
-DrawnColours ColoursOf(uint8_t attr, ColourModel model);
+// background, which it shares with everything in its box, and takes a
+// colour that reads on it. The texts the programs use on one background
+// take theirs together: each stays apart from the others where the
+// background has readable colours enough, else the more important
+// distinctions are kept; of the ways that do so, the one with the nearest
+// colours (CIELAB) is taken. A text in its background's colour stays so:
+// nothing is meant to be read there.
+class ReadableColours {
+ public:
+  ReadableColours(ColourModel model, const ColourUses& uses);
+  const DrawnColours& operator[](uint8_t attr) const { return table_[attr]; }
+
+ private:
+  std::array<DrawnColours, 256> table_;
+};
 
 // The 24-bit value a drawn colour shows as.
 int ShownRgb(int colour, bool bold, ColourModel model);

@@ -4,6 +4,7 @@
 
 #include <optional>
 
+#include "dialogs/colour_uses.h"
 #include "shell/start_up.h"
 #include "terminal/ncurses_backend.h"
 
@@ -38,7 +39,7 @@ int main() {
   std::optional<terminal::NcursesBackend> terminal;
   std::optional<NoDelayTerminal> withoutDelay;
   return shell::StartShell([&]() -> terminal::Backend& {
-    terminal.emplace();
+    terminal.emplace(dialogs::ColoursInUse());
     return withoutDelay.emplace(*terminal);
   });
 }

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "dialogs/boxes.h"
+#include "dialogs/colour_uses.h"
 #include "dialogs/colours.h"
 #include "terminal/console.h"
 #include "terminal/ncurses_backend.h"
@@ -26,7 +27,7 @@ void ShowStep(const std::string& step) {
 }  // namespace
 
 int main() {
-  terminal::NcursesBackend backend(80, 25);
+  terminal::NcursesBackend backend(dialogs::ColoursInUse(), 80, 25);
   terminal::ConsoleScope scope(backend);
   terminal::Console& console = terminal::TheConsole();
 

@@ -85,8 +85,9 @@ step: message)");
   // wide over the inner box (cyan, blue shadow), the outer box (yellow on
   // blue) and the plain box (bright white on black). xterm's own 8 colours
   // hide white on its light grey and on its cyan, and blue on black: those
-  // texts come in the nearest colour that reads there (dark grey, black,
-  // bright blue).
+  // texts come in a colour that reads there and keeps them apart from the
+  // programs' other texts on that background (bright blue, where dark grey
+  // and black are taken; blue; bright blue).
   std::string attributes =
       "30 70 70 70 70 70 70 70 70 70 7F 7F 7F 7F 7F 7F 7F 70 70 70 70 70 70 70 70 70 01 1E 1E\n"
       "30 70 70 70 70 70 70 70 70 70 70 70 70 70 70 70 70 70 70 70 70 70 70 70 70 70 08 08 1E\n"
@@ -99,7 +100,7 @@ step: message)");
       "1E 1E 1E 08 08 08 08 08 08 08 08 08 08 08 08 08 08 08 08 08 08 08 08 08 08 08 08 08 0F\n";
   const bool pcColours = std::string(GetParam()) == "xterm-256color";
   const std::pair<std::string, std::string> readableOnXterm8[] = {
-      {"7F", "78"}, {"3F", "30"}, {"01", "09"}};
+      {"7F", "79"}, {"3F", "31"}, {"01", "09"}};
   if (!pcColours)
     for (const auto& [hidden, readable] : readableOnXterm8)
       for (size_t at = attributes.find(hidden); at != std::string::npos;

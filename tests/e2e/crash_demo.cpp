@@ -10,7 +10,7 @@
 #include "terminal/ncurses_backend.h"
 
 int main() {
-  terminal::NcursesBackend backend;
+  terminal::NcursesBackend backend(terminal::ColourUses{});
   terminal::ConsoleScope scope(backend);
   terminal::Console& console = terminal::TheConsole();
   console.screen().fill({1, 1, 80, 25}, U' ', 0x1E);

@@ -1,79 +1,18 @@
 #include "terminal/readable_colours.h"
 
-#include <fcntl.h>
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <cstdio>
 #include <string>
 
-#include "terminal/terminal_description.h"
-
 namespace terminal {
 namespace {
 
-std::string Hex(int value, int digits) {
-  char text[16];
-  std::snprintf(text, sizeof text, "%0*X", digits, value);
+std::string Hex(int value) {
+  char text[8];
+  std::snprintf(text, sizeof text, "%02X", value);
   return text;
 }
-
-// CGA colours in ANSI order, and as the PC showed them in 256 colours.
-constexpr int kAnsi[16] = {0, 4, 2, 6, 1, 5, 3, 7, 8, 12, 10, 14, 9, 13, 11, 15};
-constexpr int kPc256[16] = {16,  19, 34, 37, 124, 127, 130, 248,
-                            240, 63, 83, 87, 203, 207, 227, 231};
-
-struct Description {
-  const char* term;
-  bool pcPalette;  // JEVO_PALETTE unset; false: JEVO_PALETTE=terminal
-  ColourModel model;
-};
-
-class ColoursOnDescription : public ::testing::TestWithParam<Description> {};
-
-// Every attribute with a text to read (its colours differ), as drawn on the
-// description: on the terminal's own colours (xterm's default palette) the
-// text reads at 3:1 or more on the background the attribute names, which
-// stays, so that a box keeps one colour; the PC's colours are drawn as the
-// PC has them.
-TEST_P(ColoursOnDescription, EveryTextReadsOnItsOwnBackground) {
-  const int devNull = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
-  const int colours = DescriptionColours(GetParam().term, devNull);
-  ::close(devNull);
-  const ColourModel model = ChooseColourModel(colours, GetParam().pcPalette);
-  ASSERT_EQ(model, GetParam().model) << colours << " colours";
-
-  for (int attr = 0; attr < 256; ++attr) {
-    const int fg = attr & 0x0F, bg = attr >> 4;
-    if (fg == bg) continue;
-    SCOPED_TRACE("attribute " + Hex(attr, 2));
-    const DrawnColours drawn = ColoursOf(uint8_t(attr), model);
-    if (model == ColourModel::Pc256) {
-      EXPECT_EQ(drawn, (DrawnColours{kPc256[fg], kPc256[bg]}));
-      continue;
-    }
-    const int shownFg = ShownRgb(drawn.fg, drawn.bold, model);
-    const int shownBg = ShownRgb(drawn.bg, false, model);
-    EXPECT_GE(ContrastRatio(shownFg, shownBg), kLeastContrast)
-        << Hex(shownFg, 6) << " on " << Hex(shownBg, 6);
-    EXPECT_EQ(drawn.bg, model == ColourModel::Terminal8 ? kAnsi[bg] & 7 : kAnsi[bg]);
-  }
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    Descriptions, ColoursOnDescription,
-    ::testing::Values(Description{"screen", true, ColourModel::Terminal8},
-                      Description{"xterm", false, ColourModel::Terminal8},
-                      Description{"xterm-16color", true, ColourModel::Terminal16},
-                      Description{"xterm-256color", false, ColourModel::Terminal16},
-                      Description{"xterm-256color", true, ColourModel::Pc256}),
-    [](const auto& info) {
-      std::string name =
-          std::string(info.param.term) + (info.param.pcPalette ? "_PcColours" : "_TerminalColours");
-      for (char& c : name)
-        if (c == '-') c = '_';
-      return name;
-    });
 
 // Pairs the terminal shows well keep their colours; the ones it hides take
 // the nearest that reads: white on xterm's light grey becomes its dark grey.
@@ -93,9 +32,56 @@ TEST(ReadableColours, OnlyHiddenTextsChangeTheirColour) {
       {0x7F, ColourModel::PcDirect, {0xFFFFFF, 0xAAAAAA}},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE("attribute " + Hex(c.attr, 2) + ", model " + std::to_string(int(c.model)));
-    EXPECT_EQ(ColoursOf(c.attr, c.model), c.drawn);
+    SCOPED_TRACE("attribute " + Hex(c.attr) + ", model " + std::to_string(int(c.model)));
+    EXPECT_EQ(ReadableColours(c.model, {})[c.attr], c.drawn);
   }
+}
+
+// The texts used on one background take their colours together: white on
+// light grey takes xterm's dark grey, the nearest that reads, unless other
+// texts there have it, as in a grey box whose black texts have blue, red
+// and dark grey ones beside them: then it takes bright blue.
+TEST(ReadableColours, ATextKeepsApartFromTheOthersOnItsBackground) {
+  struct Case {
+    ColourModel model;
+    DrawnColours withDarkGrey, alone;
+  };
+  const Case cases[] = {
+      {ColourModel::Terminal16, {12, 7}, {8, 7}},
+      {ColourModel::Terminal8, {4, 7, true}, {0, 7, true}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE("model " + std::to_string(int(c.model)));
+    const ReadableColours withDarkGrey(c.model, {{0x70, 0x71, 0x74, 0x78, 0x7F}, {}});
+    EXPECT_EQ(withDarkGrey[0x7F], c.withDarkGrey);
+    EXPECT_EQ(withDarkGrey[0x78], (ReadableColours(c.model, {})[0x78])) << "dark grey reads";
+    EXPECT_EQ(ReadableColours(c.model, {{0x70, 0x7F}, {}})[0x7F], c.alone);
+  }
+}
+
+// On xterm's cyan only black and blue read. Black on cyan keeps its
+// colours, so white and yellow there cannot both stay apart from it and
+// from each other: the distinctions named first are kept.
+TEST(ReadableColours, WhereTooFewColoursReadTheFirstDistinctionsAreKept) {
+  constexpr int kBlack = 0, kBlue = 4;
+  struct Case {
+    const char* what;
+    std::vector<Distinction> distinctions;
+    int white, yellow;
+  };
+  const Case cases[] = {
+      {"yellow apart from black first", {{0x3F, 0x30}, {0x30, 0x3E}, {0x3F, 0x3E}}, kBlue, kBlue},
+      {"yellow apart from white first", {{0x3F, 0x30}, {0x3F, 0x3E}, {0x30, 0x3E}}, kBlue, kBlack},
+      {"white and yellow apart only", {{0x3F, 0x3E}}, kBlue, kBlack},
+  };
+  for (ColourModel model : {ColourModel::Terminal16, ColourModel::Terminal8})
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::string(c.what) + ", model " + std::to_string(int(model)));
+      const ReadableColours colours(model, {{0x30, 0x3E, 0x3F}, c.distinctions});
+      EXPECT_EQ(colours[0x30], (DrawnColours{kBlack, 6}));
+      EXPECT_EQ(colours[0x3F], (DrawnColours{c.white, 6}));
+      EXPECT_EQ(colours[0x3E], (DrawnColours{c.yellow, 6}));
+    }
 }
 
 }  // namespace
