@@ -86,8 +86,8 @@ step: message)");
   // blue) and the plain box (bright white on black). xterm's own 8 colours
   // hide white on its light grey and on its cyan, and blue on black: those
   // texts come in a colour that reads there and keeps them apart from the
-  // programs' other texts on that background (bright blue, where dark grey
-  // and black are taken; blue; bright blue).
+  // programs' other texts on that background: bright blue (black, blue, red
+  // and dark grey are the other texts' on grey), blue, bright blue.
   std::string attributes =
       "30 70 70 70 70 70 70 70 70 70 7F 7F 7F 7F 7F 7F 7F 70 70 70 70 70 70 70 70 70 01 1E 1E\n"
       "30 70 70 70 70 70 70 70 70 70 70 70 70 70 70 70 70 70 70 70 70 70 70 70 70 70 08 08 1E\n"
