@@ -2,8 +2,6 @@
 
 #include <algorithm>
 
-#include "text/parallel_scan.h"
-
 namespace text {
 namespace {
 
@@ -91,18 +89,15 @@ std::optional<LineExtent> FileLines::knownExtent(const LinePos& line) {
 
 LineExtent FileLines::extent(const LinePos& line) {
   if (const std::optional<LineExtent> known = knownExtent(line)) return *known;
-  // The count has not reached the end of this long line: its break is
-  // looked for on every processor, the count waiting meanwhile.
-  const std::string_view text = file_.bytes();
+  // The count has not reached the end of this long line: the line is laid
+  // out to its break on every processor, the count waiting meanwhile, which
+  // finds its end and its columns in one pass.
   const LineIndex::Pause pause(index_);
-  const std::optional<uint64_t> at = FirstInParallel(
-      file_, line.start + kNearBytes, text.size(), ScanOrder::Forward,
-      [&](const ScanChunk& chunk) -> std::optional<uint64_t> {
-        const uint64_t found = FindBreakByte(text.substr(0, chunk.end), chunk.begin);
-        if (found == kNoOffset) return std::nullopt;
-        return found;
-      });
-  LineExtent e = at ? ExtentOfLine(text, *at, *at + 2) : LineExtent{0, text.size(), kNoOffset};
+  const LineColumns& laidOut = keepColumns(
+      std::make_unique<LineColumns>(LineColumns::UpToItsBreak(file_, line.start, reading_)));
+  const std::string_view text = file_.bytes();
+  LineExtent e = laidOut.end() < text.size() ? ExtentOfLine(text, laidOut.end(), laidOut.end() + 2)
+                                             : LineExtent{0, text.size(), kNoOffset};
   e.start = line.start;
   Keep(longExtents_, e);
   return e;
@@ -167,24 +162,30 @@ LinePos FileLines::lineNumbered(uint64_t number) const {
   return {index_.startOfLine(number), number};
 }
 
+LineColumns& FileLines::keepColumns(std::unique_ptr<LineColumns> columns) {
+  Keep(columns_, std::move(columns));
+  return *columns_.back();
+}
+
 LineColumns& FileLines::columns(const LinePos& line) {
+  // Looking for a long line's end may lay it out: the end comes first.
+  const uint64_t end = textEnd(line);
   const auto kept = std::find_if(columns_.begin(), columns_.end(),
                                  [&](const auto& c) { return c->start() == line.start; });
-  if (kept != columns_.end()) {
-    MarkUsed(columns_, kept);
-  } else {
-    Keep(columns_, std::make_unique<LineColumns>(file_, line.start, textEnd(line), reading_));
-  }
+  if (kept == columns_.end())
+    return keepColumns(std::make_unique<LineColumns>(file_, line.start, end, reading_));
+  MarkUsed(columns_, kept);
   return *columns_.back();
 }
 
 template <typename Ask>
 auto FileLines::askColumns(const LinePos& line, Ask ask) {
-  LineColumns& c = columns(line);
-  // Laying out a long line takes every processor: the count waits meanwhile.
-  if (c.end() - c.start() <= kNearBytes) return ask(c);
+  // Laying out a long line, and looking for its end, take every processor:
+  // the count waits meanwhile.
+  const std::optional<LineExtent> known = knownExtent(line);
+  if (known && known->textEnd - line.start <= kNearBytes) return ask(columns(line));
   const LineIndex::Pause pause(index_);
-  return ask(c);
+  return ask(columns(line));
 }
 
 uint64_t FileLines::columnOf(const LinePos& line, uint64_t offset) {

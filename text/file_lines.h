@@ -99,6 +99,7 @@ class FileLines {
 
  private:
   std::optional<LineExtent> knownExtent(const LinePos& line);
+  LineColumns& keepColumns(std::unique_ptr<LineColumns> columns);
   LineColumns& columns(const LinePos& line);
   // ask(columns of the line), the count waiting while a long line is laid
   // out.

@@ -1,6 +1,8 @@
 #include "text/line_columns.h"
 
 #include <algorithm>
+#include <atomic>
+#include <bit>
 #include <cstring>
 #include <string_view>
 
@@ -41,15 +43,18 @@ using Bytes32 = unsigned char __attribute__((vector_size(32)));
 // Lays out the characters of `bytes`, the text's bytes from offset `base`,
 // from `pos`, the first byte of one of them, up to the first character that
 // starts at or after `until`, adding their columns to shift; returns that
-// character's offset. Characters are decoded no further than decodeEnd, as
-// LineLayout decodes them within their line; bytes must reach it. Read as
-// the PC character set (`pc`), every byte but a tab takes one column.
+// character's offset, or, before it, that of a line break (LF or CR: the
+// end of the line, which a line's text never holds). Characters are decoded
+// no further than decodeEnd, as LineLayout decodes them within their line;
+// bytes must reach it. Read as the PC character set (`pc`), every byte but
+// a tab takes one column.
 __attribute__((target_clones("avx2", "default"))) uint64_t Advance(std::string_view bytes,
                                                                    uint64_t base, uint64_t pos,
                                                                    uint64_t until,
                                                                    uint64_t decodeEnd, bool pc,
                                                                    ColumnShift& shift) {
-  const Bytes32 tab = Bytes32{} + '\t', high = Bytes32{} + 0x7F;
+  const Bytes32 tab = Bytes32{} + '\t', lf = Bytes32{} + '\n', cr = Bytes32{} + '\r',
+                high = Bytes32{} + 0x7F;
   // In the PC reading no byte is high.
   const Bytes32 highMask = pc ? Bytes32{} : ~Bytes32{};
   while (pos < until) {
@@ -57,12 +62,25 @@ __attribute__((target_clones("avx2", "default"))) uint64_t Advance(std::string_v
     if (until - pos >= 32) {
       Bytes32 v;
       std::memcpy(&v, p, sizeof v);
-      const Bytes32 odd = Bytes32(((v > high) & highMask) | (v == tab));
-      uint64_t words[4];
-      std::memcpy(words, &odd, sizeof words);
-      // ASCII (any byte in the PC reading) without a tab: one column a byte.
-      if ((words[0] | words[1] | words[2] | words[3]) == 0) {
-        shift.add(32);
+      const Bytes32 odd = Bytes32(((v > high) & highMask) | (v == lf) | (v == cr));
+      const Bytes32 tabs = Bytes32(v == tab);
+      uint64_t oddWords[4], tabWords[4];
+      std::memcpy(oddWords, &odd, sizeof oddWords);
+      std::memcpy(tabWords, &tabs, sizeof tabWords);
+      // ASCII (any byte in the PC reading) without a break: one column a
+      // byte, but for the tabs, each found by its lane.
+      if ((oddWords[0] | oddWords[1] | oddWords[2] | oddWords[3]) == 0) {
+        uint64_t lane = 0;  // the first not laid out yet
+        for (int w = 0; w < 4; ++w) {
+          // A bit a tab: the lowest of its lane's byte.
+          for (uint64_t bits = tabWords[w] & 0x0101010101010101; bits != 0; bits &= bits - 1) {
+            const uint64_t tabLane = uint64_t(w) * 8 + uint64_t(std::countr_zero(bits)) / 8;
+            shift.add(tabLane - lane);
+            shift.addTab();
+            lane = tabLane + 1;
+          }
+        }
+        shift.add(32 - lane);
         pos += 32;
         continue;
       }
@@ -71,6 +89,7 @@ __attribute__((target_clones("avx2", "default"))) uint64_t Advance(std::string_v
     const uint64_t stop = std::min(until, pos + 32);
     while (pos < stop) {
       const auto byte = static_cast<unsigned char>(bytes[pos - base]);
+      if (byte == '\n' || byte == '\r') return pos;
       if (byte == '\t') {
         shift.addTab();
         ++pos;
@@ -94,8 +113,9 @@ __attribute__((target_clones("avx2", "default"))) uint64_t Advance(std::string_v
 struct ChunkColumns {
   uint64_t first = 0;  // the first character at or after the chunk's start
   std::vector<std::pair<uint64_t, ColumnShift>> marks;
-  uint64_t last = 0;  // the first character at or after the chunk's end
-  ColumnShift shift;  // from first to last
+  uint64_t last = 0;      // the first character at or after the chunk's end
+  ColumnShift shift;      // from first to last
+  bool endsLine = false;  // the line's end lies in the chunk (last is its end)
 };
 
 }  // namespace
@@ -168,46 +188,77 @@ void LineColumns::extendTo(uint64_t offset) {
   }
 }
 
+LineColumns LineColumns::UpToItsBreak(const os::FileMap& file, uint64_t start,
+                                      os::TextReading reading) {
+  LineColumns columns(file, start, kNoEnd, reading);
+  columns.extendInParallel(kNoEnd);
+  return columns;
+}
+
 void LineColumns::extendInParallel(uint64_t target) {
   const ColumnMark from = marks_.back();
   const uint64_t firstNew = nextMultiple();
+  // A line whose end is not known yet runs at most to the file's end: its
+  // first break, found chunk by chunk, ends it.
+  const bool endKnown = end_ != kNoEnd;
+  const uint64_t lineEnd = endKnown ? end_ : file_.size();
   // Whole chunks: the work is done a chunk at a time anyway.
-  const uint64_t to = std::min(end_, (target / kScanChunkSize + 1) * kScanChunkSize);
+  const uint64_t to = target >= lineEnd
+                          ? lineEnd
+                          : std::min(lineEnd, (target / kScanChunkSize + 1) * kScanChunkSize);
   const uint64_t firstChunk = from.offset / kScanChunkSize;
   std::vector<ChunkColumns> chunks(size_t((to - 1) / kScanChunkSize - firstChunk + 1));
+  std::atomic<uint64_t> firstBreak{kNoEnd};
 
-  ScanInParallel(file_, from.offset, to, ScanOrder::Forward, [&](const ScanChunk& chunk) {
-    ChunkColumns& r = chunks[size_t(chunk.begin / kScanChunkSize - firstChunk)];
-    r.first = chunk.begin == from.offset || pc()
-                  ? chunk.begin
-                  : CharacterAtOrAfter(file_, chunk.begin, start(), end_);
-    // Only the chunk's own bytes are read from the mapping; a character
-    // that starts in its last three bytes may run on into the next chunk,
-    // and is read without mapping it.
-    const std::string_view mapped = file_.bytes().substr(0, chunk.end);
-    const bool lineEndsHere = chunk.end >= end_;
-    const uint64_t decodeEnd = std::min(end_, chunk.end);
-    uint64_t pos = r.first;
-    const uint64_t firstMark =
-        std::max(firstNew, (chunk.begin + kSpacing - 1) / kSpacing * kSpacing);
-    for (uint64_t m = firstMark; m < chunk.end && m < end_; m += kSpacing) {
-      pos = Advance(mapped, 0, pos, m, decodeEnd, pc(), r.shift);
-      r.marks.emplace_back(pos, r.shift);
-    }
-    pos = Advance(mapped, 0, pos, lineEndsHere ? end_ : chunk.end - 3, decodeEnd, pc(), r.shift);
-    if (pos < chunk.end && !lineEndsHere) {
-      char tail[8];
-      const size_t n = file_.peek(pos, {tail, size_t(std::min(end_, chunk.end + 3) - pos)});
-      pos = Advance({tail, n}, pos, pos, chunk.end, pos + n, pc(), r.shift);
-    }
-    r.last = pos;
-  });
+  ScanInParallel(
+      file_, from.offset, to, ScanOrder::Forward,
+      [&](const ScanChunk& chunk) {
+        ChunkColumns& r = chunks[size_t(chunk.begin / kScanChunkSize - firstChunk)];
+        r.first = chunk.begin == from.offset || pc()
+                      ? chunk.begin
+                      : CharacterAtOrAfter(file_, chunk.begin, start(), lineEnd);
+        // Only the chunk's own bytes are read from the mapping; a character
+        // that starts in its last three bytes may run on into the next
+        // chunk, and is read without mapping it.
+        const std::string_view mapped = file_.bytes().substr(0, chunk.end);
+        const bool lastChunk = chunk.end >= lineEnd;
+        const uint64_t decodeEnd = std::min(lineEnd, chunk.end);
+        uint64_t pos = r.first;
+        bool broken = false;  // a break ended the line
+        auto advanceTo = [&](std::string_view bytes, uint64_t base, uint64_t until,
+                             uint64_t decodeUntil) {
+          pos = Advance(bytes, base, pos, until, decodeUntil, pc(), r.shift);
+          broken = pos < until;
+        };
+        const uint64_t firstMark =
+            std::max(firstNew, (chunk.begin + kSpacing - 1) / kSpacing * kSpacing);
+        for (uint64_t m = firstMark; m < chunk.end && m < lineEnd && !broken; m += kSpacing) {
+          advanceTo(mapped, 0, m, decodeEnd);
+          if (!broken) r.marks.emplace_back(pos, r.shift);
+        }
+        if (!broken) advanceTo(mapped, 0, lastChunk ? lineEnd : chunk.end - 3, decodeEnd);
+        if (!broken && !lastChunk && pos < chunk.end) {
+          char tail[8];
+          const size_t n = file_.peek(pos, {tail, size_t(std::min(lineEnd, chunk.end + 3) - pos)});
+          advanceTo({tail, n}, pos, chunk.end, pos + n);
+        }
+        r.last = pos;
+        r.endsLine = broken || lastChunk;
+        if (broken)
+          for (uint64_t seen = firstBreak;
+               pos < seen && !firstBreak.compare_exchange_weak(seen, pos);) {
+          }
+      },
+      // Chunks past a break found are not the line's.
+      [&](const ScanChunk& chunk) { return firstBreak.load() >= chunk.begin; });
 
   ColumnMark at = from;
   for (const ChunkColumns& r : chunks) {
     for (const auto& [offset, shift] : r.marks) marks_.push_back({offset, shift.apply(at.column)});
     at = {r.last, r.shift.apply(at.column)};
+    if (r.endsLine) break;
   }
+  if (!endKnown) end_ = std::min(lineEnd, firstBreak.load());
 }
 
 }  // namespace text

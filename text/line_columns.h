@@ -28,6 +28,11 @@ class LineColumns {
   // The line's text is bytes [start, end) of the file, which must stay
   // mapped and unchanged while this lives, read as `reading` says.
   LineColumns(const os::FileMap& file, uint64_t start, uint64_t end, os::TextReading reading);
+  // The columns of the line that starts at `start` and whose end is not
+  // known: the line is laid out whole on a few threads, up to its first
+  // break (or the end of the file), which is its end; the end and every
+  // mark are found in the one pass.
+  static LineColumns UpToItsBreak(const os::FileMap& file, uint64_t start, os::TextReading reading);
 
   uint64_t start() const { return marks_.front().offset; }
   uint64_t end() const { return end_; }
@@ -50,7 +55,10 @@ class LineColumns {
   bool allMarks() const { return nextMultiple() >= end_; }
   // Finds the marks of the multiples up to offset, or to the line's end.
   void extendTo(uint64_t offset);
+  // The same on a few threads; with the end not known yet (kNoEnd), to
+  // the line's first break, which then is its end.
   void extendInParallel(uint64_t offset);
+  static constexpr uint64_t kNoEnd = ~uint64_t(0);
 
   bool pc() const { return reading_ == os::TextReading::Pc; }
 

@@ -149,6 +149,11 @@ TEST_P(LongLineColumns, AreThoseOfALayoutFromTheLineStartWhateverIsAskedFirst) {
   // A far column first does the same by the column.
   LineColumns columnFirst(file_, start_, end_, reading);
   EXPECT_EQ(columnFirst.offsetOf(reference.endColumn - 1), reference.chars.back().offset);
+  // With its end not known, the line is laid out whole up to its break,
+  // which is found on the way.
+  LineColumns toItsBreak = LineColumns::UpToItsBreak(file_, start_, reading);
+  EXPECT_EQ(toItsBreak.end(), end_);
+  expectLikeTheReference(toItsBreak, reference, nearFirst);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -163,6 +168,41 @@ INSTANTIATE_TEST_SUITE_P(
                  {"\xE4\xB8\xAD\xE6\x96\x87", "\t", "\xC3\xA9", "x", "\xF0\x9F\x98", "\xBF"},
                  os::TextReading::Pc}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// A line laid out up to its break ends where its first break is, however
+// the break and the characters before it fall across the scan chunks, with
+// the columns a layout from its start gives.
+TEST(LineColumns, UpToItsBreakEndsTheLineAtItsFirstBreakWhereverItFalls) {
+  const uint64_t chunk = kScanChunkSize;
+  const struct {
+    const char* name;
+    uint64_t at;
+    std::string bytes;
+    uint64_t end;  // of the line's text
+  } cases[] = {
+      {"an LF ending a chunk", chunk - 1, "\n", chunk - 1},
+      {"an LF starting a chunk", chunk, "\n", chunk},
+      {"a CR LF across chunks", chunk - 1, "\r\n", chunk - 1},
+      {"a CR after a lead byte", chunk - 2, "\xC3\r", chunk - 1},
+      {"an LF after a character across chunks", chunk - 1, "\xC3\xA9\n", chunk + 1},
+      {"an LF in the third chunk, a CR later", 2 * chunk + 5, "\nx\r", 2 * chunk + 5},
+      {"no break", 0, "", 3 * chunk},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::string text(3 * chunk, 'x');
+    for (uint64_t at = 1000; at < text.size(); at += 77777) text[at] = '\t';
+    text.replace(c.at, c.bytes.size(), c.bytes);
+    test_support::ScratchDir dir;
+    std::ofstream(dir / "t", std::ios::binary) << text;
+    os::FileMap file;
+    ASSERT_EQ(file.open(dir / "t"), 0);
+    LineColumns columns = LineColumns::UpToItsBreak(file, 0, os::TextReading::Utf8);
+    EXPECT_EQ(columns.end(), c.end);
+    EXPECT_EQ(columns.columnOf(c.end),
+              ReferenceLayout(text, 0, c.end, os::TextReading::Utf8).endColumn);
+  }
+}
 
 // Line ends and the lines before and after long ones, by the browser's
 // steps, against the starts worked out byte by byte.
