@@ -120,15 +120,18 @@ class ProgramTest : public testing::Test {
   // The program on the terminal straight, or as a command of `sh -c` that
   // reports its exit status and the terminal's modes after it, started
   // through `launcher` (words put before it, as a user would type them:
-  // "prlimit --fsize=1000") when one is given.
+  // "prlimit --fsize=1000") when one is given. The report's row is cleared
+  // first, so that what the program left there (a sanitizer's report of a
+  // crash) does not run on from the status.
   std::unique_ptr<Terminal> Start(const Program& program, Options options = {}) {
     options.cwd = dir_.string();
     return std::make_unique<Terminal>(std::vector<std::string>{program.path}, options);
   }
   std::unique_ptr<Terminal> StartInShell(const Program& program, const std::string& launcher = "") {
     return std::make_unique<Terminal>(
-        std::vector<std::string>{"/bin/sh", "-c", launcher + R"( "$0"; echo "ended $?"; stty -a)",
-                                 program.path},
+        std::vector<std::string>{
+            "/bin/sh", "-c", launcher + R"( "$0"; s=$?; printf '\033[K'; echo "ended $s"; stty -a)",
+            program.path},
         Options{.cwd = dir_.string()});
   }
 
