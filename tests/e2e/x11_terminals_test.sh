@@ -24,11 +24,12 @@ emulator=$1 jevo=$2 setup=$3 build=$4 vt_screen=$5
 
 work=$(mktemp -d)
 xvfb="" term=""
-# xterm first (JEVO in it gets its hangup), then the display; whatever the
-# script ended by.
+# xterm first (JEVO in it gets its hangup), then the display, whatever the
+# script ended by; wait gives the status a signal ended each with, which is
+# no failure here.
 cleanup() {
   for pid in $term $xvfb; do
-    kill "$pid" 2>/dev/null && wait "$pid" 2>/dev/null
+    if kill "$pid" 2>/dev/null; then wait "$pid" 2>/dev/null || true; fi
   done
   TMUX_TMPDIR="$work" tmux -L xterm-test kill-server 2>/dev/null || true
   SCREENDIR="$work/screens" screen -S xterm-test -X quit >/dev/null 2>&1 || true
