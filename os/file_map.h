@@ -63,6 +63,9 @@ class FileMap {
   // anything; returns the count read (less only at the end of the file).
   size_t peek(uint64_t offset, std::span<char> out) const;
 
+  // Whether the file's pages stay in memory once read (it takes at most
+  // half the memory available, or it was read).
+  bool keepsPages() const { return keptResident_ || !read_.empty(); }
   // A scan is done with the range: a file too large to keep resident lets
   // go of the pages that lie wholly inside it (the file's last page counts
   // as whole); touching them again brings them back. Pages shared with

@@ -3,6 +3,10 @@
 #include <algorithm>
 
 namespace text {
+
+static_assert(kSearchWindow % LineIndex::kCheckpointSpacing == 0,
+              "a search window holds whole checkpoint intervals");
+
 namespace {
 
 // How far a line's break is looked for before the line index is asked,
@@ -153,8 +157,16 @@ LinePos FileLines::lineAt(uint64_t offset) {
 
 std::optional<TextMatch> FileLines::find(const TextPattern& pattern, bool backwards, uint64_t from,
                                          std::stop_token stop) {
+  // The count waits, so that the search has every processor. A file whose
+  // pages stay in memory is counted after it, from where the count was, on
+  // the pages it brought in (sooner to the hit than counting in its pass);
+  // one too large for that is counted in the search's own pass, so that no
+  // byte of it is read from the disk twice.
   const LineIndex::Pause pause(index_);
-  return FindInFile(file_, pattern, backwards, from, stop);
+  if (file_.keepsPages()) return FindInFile(file_, pattern, backwards, from, stop);
+  return FindInFile(file_, pattern, backwards, from, stop,
+                    {[this](const ScanChunk& chunk) { return index_.claimChunk(chunk); },
+                     [this](uint64_t begin, uint64_t end) { index_.countWindow(begin, end); }});
 }
 
 LinePos FileLines::lineNumbered(uint64_t number) const {

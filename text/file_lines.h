@@ -70,8 +70,9 @@ class FileLines {
   uint64_t numberOf(const LinePos& line) const;
 
   // FindInFile in the text; a count that runs meanwhile waits for it, so
-  // that the search has every processor and no two scans read the file
-  // at once.
+  // that the search has every processor, and goes on after it on the pages
+  // it read, or, in a file too large to keep them, is done in the search's
+  // own pass.
   std::optional<TextMatch> find(const TextPattern& pattern, bool backwards, uint64_t from,
                                 std::stop_token stop);
 

@@ -14,7 +14,13 @@ static_assert(kScanChunkSize % LineIndex::kCheckpointSpacing == 0,
 LineIndex::LineIndex(const os::FileMap& file)
     : file_(file),
       breaks_((file.size() + kCheckpointSpacing - 1) / kCheckpointSpacing),
-      counted_((file.size() + kScanChunkSize - 1) / kScanChunkSize) {
+      counted_((file.size() + kScanChunkSize - 1) / kScanChunkSize),
+      taken_(counted_.size()),
+      intervalsLeft_(counted_.size()) {
+  for (size_t c = 0; c < intervalsLeft_.size(); ++c) {
+    const uint64_t end = std::min(file.size(), (c + 1) * kScanChunkSize);
+    intervalsLeft_[c] = uint32_t((end - c * kScanChunkSize - 1) / kCheckpointSpacing + 1);
+  }
   // One chunk takes well under a millisecond: such a file is counted at
   // once, and is never shown as busy.
   if (file.size() <= kScanChunkSize) {
@@ -31,40 +37,72 @@ LineIndex::~LineIndex() {
 void LineIndex::count(std::stop_token stop) {
   const std::string_view text = file_.bytes();
   ScanInParallel(
-      file_, 0, text.size(), ScanOrder::Forward, [&](const ScanChunk& chunk) { countChunk(chunk); },
+      file_, 0, text.size(), ScanOrder::Forward,
+      [&](const ScanChunk& chunk) {
+        for (uint64_t at = chunk.begin; at < chunk.end; at += kCheckpointSpacing) countInterval(at);
+      },
       {}, stop,
-      [&](const ScanChunk&) {
-        // While a search runs, the processors are its own.
+      [&](const ScanChunk& chunk) {
+        // While a search runs, the processors are its own; a chunk it took
+        // it counts itself.
         std::unique_lock lock(mutex_);
-        return done_.wait(lock, stop, [this] { return pauses_ == 0; });
+        return done_.wait(lock, stop, [this] { return pauses_ == 0; }) &&
+               !taken_[chunk.begin / kScanChunkSize].exchange(true);
       });
   if (stop.stop_requested()) return;
 
   const bool endsWithBreak = !text.empty() && (text.back() == '\n' || text.back() == '\r');
   {
-    std::lock_guard lock(mutex_);
-    takeCountedChunks();
+    std::unique_lock lock(mutex_);
+    // A search may still be counting a chunk it took.
+    if (!searchCounted_.wait(lock, stop, [this] {
+          takeCountedChunks();
+          return countedChunks_ == counted_.size();
+        }))
+      return;
     lines_ = checkpoints_.back() + (endsWithBreak ? 0 : 1);
     ready_.store(true, std::memory_order_release);
   }
   done_.notify_all();
 }
 
-void LineIndex::countChunk(const ScanChunk& chunk) {
+bool LineIndex::countInterval(uint64_t at) {
   const std::string_view text = file_.bytes();
-  for (uint64_t at = chunk.begin; at < chunk.end; at += kCheckpointSpacing) {
-    const uint64_t end = std::min(chunk.end, at + kCheckpointSpacing);
-    int next = -1;
-    if (end < chunk.end) {
-      next = static_cast<unsigned char>(text[end]);
-    } else if (char byte; end < text.size() && file_.peek(end, {&byte, 1}) == 1) {
-      next = static_cast<unsigned char>(byte);
-    }
-    const BreakCount counted = CountLineBreaksAndHighBytes(text.substr(at, end - at), next);
-    breaks_[at / kCheckpointSpacing] = uint32_t(counted.breaks);
-    if (counted.highBytes) noteStrayByte(FirstStrayByte(file_, at, end));
+  const uint64_t end = std::min<uint64_t>(text.size(), at + kCheckpointSpacing);
+  const uint64_t chunkEnd =
+      std::min<uint64_t>(text.size(), (at / kScanChunkSize + 1) * kScanChunkSize);
+  // The byte after the interval tells a CR at its end from a CR LF; past
+  // the chunk it is read without mapping it.
+  int next = -1;
+  if (end < chunkEnd) {
+    next = static_cast<unsigned char>(text[end]);
+  } else if (char byte; end < text.size() && file_.peek(end, {&byte, 1}) == 1) {
+    next = static_cast<unsigned char>(byte);
   }
-  counted_[chunk.begin / kScanChunkSize].store(true, std::memory_order_release);
+  const BreakCount counted = CountLineBreaksAndHighBytes(text.substr(at, end - at), next);
+  breaks_[at / kCheckpointSpacing] = uint32_t(counted.breaks);
+  if (counted.highBytes) noteStrayByte(FirstStrayByte(file_, at, end));
+  const size_t chunk = size_t(at / kScanChunkSize);
+  if (intervalsLeft_[chunk].fetch_sub(1, std::memory_order_acq_rel) != 1) return false;
+  counted_[chunk].store(true, std::memory_order_release);
+  return true;
+}
+
+bool LineIndex::claimChunk(const ScanChunk& chunk) {
+  if (ready() || chunk.begin % kScanChunkSize != 0 ||
+      chunk.end != std::min(file_.size(), chunk.begin + kScanChunkSize))
+    return false;
+  return !taken_[chunk.begin / kScanChunkSize].exchange(true);
+}
+
+void LineIndex::countWindow(uint64_t begin, uint64_t end) {
+  bool chunkCounted = false;
+  for (uint64_t at = begin; at < end; at += kCheckpointSpacing)
+    chunkCounted = countInterval(at) || chunkCounted;
+  // The count may be waiting for the chunk to end.
+  if (!chunkCounted) return;
+  { std::lock_guard lock(mutex_); }
+  searchCounted_.notify_all();
 }
 
 LineIndex::Pause::Pause(const LineIndex& index) : index_(index) {

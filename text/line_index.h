@@ -47,6 +47,12 @@ class LineIndex {
    private:
     const LineIndex& index_;
   };
+  // A search that runs while the lines are counted counts those of the
+  // chunks it reads in its own pass, so that each is read once: it claims a
+  // whole chunk (false when the count has it already), then counts each
+  // window of it, of whole checkpoint intervals, in any order, all of them.
+  bool claimChunk(const ScanChunk& chunk);
+  void countWindow(uint64_t begin, uint64_t end);
   // Waits for the count, or for a stop request (then false).
   bool wait(std::stop_token stop) const;
   // While the count runs: the lines it counted from the file's start on
@@ -72,7 +78,9 @@ class LineIndex {
 
  private:
   void count(std::stop_token stop);
-  void countChunk(const ScanChunk& chunk);
+  // Counts the interval from checkpoint offset `at`; true when that was
+  // the last of its chunk to be counted.
+  bool countInterval(uint64_t at);
   void noteStrayByte(uint64_t offset);
   // Adds the checkpoints of the chunks counted, as far as they follow one
   // another from the start; with mutex_ held.
@@ -86,9 +94,11 @@ class LineIndex {
 
   const os::FileMap& file_;
   // Breaks per interval between checkpoints, each written by the scan of
-  // its chunk, which then marks the chunk counted.
+  // its chunk (the count's or a search's: the one that took the chunk),
+  // which marks the chunk counted once the last of its intervals is.
   std::vector<uint32_t> breaks_;
-  std::vector<std::atomic<bool>> counted_;
+  std::vector<std::atomic<bool>> counted_, taken_;
+  std::vector<std::atomic<uint32_t>> intervalsLeft_;
   mutable int pauses_ = 0;  // Pause objects alive, under mutex_
   // Breaks before checkpoint k, as far as the chunks are counted from the
   // start on (countedChunks_ of them); once the count is done, the last is
@@ -100,6 +110,8 @@ class LineIndex {
   std::atomic<uint64_t> firstStray_{~uint64_t(0)};
   mutable std::mutex mutex_;
   mutable std::condition_variable_any done_;
+  // A chunk that a search took is counted.
+  std::condition_variable_any searchCounted_;
   std::jthread counter_;  // last: stopped and joined before the rest goes
 };
 

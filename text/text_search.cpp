@@ -49,8 +49,6 @@ int Commonness(unsigned char b) {
   return 20;  // other punctuation
 }
 
-// A scan chunk is searched this much at a time, a stop looked for between.
-constexpr uint64_t kSearchWindow = 64 * 1024;
 // What follows a match in the file is looked at up to one character.
 constexpr uint64_t kLookahead = 4;
 // A character of the key takes at most this many bytes of a file: each
@@ -445,7 +443,8 @@ uint64_t TextPattern::findLast(std::string_view bytes, uint64_t from, uint64_t t
 }
 
 std::optional<TextMatch> FindInFile(const os::FileMap& file, const TextPattern& pattern,
-                                    bool backwards, uint64_t from, std::stop_token stop) {
+                                    bool backwards, uint64_t from, std::stop_token stop,
+                                    const SearchAlongside& alongside) {
   constexpr uint64_t kNotFound = TextPattern::kNotFound;
   const std::string_view text = file.bytes();
   const uint64_t m = pattern.maxLength();
@@ -464,27 +463,33 @@ std::optional<TextMatch> FindInFile(const os::FileMap& file, const TextPattern& 
     return hit == kNotFound ? kNotFound : begin + hit;
   };
   // A chunk is searched a window at a time, so that a stop is seen soon
-  // whatever the pattern makes each window cost.
-  auto inChunk = [&](const ScanChunk& chunk, bool last) {
+  // whatever the pattern makes each window cost; while no hit is found
+  // (`hit`), and, when the chunk is `claimed`, the work alongside is done
+  // for each window, all of them.
+  auto inChunk = [&](const ScanChunk& chunk, bool last, bool claimed, uint64_t hit) {
     const std::string_view bytes = text.substr(0, chunk.end);
     for (uint64_t k = 0, windows = (chunk.end - chunk.begin - 1) / kSearchWindow + 1; k < windows;
          ++k) {
-      if (stop.stop_requested()) break;
+      const bool searching = hit == kNotFound && !stop.stop_requested();
+      if (!searching && !claimed) break;
       const uint64_t w = chunk.begin + (last ? windows - 1 - k : k) * kSearchWindow;
-      const uint64_t hit =
-          last ? pattern.findLast(bytes, w, std::min(chunk.end, w + kSearchWindow))
-               : pattern.findFirst(bytes, w, std::min(chunk.end, w + kSearchWindow));
-      if (hit != kNotFound) return hit;
+      const uint64_t end = std::min(chunk.end, w + kSearchWindow);
+      if (searching)
+        hit = last ? pattern.findLast(bytes, w, end) : pattern.findFirst(bytes, w, end);
+      if (claimed) alongside.window(w, end);
     }
-    return kNotFound;
+    return hit;
   };
 
   const std::optional<uint64_t> best = FirstInParallel(
       file, backwards ? 0 : from, backwards ? from : text.size(),
       backwards ? ScanOrder::Backward : ScanOrder::Forward,
       [&](const ScanChunk& chunk) -> std::optional<uint64_t> {
-        uint64_t hit = backwards ? acrossEnd(chunk, true) : inChunk(chunk, false);
-        if (hit == kNotFound) hit = backwards ? inChunk(chunk, true) : acrossEnd(chunk, false);
+        const bool claimed = alongside.claim && alongside.claim(chunk);
+        // Backwards, the starts that run into the next chunk come first.
+        uint64_t hit = backwards ? acrossEnd(chunk, true) : kNotFound;
+        hit = inChunk(chunk, backwards, claimed, hit);
+        if (hit == kNotFound && !backwards) hit = acrossEnd(chunk, false);
         if (hit == kNotFound) return std::nullopt;
         return hit;
       },

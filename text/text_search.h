@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <stop_token>
 #include <string>
@@ -9,6 +10,7 @@
 
 #include "os/file_map.h"
 #include "os/glyphs.h"
+#include "text/parallel_scan.h"
 
 namespace text {
 
@@ -120,6 +122,21 @@ class TextPattern {
   ByteFilter filters_[2];
 };
 
+// A scan chunk is searched this many bytes at a time, a stop looked for
+// between.
+inline constexpr uint64_t kSearchWindow = 64 * 1024;
+
+// Work done in a search's own pass over the bytes it reads, so that they
+// are read once (the line count, while it runs): `claim` is asked of each
+// chunk the search takes whether the work is done there, and for a chunk
+// claimed, `window` is called for each of its windows of kSearchWindow
+// bytes right after the search has read it, for all of them (after a hit
+// in the chunk, or a stop, too).
+struct SearchAlongside {
+  std::function<bool(const ScanChunk& chunk)> claim;
+  std::function<void(uint64_t begin, uint64_t end)> window;
+};
+
 // Searches a mapped file on a few threads, keeping little of it resident.
 // Forward: the first occurrence starting at or after `from`; backwards: the
 // last one starting before `from`. An empty text is never found. Each
@@ -127,6 +144,7 @@ class TextPattern {
 // and a stop request ends it within milliseconds (then
 // nothing is found).
 std::optional<TextMatch> FindInFile(const os::FileMap& file, const TextPattern& pattern,
-                                    bool backwards, uint64_t from, std::stop_token stop = {});
+                                    bool backwards, uint64_t from, std::stop_token stop = {},
+                                    const SearchAlongside& alongside = {});
 
 }  // namespace text

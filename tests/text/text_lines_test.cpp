@@ -217,6 +217,50 @@ TEST_F(LineIndexOfAFile, TheCountWaitsForASearchAndGoesOnAfterIt) {
   }
 }
 
+// A search that counts the lines in its own pass counts every chunk it
+// took, all of it, also one it was stopped in; the count does the rest,
+// and every number comes out as a byte-by-byte count has it.
+TEST_F(LineIndexOfAFile, ASearchThatCountsInItsPassCountsAllItTook) {
+  const std::vector<uint64_t> starts = ReferenceLineStarts(text_);
+  const uint64_t needle = starts[starts.size() / 2];
+  text_.replace(needle, 6, "needle");
+  WriteText(dir_ / "needle.txt", text_);
+  os::FileMap file;
+  ASSERT_EQ(file.open(dir_ / "needle.txt"), 0);
+  const struct {
+    const char* name;
+    bool backwards, stopped;
+  } cases[] = {{"forwards", false, false}, {"backwards", true, false}, {"stopped", false, true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    LineIndex index(file);
+    std::stop_source stop;
+    const SearchAlongside counting{
+        [&](const ScanChunk& chunk) {
+          // Stopped as it takes its first chunk.
+          if (c.stopped) stop.request_stop();
+          return index.claimChunk(chunk);
+        },
+        [&](uint64_t begin, uint64_t end) { index.countWindow(begin, end); }};
+    std::optional<TextMatch> hit;
+    {
+      const LineIndex::Pause pause(index);
+      hit = FindInFile(file, TextPattern("needle", false), c.backwards,
+                       c.backwards ? text_.size() : 0, stop.get_token(), counting);
+    }
+    if (c.stopped) {
+      EXPECT_FALSE(hit);
+    } else {
+      ASSERT_TRUE(hit);
+      EXPECT_EQ(hit->offset, needle);
+    }
+    index.wait();
+    EXPECT_EQ(index.lineCount(), starts.size());
+    for (size_t line = 0; line < starts.size(); line += 1013)
+      EXPECT_EQ(index.lineOf(starts[line]), line + 1);
+  }
+}
+
 TEST(LineIndex, AnEmptyFileIsOneEmptyLine) {
   test_support::ScratchDir dir;
   WriteText(dir / "empty", "");
