@@ -277,10 +277,6 @@ screen::Rect TopBoxInterior() {
   return Stack().empty() ? TheConsole().screen().bounds() : Stack().back()->window.interior();
 }
 
-int OpenBoxCount() {
-  return int(Stack().size());
-}
-
 void MessageBox(std::string_view message, std::string_view title) {
   MessageBoxAt(UpperCase(message), title, kMessageBoxTop);
 }

@@ -61,9 +61,9 @@ class FrameLineText {
   toolkit::Window::FramePlace place_;
   toolkit::Window* box_;
 };
-// The interior of the most recently opened box.
+// The interior of the most recently opened box; the whole screen when no
+// box is open.
 screen::Rect TopBoxInterior();
-int OpenBoxCount();
 
 // The columns of a box centred on the screen's width (80, as every box is
 // given) for a text of length L and the extra width K:

@@ -158,17 +158,9 @@ std::string DriveCurrentDirectory(char letter) {
   if (!drive) return "";
   if (CurrentDriveLetter() == letter) return CleanCurrentDirectory();
   const auto it = RememberedDirectories().find(drive->mountPoint);
-  return it == RememberedDirectories().end() ? drive->mountPoint : it->second;
-}
-
-bool SetCurrentDrive(char letter) {
-  const std::optional<Drive> drive = FindDrive(letter);
-  if (!drive) {
-    errno = ENOENT;
-    return false;
-  }
-  if (CurrentDriveLetter() == letter) return true;
-  return ChangeDirectory(DriveCurrentDirectory(letter)) || ChangeDirectory(drive->mountPoint);
+  // One that has gone since it was left gives way to the drive's top.
+  if (it == RememberedDirectories().end() || !IsDirectoryPath(it->second)) return drive->mountPoint;
+  return it->second;
 }
 
 bool ChangeDirectory(const std::string& path) {

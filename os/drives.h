@@ -46,13 +46,9 @@ char CurrentDriveLetter();
 
 // The current directory of a drive. The current drive's is the process's;
 // another drive's is the one it had when it was last left, as DOS kept one
-// per drive, or its mount point when it never was current.
+// per drive, or its mount point when it never was current or that one is
+// gone. Empty for a letter that is no drive.
 std::string DriveCurrentDirectory(char letter);
-
-// Makes a drive current by changing to its current directory (its mount
-// point when that directory no longer exists). False when there is no such
-// drive or neither can be entered.
-bool SetCurrentDrive(char letter);
 
 // Changes the current directory and remembers the directory left behind as
 // its drive's current one. False (errno set) when the system refuses.

@@ -4,7 +4,6 @@
 #include <ncursesw/curses.h>
 #include <ncursesw/term.h>
 
-#include <algorithm>
 #include <string>
 
 namespace terminal {
@@ -72,11 +71,6 @@ std::vector<DescribedKey> DescriptionKeys(const char* type, int outputFd) {
         return keys;
       },
       std::vector<DescribedKey>{});
-}
-
-int DescriptionColours(const char* type, int outputFd) {
-  return WithDescription(
-      type, outputFd, [] { return std::max(tigetnum(const_cast<char*>("colors")), 0); }, -1);
 }
 
 }  // namespace terminal

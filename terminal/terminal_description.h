@@ -17,8 +17,4 @@ DescriptionCheck CheckDescription(const char* type, int outputFd);
 // description's keypad_xmit (smkx) sets; none for an unknown type.
 std::vector<DescribedKey> DescriptionKeys(const char* type, int outputFd);
 
-// The number of colours the description of a type gives; 0 for none, -1
-// for a type that has no description.
-int DescriptionColours(const char* type, int outputFd);
-
 }  // namespace terminal

@@ -8,6 +8,7 @@
 #include "dialogs/screen_lines.h"
 #include "terminal/console.h"
 #include "terminal/headless_backend.h"
+#include "tests/dialogs/no_box_open.h"
 
 namespace dialogs {
 namespace {
@@ -61,7 +62,7 @@ TEST_F(BoxesTest, OnlyEnterClosesAMessageBox) {
   MessageBox("Error Selecting Directory", "Error");
   EXPECT_EQ(waits, 4);
   EXPECT_TRUE(term.scriptDone());
-  EXPECT_EQ(OpenBoxCount(), 0);
+  EXPECT_TRUE(dialogs_test::NoBoxOpen());
 }
 
 TEST_F(BoxesTest, SixtyNineCharactersFitWithTheFrameInColumnsOneAndSeventyNine) {
@@ -106,14 +107,14 @@ TEST_F(BoxesTest, NoticeThenMessageThenHideLeavesTheScreenAsBefore) {
 
 TEST_F(BoxesTest, NoticeHasNoPressEnterAndStaysOpen) {
   ShowNotice(" J*E*V*O  :  THE ARCHIVER ENHANSEMENT TOOL v1.2", " WELCOME ");
-  EXPECT_EQ(OpenBoxCount(), 1);
+  EXPECT_EQ(TopBoxInterior(), (screen::Rect{13, 10, 67, 14}));
   // 47 characters: interior 13..67, the text from column 17, frame rows 9 and 15.
   EXPECT_EQ(row(11, 17, 63), " J*E*V*O  :  THE ARCHIVER ENHANSEMENT TOOL V1.2");
   EXPECT_EQ(row(13, 1, 80).find("Press"), std::string::npos);
   EXPECT_EQ(screen().at(12, 15).ch, U'╘');
   EXPECT_EQ(screen().at(12, 9).ch, U'╒');
   HideNotice();
-  EXPECT_EQ(OpenBoxCount(), 0);
+  EXPECT_TRUE(dialogs_test::NoBoxOpen());
 }
 
 TEST_F(BoxesTest, StyleZeroBoxClearsTheScreenAndMakesItTheTextWindow) {

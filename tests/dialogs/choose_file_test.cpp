@@ -8,6 +8,7 @@
 #include "dialogs/boxes.h"
 #include "terminal/console.h"
 #include "terminal/headless_backend.h"
+#include "tests/dialogs/no_box_open.h"
 #include "tests/dialogs/scratch_dir.h"
 
 namespace dialogs {
@@ -72,7 +73,7 @@ TEST_F(ChooseFileTest, DialogBoxAndItsParts) {
   std::string name;
   EXPECT_FALSE(ChooseFile(".ZFG", "", "Select File", name));
   EXPECT_EQ(screen().cells(), before);
-  EXPECT_EQ(OpenBoxCount(), 0);
+  EXPECT_TRUE(dialogs_test::NoBoxOpen());
 }
 
 TEST_F(ChooseFileTest, ListsExactlyTheFilesEndingInTheExtensionInAnyCase) {
@@ -147,7 +148,7 @@ TEST_F(ChooseFileTest, ADirectoryThatCannotBeReadShowsTheError) {
   std::string name = "kept";
   EXPECT_FALSE(ChooseFile(".ZFG", scratch / "missing/", "Select File", name));
   EXPECT_EQ(name, "kept");
-  EXPECT_EQ(OpenBoxCount(), 0);
+  EXPECT_TRUE(dialogs_test::NoBoxOpen());
 }
 
 }  // namespace

@@ -1,6 +1,4 @@
-#include <fcntl.h>
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <cstdio>
 #include <set>
@@ -9,7 +7,6 @@
 
 #include "dialogs/colour_uses.h"
 #include "terminal/readable_colours.h"
-#include "terminal/terminal_description.h"
 
 namespace dialogs {
 namespace {
@@ -49,6 +46,17 @@ int ReadableColoursOn(int drawnBg, ColourModel model) {
   return count;
 }
 
+// The colours the terminal description of a type gives, as tput reads it.
+int DescribedColours(const std::string& type) {
+  const std::string command = "tput -T '" + type + "' colors 2>/dev/null";
+  FILE* tput = ::popen(command.c_str(), "r");
+  if (!tput) return -1;
+  int colours = -1;
+  if (std::fscanf(tput, "%d", &colours) != 1) colours = -1;
+  ::pclose(tput);
+  return colours;
+}
+
 struct Description {
   const char* term;
   bool pcPalette;  // JEVO_PALETTE unset; false: JEVO_PALETTE=terminal
@@ -58,9 +66,7 @@ struct Description {
 class ColoursOnDescription : public ::testing::TestWithParam<Description> {
  protected:
   void SetUp() override {
-    const int devNull = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
-    const int colours = terminal::DescriptionColours(GetParam().term, devNull);
-    ::close(devNull);
+    const int colours = DescribedColours(GetParam().term);
     ASSERT_EQ(terminal::ChooseColourModel(colours, GetParam().pcPalette), GetParam().model)
         << colours << " colours";
   }

@@ -9,6 +9,7 @@
 #include "os/drives.h"
 #include "terminal/console.h"
 #include "terminal/headless_backend.h"
+#include "tests/dialogs/no_box_open.h"
 
 namespace dialogs {
 namespace {
@@ -50,7 +51,7 @@ TEST_F(PromptsTest, AskExtensionBoxPromptAndField) {
   });
   term.keys({kbEnter});
   EXPECT_EQ(AskExtension("ZIP"), ".ZIP");
-  EXPECT_EQ(OpenBoxCount(), 0);
+  EXPECT_TRUE(dialogs_test::NoBoxOpen());
 }
 
 TEST_F(PromptsTest, AskExtensionAnswers) {
@@ -85,7 +86,7 @@ TEST_F(PromptsTest, AskExtensionEscAsksAgainWithTheValueRestored) {
   term.keys({kbEsc});
   term.then([&] {
     EXPECT_EQ(row(7, 22, 44), "Extension required: ZFG");
-    EXPECT_EQ(OpenBoxCount(), 1);
+    EXPECT_EQ(TopBoxInterior(), (screen::Rect{20, 6, 60, 8}));
   });
   term.keys({kbEsc, kbEnter});
   EXPECT_EQ(AskExtension("ZFG"), ".ZFG");
@@ -121,7 +122,7 @@ TEST_F(PromptsTest, AskStringEscGivesAnEmptyText) {
   term.type("something");
   term.keys({kbEsc});
   EXPECT_EQ(AskString("Virus: ", 30), "");
-  EXPECT_EQ(OpenBoxCount(), 0);
+  EXPECT_TRUE(dialogs_test::NoBoxOpen());
 }
 
 TEST_F(PromptsTest, AskStringTakesEightyCharactersScrollingInTheField) {
@@ -178,7 +179,7 @@ TEST_F(PromptsTest, AskYesNoAnswers) {
     for (terminal::Key k : c.keys) term.keys({k});
     EXPECT_EQ(AskYesNo("File Exists, Overwrite?"), c.expected);
     EXPECT_TRUE(term.scriptDone());
-    EXPECT_EQ(OpenBoxCount(), 0);
+    EXPECT_TRUE(dialogs_test::NoBoxOpen());
   }
 }
 

@@ -50,5 +50,6 @@ int main() {
   dialogs::CloseBox();
   ShowStep("outer closed");
   console.readKey();
-  return dialogs::OpenBoxCount();
+  // Every box closed: the innermost interior is the whole screen again.
+  return dialogs::TopBoxInterior() == console.screen().bounds() ? 0 : 1;
 }

@@ -12,6 +12,7 @@
 #include "screen/text_columns.h"
 #include "terminal/console.h"
 #include "terminal/headless_backend.h"
+#include "tests/dialogs/no_box_open.h"
 
 namespace help {
 namespace {
@@ -131,7 +132,7 @@ TEST_F(HelpScreenTest, MainMenuScreenFillsRowsThreeToSevenInsideAFrameOnTwoAndEi
   ShowHelp(2);
   EXPECT_TRUE(term.scriptDone());
   EXPECT_EQ(screen().cells(), before.cells());
-  EXPECT_EQ(dialogs::OpenBoxCount(), 0);
+  EXPECT_TRUE(dialogs_test::NoBoxOpen());
 }
 
 // A frame on the top line takes all of it: no character of what the line

@@ -86,6 +86,12 @@ TEST(DrivesFromMounts, FileBindMountsAreNoDrivesAndLettersEndAtZ) {
   EXPECT_EQ(drives.back().mountPoint, "/m22");
 }
 
+// Enters a drive as its entry in a directory list does: its current
+// directory is made current.
+bool EnterDrive(char letter) {
+  return os::ChangeDirectory(os::DriveCurrentDirectory(letter));
+}
+
 TEST(Drives, TheRunningSystemHasCAtTheRoot) {
   const auto drives = os::Drives();
   ASSERT_FALSE(drives.empty());
@@ -93,7 +99,7 @@ TEST(Drives, TheRunningSystemHasCAtTheRoot) {
   EXPECT_EQ(drives[0].mountPoint, "/");
   EXPECT_EQ(os::DriveOfPath("/").letter, 'C');
   EXPECT_FALSE(os::FindDrive('A'));
-  EXPECT_FALSE(os::SetCurrentDrive('A'));
+  EXPECT_FALSE(EnterDrive('A'));
 }
 
 // A second drive: a directory of the root file system bound elsewhere is a
@@ -136,16 +142,16 @@ TEST_F(SecondDrive, APathBelongsToTheMountItLiesOn) {
 TEST_F(SecondDrive, EachDriveKeepsItsCurrentDirectory) {
   ASSERT_TRUE(os::ChangeDirectory(at("home")));
   EXPECT_EQ(os::DriveCurrentDirectory(letter_), at("point"));  // never current yet
-  ASSERT_TRUE(os::SetCurrentDrive(letter_));
+  ASSERT_TRUE(EnterDrive(letter_));
   EXPECT_EQ(os::CurrentDirectory(), at("point"));
   ASSERT_TRUE(os::ChangeDirectory(at("point/sub")));
   EXPECT_EQ(os::CurrentDriveLetter(), letter_);
   EXPECT_EQ(os::DriveCurrentDirectory('C'), at("home"));
 
-  ASSERT_TRUE(os::SetCurrentDrive('C'));
+  ASSERT_TRUE(EnterDrive('C'));
   EXPECT_EQ(os::CurrentDirectory(), at("home"));
   EXPECT_EQ(os::DriveCurrentDirectory(letter_), at("point/sub"));
-  ASSERT_TRUE(os::SetCurrentDrive(letter_));
+  ASSERT_TRUE(EnterDrive(letter_));
   EXPECT_EQ(os::CurrentDirectory(), at("point/sub"));
 }
 
@@ -153,7 +159,7 @@ TEST_F(SecondDrive, AVanishedCurrentDirectoryFallsBackToTheDriveTop) {
   ASSERT_TRUE(os::ChangeDirectory(at("point/sub")));
   ASSERT_TRUE(os::ChangeDirectory(at("home")));
   ASSERT_EQ(::rmdir(at("disk/sub").c_str()), 0);
-  ASSERT_TRUE(os::SetCurrentDrive(letter_));
+  ASSERT_TRUE(EnterDrive(letter_));
   EXPECT_EQ(os::CurrentDirectory(), at("point"));
 }
 

@@ -13,7 +13,6 @@
 #include <string>
 #include <thread>
 
-#include "os/leftover_groups.h"
 #include "os/shell_quote.h"
 #include "terminal/console.h"
 #include "terminal/headless_backend.h"
@@ -245,16 +244,17 @@ bool Running(pid_t pid) {
 TEST_F(RunInWindowTest, WhatARunLeavesInItsGroupIsEndedAfterIt) {
   const std::string pidFile = std::filesystem::temp_directory_path() /
                               ("run-in-window-leftover-" + std::to_string(getpid()));
-  const auto start = std::chrono::steady_clock::now();
   // The tool ends once the process it leaves ignores both signals.
   EXPECT_TRUE(run("sh -c 'trap \"\" HUP TERM; echo $$ > " + pidFile + "; exec sleep 102' & " +
                   "until [ -s " + pidFile + " ]; do sleep 0.01; done")
                   .succeeded());
   const auto ended = std::chrono::steady_clock::now();
-  EXPECT_LT(ended - start, std::chrono::milliseconds(os::kLeftoverGraceMs));
   std::ifstream in(pidFile);
   pid_t left = 0;
   ASSERT_TRUE(in >> left && left > 0);
+  // The run came back without waiting for it: it is there still, in its
+  // grace time.
+  EXPECT_TRUE(Running(left));
   while (Running(left) && std::chrono::steady_clock::now() - ended < std::chrono::seconds(3))
     std::this_thread::sleep_for(std::chrono::milliseconds(10));
   EXPECT_FALSE(Running(left));

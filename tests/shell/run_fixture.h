@@ -25,6 +25,7 @@
 #include "shell/shell_state.h"
 #include "terminal/console.h"
 #include "terminal/headless_backend.h"
+#include "tests/dialogs/no_box_open.h"
 #include "tests/dialogs/scratch_dir.h"
 
 namespace shell_test {
@@ -109,7 +110,7 @@ class RunTest : public ::testing::Test {
 
   void TearDown() override {
     EXPECT_TRUE(term.scriptDone()) << "a step of the script was never reached";
-    EXPECT_EQ(dialogs::OpenBoxCount(), 0);
+    EXPECT_TRUE(dialogs_test::NoBoxOpen());
     dialogs::RestoreEnvironment();
     config::SetMessageReporter(nullptr);
     dialogs::SetOutputViewer(nullptr);

@@ -11,6 +11,7 @@
 #include "shell/commands.h"
 #include "shell/shell_state.h"
 #include "shell_fixture.h"
+#include "tests/dialogs/no_box_open.h"
 
 namespace shell_test {
 namespace {
@@ -101,7 +102,7 @@ TEST_F(ShellTest, OtherKindsAreLoadedWhenPresentAndSkippedWhenNot) {
 TEST_F(ShellTest, AViewerDefaultNamingNoFileStartsNormallyWithoutAMessage) {
   defaults().setDefaultPath(config::tkViewer, dir() + "/gone.vfg");
   term.then([&] {
-    EXPECT_EQ(dialogs::OpenBoxCount(), 0);
+    EXPECT_TRUE(dialogs_test::NoBoxOpen());
     EXPECT_EQ(row(1, 2, 5), "JEvo");
   });
   term.keys({kbAltX});
