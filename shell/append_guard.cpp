@@ -9,7 +9,6 @@
 #include <cstring>
 
 #include "os/files.h"
-#include "shell/command_lines.h"
 
 namespace shell {
 namespace {
@@ -58,10 +57,9 @@ std::optional<uint64_t> ZipBytesAfterMembers(const std::vector<unsigned char>& t
   return std::nullopt;
 }
 
-std::optional<AppendGuard> AppendGuard::Take(const std::string& path,
-                                             const std::string& extension) {
+std::optional<AppendGuard> AppendGuard::Take(const std::string& path) {
   AppendGuard guard;
-  guard.path_ = ArchiveOnDisk(path, extension);
+  guard.path_ = path;
   struct stat st {};
   if (::stat(guard.path_.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return std::nullopt;
   const os::FileHandle file(

@@ -17,10 +17,9 @@ namespace shell {
 // puts it back after a failed run: the archive is then as it was before.
 class AppendGuard {
  public:
-  // Keeps the end of the archive at `path` (the name given, or with
-  // `extension` added, as an archiver adds it to a name without one). None
-  // when there is no archive yet: a failed run then leaves nothing to lose.
-  static std::optional<AppendGuard> Take(const std::string& path, const std::string& extension);
+  // Keeps the end of the archive file at `path` (ArchiveFileOf). None when
+  // there is no archive yet: a failed run then leaves nothing to lose.
+  static std::optional<AppendGuard> Take(const std::string& path);
 
   enum class PutBack {
     kAsItWas,   // the run left the archive as it was

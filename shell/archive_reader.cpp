@@ -38,6 +38,7 @@ struct Reader {
   // The status it ends with when it cannot unpack a member's compression or
   // encryption method; 0 for none known.
   int methodStatus = 0;
+  ManyNames manyNames = ManyNames::kNo;
 };
 
 // unzip: "unsupported compression method" (AES, LZMA, ...).
@@ -51,29 +52,45 @@ constexpr std::initializer_list<Type> kSevenZipOthers = {
 constexpr std::initializer_list<Type> kTarTypes = {Type::Tar, Type::Gzip, Type::Bzip2, Type::Xz};
 
 const std::array<Reader, 21> kReaders = {{
-    {"unzip", {Type::Zip}, {}, LzhNames::AsStored, kUnzipMethodStatus},
-    {"jvunzip", {Type::Zip}, {}, LzhNames::AsStored, kUnzipMethodStatus},
+    {"unzip", {Type::Zip}, {}, LzhNames::AsStored, kUnzipMethodStatus, ManyNames::kAfterArchive},
+    {"jvunzip", {Type::Zip}, {}, LzhNames::AsStored, kUnzipMethodStatus, ManyNames::kAfterMark},
     {"zipinfo", {Type::Zip}},
-    {"7z", {Type::SevenZip}, kSevenZipOthers, LzhNames::BackslashFolders},
-    {"7za", {Type::SevenZip}, kSevenZipOthers, LzhNames::BackslashFolders},
-    {"jv7zx", {Type::SevenZip}, kSevenZipOthers, LzhNames::BackslashFolders},
-    {"7zr", {Type::SevenZip}},
-    {"lha", {Type::Lzh}, {}, LzhNames::Latin1},
-    {"jvlhax", {Type::Lzh}, {}, LzhNames::Latin1},
-    {"arj", {Type::Arj}},
-    {"jvarjx", {Type::Arj}},
+    {"7z",
+     {Type::SevenZip},
+     kSevenZipOthers,
+     LzhNames::BackslashFolders,
+     0,
+     ManyNames::kAfterArchive},
+    {"7za",
+     {Type::SevenZip},
+     kSevenZipOthers,
+     LzhNames::BackslashFolders,
+     0,
+     ManyNames::kAfterArchive},
+    {"jv7zx",
+     {Type::SevenZip},
+     kSevenZipOthers,
+     LzhNames::BackslashFolders,
+     0,
+     ManyNames::kAfterMark},
+    {"7zr", {Type::SevenZip}, {}, LzhNames::AsStored, 0, ManyNames::kAfterArchive},
+    {"lha", {Type::Lzh}, {}, LzhNames::Latin1, 0, ManyNames::kAfterArchive},
+    {"jvlhax", {Type::Lzh}, {}, LzhNames::Latin1, 0, ManyNames::kAfterMark},
+    // arj takes a word ending in "/" after the archive for the folder to
+    // extract into.
+    {"arj", {Type::Arj}, {}, LzhNames::AsStored, 0, ManyNames::kAfterTarget},
+    {"jvarjx", {Type::Arj}, {}, LzhNames::AsStored, 0, ManyNames::kAfterMark},
     {"arc", {Type::Arc}},
     {"jvarcx", {Type::Arc}},
     {"unrar", {Type::Rar}},
     {"cabextract", {Type::Cab}},
-    {"tar", kTarTypes},
-    {"jvtarx", kTarTypes},
+    {"tar", kTarTypes, {}, LzhNames::AsStored, 0, ManyNames::kAfterArchive},
+    {"jvtarx", kTarTypes, {}, LzhNames::AsStored, 0, ManyNames::kAfterMark},
     {"gunzip", {}, {Type::Gzip}},
     {"bunzip2", {}, {Type::Bzip2}},
     {"unxz", {}, {Type::Xz}},
     {"xz", {}, {Type::Xz}},
 }};
-
 bool Holds(std::initializer_list<Type> types, Type type) {
   return std::find(types.begin(), types.end(), type) != types.end();
 }
@@ -190,6 +207,11 @@ std::vector<config::ToolConfig> ReadersOf(config::ToolKind kind, ArchiveType typ
   std::stable_partition(readers.begin(), readers.end(),
                         [type](const config::ToolConfig& tool) { return MadeBy(tool, type); });
   return readers;
+}
+
+ManyNames ManyNamesOf(const config::ToolConfig& tool) {
+  const Reader* reader = KnownReader(tool);
+  return reader ? reader->manyNames : ManyNames::kNo;
 }
 
 bool CannotUnpackMethod(const config::ToolConfig& tool, const os::RunOutcome& outcome) {

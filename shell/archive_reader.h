@@ -24,6 +24,19 @@ std::optional<bool> ReadsArchive(const config::ToolConfig& tool, ArchiveType typ
 std::string MemberNameFor(const config::ToolConfig& tool, ArchiveType type,
                           std::string_view stored);
 
+// How a de-archiver takes several names to extract in one run, known by its
+// program.
+enum class ManyNames {
+  kNo,            // one name a run: arc, and every program not known here
+  kAfterArchive,  // unzip, 7z, lha, tar: each word after the archive (and
+                  // the target as written) is a name
+  kAfterTarget,   // arj: the same, but a first name ending in "/" would be the
+                  // folder to extract into, so only where a target stands first
+  kAfterMark,     // the samples' wrappers: the target, the word "--", then
+                  // the names (see samples/bin/archive_target.sh)
+};
+ManyNames ManyNamesOf(const config::ToolConfig& tool);
+
 // Whether the tool ended saying that it cannot unpack the archive's
 // compression or encryption method (unzip's status 81).
 bool CannotUnpackMethod(const config::ToolConfig& tool, const os::RunOutcome& outcome);

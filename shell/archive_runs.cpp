@@ -68,9 +68,8 @@ void SetDearchiverPath(const config::ToolConfig& dearchiver) {
 
 // An archive that a run may append to in place is put back as it was
 // should the run fail: the members of the runs before are kept.
-std::function<void()> GuardArchive(const std::string& archivePath) {
-  std::optional<AppendGuard> guard =
-      AppendGuard::Take(archivePath, config::Defaults().defaultExt());
+std::function<void()> GuardArchive(const std::string& archiveFile) {
+  std::optional<AppendGuard> guard = AppendGuard::Take(archiveFile);
   if (!guard) return nullptr;
   return [guard = std::move(*guard)] {
     if (guard.putBack() == AppendGuard::PutBack::kFailed)
@@ -81,33 +80,56 @@ std::function<void()> GuardArchive(const std::string& archivePath) {
   };
 }
 
+// The words (files, names) of a run's items, in order.
+std::vector<std::string> ItemsOf(const std::vector<std::string>& words,
+                                 const std::vector<size_t>& items) {
+  std::vector<std::string> taken;
+  for (const size_t i : items) taken.push_back(words[i]);
+  return taken;
+}
+
+// Whether the line starts its program without the command interpreter,
+// where the system's argument limit is the one to keep to.
+bool StartsDirectly(const std::string& line) {
+  return os::DirectArguments(dialogs::ChildEnvironment(), line).has_value();
+}
+
 // Whether the archiver is given many files in one run: its family takes
 // them, the user did not choose one run per file, and its line starts the
-// program without the command interpreter, where the system's argument
-// limit is the one to keep to.
+// program directly.
 bool TakesManyFiles(const config::ToolConfig& archiver, std::string_view archiveName,
                     const std::string& file) {
   const ArchiverFamily* family = KnownArchiver(archiver);
   return family && family->manyFiles && !OneRunPerFile(archiver) &&
-         os::DirectArguments(dialogs::ChildEnvironment(),
-                             ArchiveCommand(archiver, archiveName, file))
-             .has_value();
+         StartsDirectly(ArchiveCommand(archiver, archiveName, file));
 }
 
-// How many of the files from `first` on one run takes: as many as the
-// room for arguments holds, of which a wrapper may want two thirds for the
-// words it makes of them (tar's -C FOLDER --add-file=NAME).
-size_t FilesThatFit(const config::ToolConfig& archiver, std::string_view archiveName,
-                    const std::vector<std::string>& files, size_t first) {
-  constexpr size_t kShareForFiles = 3;
-  const size_t room = os::ArgumentRoom(dialogs::ChildEnvironment()) / kShareForFiles;
+// Whether the de-archiver is given many names in one run: its family takes
+// them where the line leaves no doubt of where they start (a family that
+// would take the first name for its folder, and a wrapper, which finds the
+// names after the target, only with a target), the user did not choose one
+// run per file, and its line starts the program directly.
+bool TakesManyNames(const config::ToolConfig& dearchiver, std::string_view archive,
+                    const std::string& name) {
+  const ManyNames many = ManyNamesOf(dearchiver);
+  const bool needsTarget = many == ManyNames::kAfterTarget || many == ManyNames::kAfterMark;
+  return many != ManyNames::kNo && !(needsTarget && dearchiver.targetDir().empty()) &&
+         !OneRunPerFile(dearchiver) && StartsDirectly(ExtractCommand(dearchiver, archive, name));
+}
+
+// How many of `words` (files, names) from `first` on one run takes, given
+// `line`, the run's line with the first of them alone: as many as the room
+// for arguments holds, of which a wrapper may want two thirds for the words
+// it makes of them (tar's -C FOLDER --add-file=NAME, unzip's escapes).
+size_t WordsThatFit(const std::string& line, const std::vector<std::string>& words, size_t first) {
+  constexpr size_t kShareForWords = 3;
+  const size_t room = os::ArgumentRoom(dialogs::ChildEnvironment()) / kShareForWords;
   size_t used = 0;
-  if (const auto start = os::DirectArguments(dialogs::ChildEnvironment(),
-                                             ArchiveCommand(archiver, archiveName, files[first])))
+  if (const auto start = os::DirectArguments(dialogs::ChildEnvironment(), line))
     for (const std::string& word : start->argv) used += os::ArgumentBytes(word);
   size_t count = 1;
-  while (first + count < files.size() && used + os::ArgumentBytes(files[first + count]) <= room)
-    used += os::ArgumentBytes(files[first + count++]);
+  while (first + count < words.size() && used + os::ArgumentBytes(words[first + count]) <= room)
+    used += os::ArgumentBytes(words[first + count++]);
   return count;
 }
 
@@ -129,20 +151,15 @@ void RunArchive() {
   const config::ToolConfig& archiver = config::LoadedConfigs()[config::tkArchive];
   OpenRunBox(archiver);
   const std::vector<std::string>& files = state.SelectedFiles;
-  const auto filesOf = [&](const std::vector<size_t>& items) {
-    std::vector<std::string> chosen;
-    for (const size_t i : items) chosen.push_back(files[i]);
-    return chosen;
-  };
   BatchPlan plan{
       .count = files.size(),
       .run =
           [&](const std::vector<size_t>& items) {
             const std::string& file = files[items.front()];
-            return BatchRun{ArchiveCommand(archiver, state.ArchiveName, filesOf(items)),
+            return BatchRun{ArchiveCommand(archiver, state.ArchiveName, ItemsOf(files, items)),
                             ToolSubject(archiver, file),
                             " File Compression in Progress...File:" + file,
-                            GuardArchive(ArchivePath(archiver, state.ArchiveName))};
+                            GuardArchive(ArchiveFileOf(archiver, state.ArchiveName))};
           },
   };
   // What the runs made is read back, where the family's archives can be,
@@ -150,7 +167,7 @@ void RunArchive() {
   // a run takes many files, after each run for the files it took.
   const ArchiverFamily* family = KnownArchiver(archiver);
   const auto readBack = [&](const std::vector<size_t>& items) {
-    const std::vector<std::string> asked = filesOf(items);
+    const std::vector<std::string> asked = ItemsOf(files, items);
     const ArchiveCheck check = CheckArchive(ArchiveFileOf(archiver, state.ArchiveName), asked);
     BatchReports reports;
     for (size_t i = 0; i < asked.size(); ++i)
@@ -160,7 +177,7 @@ void RunArchive() {
   if (family && family->readBack) plan.check = readBack;
   if (TakesManyFiles(archiver, state.ArchiveName, files.front())) {
     plan.take = [&](size_t first) {
-      return FilesThatFit(archiver, state.ArchiveName, files, first);
+      return WordsThatFit(ArchiveCommand(archiver, state.ArchiveName, files[first]), files, first);
     };
     if (family->readBack) plan.account = readBack;
   }
@@ -216,15 +233,24 @@ void RunUnarchive() {
       for (const ExtractName& n : left)
         names.push_back(n.stored ? MemberNameFor(dearchiver, type, n.name) : n.name);
       const std::string bottomLine = " File DeCompression in Progress...File:" + state.ArchiveName;
-      const BatchPlan plan{
+      const bool mark = ManyNamesOf(dearchiver) == ManyNames::kAfterMark;
+      BatchPlan plan{
           .count = names.size(),
           .run =
               [&](const std::vector<size_t>& items) {
-                const std::string& name = names[items.front()];
-                return BatchRun{ExtractCommand(dearchiver, state.ArchiveName, name),
-                                ToolSubject(dearchiver, name), bottomLine};
+                const std::vector<std::string> taken = ItemsOf(names, items);
+                return BatchRun{ExtractCommand(dearchiver, state.ArchiveName, taken, mark),
+                                ToolSubject(dearchiver, taken.front()), bottomLine};
               },
       };
+      // A run of many names that fails goes again in smaller runs, down to
+      // one name, whose failure is reported: the tool's status is all
+      // there is to tell which names came out.
+      if (TakesManyNames(dearchiver, state.ArchiveName, names.front()))
+        plan.take = [&](size_t first) {
+          return WordsThatFit(ExtractCommand(dearchiver, state.ArchiveName, names[first]), names,
+                              first);
+        };
       const BatchResult result = RunBatch(plan, kExtractWindow, kExtractBatch);
       if (result.done.size() == names.size())
         state.DoneLine =

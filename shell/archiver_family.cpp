@@ -5,6 +5,7 @@
 
 #include "config/config_files.h"
 #include "dialogs/text.h"
+#include "os/files.h"
 #include "os/paths.h"
 #include "shell/command_lines.h"
 
@@ -27,6 +28,15 @@ const std::array<ArchiverFamily, 12> kArchivers = {{
     {"arc", "arc", false, false},
     {"jvarc", "arc", false, false},
 }};
+
+// The file an archiver keeps at `path`: the path itself when it names a
+// file, else the path with `extension` added when that one does (an
+// archiver adds it to a name without one), else the path.
+std::string ArchiveOnDisk(const std::string& path, std::string_view extension) {
+  if (extension.empty() || os::FileExists(path)) return path;
+  const std::string withExtension = path + "." + std::string(extension);
+  return os::FileExists(withExtension) ? withExtension : path;
+}
 
 }  // namespace
 

@@ -21,14 +21,18 @@ struct ArchiverFamily {
 // here, whose archives go unchecked.
 const ArchiverFamily* KnownArchiver(const config::ToolConfig& tool);
 
-// The file an archive run of the configuration wrote to: ArchiveOnDisk of
-// its ArchivePath with the extension the family adds to a name without one
-// (the default extension for a program not known here).
+// The file an archive run of the configuration writes to, the one file
+// name that the append guard, the check of the archive and the line that
+// says what a run did all go by: its ArchivePath when that names a file,
+// else with the extension the family adds to a name without one (the
+// default extension for a program not known here) when that one does, else
+// its ArchivePath.
 std::string ArchiveFileOf(const config::ToolConfig& tool, std::string_view archiveName);
 
-// Whether the user chose one run per file for the configuration: its
-// description says "one run per file" (in any case). JEVO's records keep
-// no other setting of it, so that their bytes stay as they are.
+// Whether the user chose one run per file for the configuration (per name,
+// for a de-archiver): its description says "one run per file" (in any
+// case). JEVO's records keep no other setting of it, so that their bytes
+// stay as they are.
 bool OneRunPerFile(const config::ToolConfig& tool);
 
 }  // namespace shell

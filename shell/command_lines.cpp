@@ -1,6 +1,5 @@
 #include "shell/command_lines.h"
 
-#include "os/files.h"
 #include "os/shell_quote.h"
 
 namespace shell {
@@ -35,12 +34,6 @@ std::string ArchivePath(const config::ToolConfig& tool, std::string_view archive
   return tool.targetDir() + std::string(archiveName);
 }
 
-std::string ArchiveOnDisk(const std::string& path, std::string_view extension) {
-  if (extension.empty() || os::FileExists(path)) return path;
-  const std::string withExtension = path + "." + std::string(extension);
-  return os::FileExists(withExtension) ? withExtension : path;
-}
-
 std::string ArchiveCommand(const config::ToolConfig& tool, std::string_view archiveName,
                            std::string_view file) {
   const std::string one(file);
@@ -69,7 +62,16 @@ std::string ArchiveToTargetCommand(const config::ToolConfig& tool, std::string_v
 
 std::string ExtractCommand(const config::ToolConfig& tool, std::string_view archive,
                            std::string_view extractName) {
-  return ArchiveToTargetCommand(tool, archive) + " " + os::ShellQuote(extractName);
+  const std::string one(extractName);
+  return ExtractCommand(tool, archive, std::span(&one, 1), false);
+}
+
+std::string ExtractCommand(const config::ToolConfig& tool, std::string_view archive,
+                           std::span<const std::string> names, bool markMany) {
+  std::string line = ArchiveToTargetCommand(tool, archive);
+  if (markMany && names.size() > 1) line += " --";
+  for (const std::string& name : names) line += " " + os::ShellQuote(name);
+  return line;
 }
 
 std::string ListingCommand(const config::ToolConfig& tool, std::string_view archive) {

@@ -17,14 +17,11 @@ namespace shell {
 // holding blanks, quotes or ";" stays one argument and runs nothing. An
 // empty argument adds nothing, so the blanks around it stay. Nothing is cut.
 
-// The archive an archive run adds to: an archive chosen in "Select FileName"
-// is a full path and stands for itself; a typed name lies in the
-// archiver's target directory.
+// The archive an archive run adds to, as the archiver is told of it: an
+// archive chosen in "Select FileName" is a full path and stands for
+// itself; a typed name lies in the archiver's target directory. (The file
+// the archiver keeps there is ArchiveFileOf.)
 std::string ArchivePath(const config::ToolConfig& tool, std::string_view archiveName);
-// The file an archiver keeps at `path` (an ArchivePath): the path itself
-// when it names a file, else the path with `extension` added when that one
-// does (an archiver adds it to a name without one), else the path.
-std::string ArchiveOnDisk(const std::string& path, std::string_view extension);
 
 // Adds one file to the archive: program, options, the archive (a typed name
 // joined to the target directory; "./NAME" for a name that starts with "-"
@@ -42,6 +39,11 @@ std::string ArchiveToTargetCommand(const config::ToolConfig& tool, std::string_v
 // De-archives one name: the whole-archive line, a blank and the name.
 std::string ExtractCommand(const config::ToolConfig& tool, std::string_view archive,
                            std::string_view extractName);
+// De-archives many names in one run: the whole-archive line, then a blank
+// and each name, in order. With `markMany` and more than one name, the word
+// "--" stands before them, where a wrapper finds the end of the target.
+std::string ExtractCommand(const config::ToolConfig& tool, std::string_view archive,
+                           std::span<const std::string> names, bool markMany);
 // Lists the archive: program, options, the archive. What the tool prints
 // is caught from its terminal, so it can ask (a password) as it lists.
 std::string ListingCommand(const config::ToolConfig& tool, std::string_view archive);

@@ -39,7 +39,7 @@ const std::vector<Expected> kTable = {
     {{16}, "FILE UTILITIES ", 3, 2},
     {{19}, "Archive File to DeCompress", 3, 5},
     {{20, 7007}, "FILE(s) to DeArchive", 2, 14},
-    {{23}, "Run DeCompress Program", 3, 9},
+    {{23}, "Run DeCompress Program", 3, 12},
     {{24}, "VIEW ARCHIVE File", 3, 5},
     {{28}, "PKPAK", 2, 10},
     {{29}, "PKUNPAK", 3, 5},

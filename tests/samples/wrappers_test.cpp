@@ -100,6 +100,60 @@ INSTANTIATE_TEST_SUITE_P(
                 "list of names"}),
     [](const testing::TestParamInfo<Refusal>& info) { return info.param.name; });
 
+// How the de-archive wrappers read JEVO's line (archive_target.sh): the
+// options, the archive, the target and the names, each word as it came,
+// whatever it holds; a line without a target is refused.
+struct TargetLine {
+  std::string name;  // the test's
+  std::vector<std::string> line;
+  std::string read;  // [option]... <archive> <target> {name}..., or "usage"
+};
+
+void PrintTo(const TargetLine& line, std::ostream* out) {
+  for (const std::string& word : line.line) *out << " '" << word << "'";
+}
+
+class ArchiveTargetTest : public config_test::InTempDir,
+                          public testing::WithParamInterface<TargetLine> {};
+
+TEST_P(ArchiveTargetTest, TellsTheOptionsArchiveTargetAndNamesApart) {
+  const TargetLine& t = GetParam();
+  std::ofstream("read") << ". '" << SAMPLES_SOURCE_DIR << "/bin/archive_target.sh'\n"
+                        << "eval \"printf '[%s]' $options\"\n"
+                        << "printf '<%s>' \"$archive\" \"$target\"\n"
+                        << "printf '{%s}' \"$@\"\n";
+  std::vector<std::string> argv = {"/bin/sh", "read"};
+  argv.insert(argv.end(), t.line.begin(), t.line.end());
+  const ProgramResult result = RunProgram(argv);
+  if (t.read == "usage") {
+    EXPECT_EQ(result.exitCode, 2) << result.output;
+  } else {
+    EXPECT_EQ(result.exitCode, 0) << result.output;
+    // The options print [] when there are none.
+    EXPECT_EQ(result.output, t.read);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Samples, ArchiveTargetTest,
+    testing::Values(
+        TargetLine{"WholeArchive", {"-o", "A", "T/"}, "[-o]<A><T/>{}"},
+        TargetLine{"NoOptions", {"A", "T/"}, "[]<A><T/>{}"},
+        TargetLine{"OneName", {"-o", "A", "T/", "n"}, "[-o]<A><T/>{n}"},
+        TargetLine{"OneFolderName", {"-o", "A", "T/", "d/"}, "[-o]<A><T/>{d/}"},
+        TargetLine{"OneNameThatIsTheMark", {"-o", "A", "T/", "--"}, "[-o]<A><T/>{--}"},
+        TargetLine{"ManyNames",
+                   {"-o", "-P", "a b'c", "A", "T/", "--", "n", "d/", "--", "-x", "$(x) ;"},
+                   "[-o][-P][a b'c]<A><T/>{n}{d/}{--}{-x}{$(x) ;}"},
+        TargetLine{"ManyNamesWithoutOptions", {"A", "T/", "--", "n", "m"}, "[]<A><T/>{n}{m}"},
+        // An option that ends in "/" is no target: the archive does not.
+        TargetLine{"AnOptionEndingInASlash",
+                   {"-x", "dir/", "A", "T/", "--", "n", "m"},
+                   "[-x][dir/]<A><T/>{n}{m}"},
+        TargetLine{"NoTarget", {"-o", "A", "n"}, "usage"},
+        TargetLine{"NoTargetBeforeTheMark", {"-o", "A", "--", "n", "m"}, "usage"}),
+    [](const testing::TestParamInfo<TargetLine>& info) { return info.param.name; });
+
 // A self-extracting file of a damaged archive fails without leaving a
 // half-made file, and keeps an older file of that name as it was.
 class WrapperFailureTest : public config_test::InTempDir {};

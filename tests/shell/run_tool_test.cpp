@@ -3,6 +3,7 @@
 #include <sys/mount.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <functional>
@@ -16,6 +17,7 @@
 #include <utility>
 #include <vector>
 
+#include "os/command.h"
 #include "os/shell_quote.h"
 #include "run_fixture.h"
 #include "shell/archive_contents.h"
@@ -274,6 +276,27 @@ TEST_F(ArchiveRunTest, AnAppendThatFillsTheDiskKeepsTheArchiveOfTheRunsBefore) {
   EXPECT_GT(members.size(), 3u);
   EXPECT_LT(members.size(), 43u);
   ::umount2(path("small").c_str(), MNT_DETACH);
+}
+
+// A run that fails is put back in the file its family writes (jvtar's
+// .tar), whatever the default extension.
+TEST_F(ArchiveRunTest, AFailedRunIsPutBackInTheArchiveFileOfItsFamily) {
+  if (!HasProgram("/usr/bin/tar")) GTEST_SKIP() << "tar is not installed";
+  defaults().setDefaultExt("zip");
+  // As jvtar, but the run of B appends it and then fails.
+  makeFile("bin/jvtar",
+           "#!/bin/sh\n/usr/bin/tar -rf \"$1.tar\" -C \"${2%/*}\" \"${2##*/}\"\n"
+           "case $2 in */B) exit 1 ;; esac\ncp \"$1.tar\" \"$1.before\"\n",
+           0755);
+  tool(config::tkArchive).setProgramName("jvtar");
+  term.then([&] { EXPECT_TRUE(screenShows("JVTAR ENDED WITH STATUS 1: " + path("B"))); });
+  term.keys({kbEnter});
+  term.then([] { EXPECT_TRUE(screenShows("1 OF 2 FILES WAS NOT ARCHIVED")); });
+  term.keys({kbEnter});
+  state().SelectedFiles = {makeFile("A"), makeFile("B")};
+  state().ArchiveName = "T";
+  run(kStartJv);
+  EXPECT_EQ(ReadText(path("arc/T.tar")), ReadText(path("arc/T.before")));
 }
 
 // With the default interpreter, Options that hold its language still go
@@ -806,6 +829,221 @@ TEST_F(UnarchiveRunTest, EachWayARunEndsIsNamedRight) {
     }
     // None of the programs that cannot run was started.
     EXPECT_EQ(commandLines().size(), 5u);
+  }
+}
+
+// Where the de-archiver's family takes many names and its line leaves no
+// doubt of where they start, the names go in one run, in order: after "--"
+// for a wrapper of the samples, which finds its target before it; every
+// other configuration keeps one run a name. Names a tool or the interpreter
+// would read otherwise reach the program whole.
+TEST_F(UnarchiveRunTest, NamesGoInOneRunWhereTheFamilyTakesManyAndTheLineSaysWhereTheyStart) {
+  useTheDefaultInterpreter();
+  const Lines names = {"one.txt", "--", "sub dir/", "x;touch PWNED", "-x"};
+  const std::string out = path("out") + "/";
+  struct Case {
+    std::string program, options, target, description;
+    enum { kOneRunAName, kOneRun, kOneRunMarked } runs;
+  };
+  const Case cases[] = {
+      {"jvunzip", "-o", out, "", Case::kOneRunMarked},
+      // The first name would stand where the wrapper looks for the target.
+      {"jvunzip", "-o", "", "", Case::kOneRunAName},
+      {"jvunzip", "-o", out, "unzip, One Run per File", Case::kOneRunAName},
+      // The line goes through the interpreter.
+      {"jvunzip", "-o >/dev/null", out, "", Case::kOneRunAName},
+      {"unzip", "-o", "", "", Case::kOneRun},
+      {"tar", "-xf", "-C " + out, "", Case::kOneRun},
+      {"arj", "x -y", out, "", Case::kOneRun},
+      // arj would take a first name that ends in "/" for its folder.
+      {"arj", "x -y", "", "", Case::kOneRunAName},
+      {"jvarcx", "xo", out, "", Case::kOneRunAName},
+      {"tool", "-o", out, "", Case::kOneRunAName},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.program + " " + c.options + " | " + c.target + " | " + c.description);
+    std::filesystem::remove(path("tool.log"));
+    makeFile("bin/" + c.program, ReadText(path("bin/tool")), 0755);
+    config::ToolConfig& dearchiver = tool(config::tkUnarchive);
+    dearchiver.setProgramName(c.program);
+    dearchiver.setOptions(c.options);
+    dearchiver.setTargetDir(c.target);
+    dearchiver.setDescription(c.description);
+    state().ArchiveName = makeFile("arc.zip");
+    state().ExtractNames.assign(names.begin(), names.end());
+    run(kStartUnJevo);
+    Lines base;
+    std::istringstream words(c.options.substr(0, c.options.find('>')));
+    for (std::string word; words >> word;) base.push_back(word);
+    base.push_back(path("arc.zip"));
+    std::istringstream target(c.target);
+    for (std::string word; target >> word;) base.push_back(word);
+    std::vector<Lines> expected;
+    if (c.runs == Case::kOneRunAName) {
+      for (const std::string& name : names) {
+        expected.push_back(base);
+        expected.back().push_back(name);
+      }
+    } else {
+      expected.push_back(base);
+      if (c.runs == Case::kOneRunMarked) expected.back().push_back("--");
+      expected.back().insert(expected.back().end(), names.begin(), names.end());
+    }
+    EXPECT_EQ(toolRuns(), expected);
+    EXPECT_FALSE(std::filesystem::exists(path("PWNED")));
+  }
+}
+
+// A de-archiver that fails for 2 names among 200 given in one run: a run
+// that fails goes again in two runs of half its names, down to one name,
+// so that the boxes and the summary name the 2 alone, each other name is
+// taken out by a run that did not fail, and the runs are far fewer than a
+// run a name.
+TEST_F(UnarchiveRunTest, ARunOfManyNamesThatFailsIsSplitDownToTheNamesThatFail) {
+  useTheDefaultInterpreter();
+  makeFile("bin/jvunzip",
+           ReadText(path("bin/tool")) + "for a do case $a in bad*) exit 11 ;; esac; done\n", 0755);
+  config::ToolConfig& dearchiver = tool(config::tkUnarchive);
+  dearchiver.setProgramName("jvunzip");
+  dearchiver.setTargetDir(path("out") + "/");
+  constexpr int kNames = 200;
+  Lines names;
+  for (int i = 0; i < kNames; ++i)
+    names.push_back((i == 41 || i == 160 ? "bad" : "m") + std::to_string(i));
+  for (const char* bad : {"bad41", "bad160"}) {
+    term.then(
+        [bad] { EXPECT_TRUE(screenShows("JVUNZIP ENDED WITH STATUS 11: " + std::string(bad))); });
+    term.keys({kbEnter});
+  }
+  term.then([] { EXPECT_TRUE(screenShows("2 OF 200 FILES WERE NOT DEARCHIVED")); });
+  term.keys({kbEnter});
+  state().ArchiveName = makeFile("arc.zip");
+  state().ExtractNames.assign(names.begin(), names.end());
+  run(kStartUnJevo);
+  const std::vector<Lines> runs = toolRuns();
+  ASSERT_FALSE(runs.empty());
+  const Lines base = {"-o", path("arc.zip"), path("out") + "/"};
+  Lines first = base;
+  first.push_back("--");
+  first.insert(first.end(), names.begin(), names.end());
+  EXPECT_EQ(runs.front(), first);
+  EXPECT_LT(runs.size(), 40u) << "runs made";
+  // The names of the runs that did not fail, each once, are the good ones;
+  // each bad one had a run of its own.
+  std::map<std::string, int> done;
+  for (const Lines& r : runs) {
+    const Lines given(r.begin() + ptrdiff_t(base.size() + (r.size() > base.size() + 1)), r.end());
+    if (std::none_of(given.begin(), given.end(),
+                     [](const std::string& n) { return n.starts_with("bad"); })) {
+      for (const std::string& n : given) ++done[n];
+    } else if (given.size() == 1) {
+      ++done[given.front()];
+    }
+  }
+  EXPECT_EQ(done.size(), size_t(kNames));
+  EXPECT_TRUE(std::all_of(done.begin(), done.end(), [](const auto& d) { return d.second == 1; }));
+  EXPECT_EQ(state().DoneLine, "");
+}
+
+// As many names a run as the system's limit on arguments holds (a third of
+// it, for the words a wrapper makes of them), in the order given.
+TEST_F(UnarchiveRunTest, NamesBeyondTheArgumentLimitGoInSeveralRunsInOrder) {
+  useTheDefaultInterpreter();
+  makeFile("bin/jv7zx", ReadText(path("bin/tool")), 0755);
+  config::ToolConfig& dearchiver = tool(config::tkUnarchive);
+  dearchiver.setProgramName("jv7zx");
+  dearchiver.setTargetDir(path("out") + "/");
+  const size_t room = os::ArgumentRoom(dialogs::ChildEnvironment());
+  Lines names;
+  for (size_t used = 0; used < room; used += 8192)
+    names.push_back(std::to_string(names.size()) + std::string(8186, 'n'));
+  state().ArchiveName = makeFile("arc.zip");
+  state().ExtractNames.assign(names.begin(), names.end());
+  run(kStartUnJevo);  // a run the system refused would be reported
+  const std::vector<Lines> runs = toolRuns();
+  EXPECT_GE(runs.size(), 3u);
+  EXPECT_LE(runs.size(), 4u);
+  Lines given;
+  for (const Lines& r : runs) given.insert(given.end(), r.begin() + 4, r.end());
+  EXPECT_EQ(given, names);
+}
+
+// The real tools through the samples' wrappers: 100 names picked from the
+// members of an archive each made, in folders, with blanks and in a code
+// page that is no UTF-8, come out in one run, each byte for byte, and no
+// other.
+TEST_F(UnarchiveRunTest, RealToolsTakeAHundredPickedNamesInOneRun) {
+  useTheDefaultInterpreter();
+  struct Family {
+    const char* tool;  // the real one, which its wrapper runs
+    const char* wrapper;
+    const char* options;
+    const char* archive;
+    std::string codePageName;  // a file's name on disk
+    const char* make;          // run in the folder of the files
+  };
+  const std::string pcName = "\x82t\x82.txt";  // été.txt as DOS spelt it
+  const Family families[] = {
+      {"/usr/bin/unzip", "jvunzip", "-o", "T.zip", pcName, "zip -q -r ../T.zip ./*"},
+      {"/usr/bin/7z", "jv7zx", "-y", "T.7z", pcName, "7z a -bd -spd ../T.7z -- * >/dev/null"},
+      // lha stores the name in Shift JIS (y).
+      {"/usr/bin/lha", "jvlhax", "xf", "T.lzh", "表示.txt", "lha ay ../T.lzh * >/dev/null"},
+      {"/usr/bin/tar", "jvtarx", "", "T.tar", pcName, "tar -cf ../T.tar ./*"},
+  };
+  for (const Family& f : families) {
+    SCOPED_TRACE(f.wrapper);
+    if (!HasProgram(f.tool)) continue;
+    std::filesystem::remove_all(path("src"));
+    std::filesystem::remove_all(path("out"));
+    std::filesystem::remove(path("runs.log"));
+    for (int i = 0; i < 150; ++i) {
+      const std::string n = std::to_string(i);
+      makeFile("src/" + (i % 3 == 0   ? "sub dir/f" + n
+                         : i % 5 == 0 ? "two words " + n
+                                      : "f" + n),
+               "file " + n + "\n");
+    }
+    makeFile("src/" + f.codePageName, "a name in a code page\n");
+    ASSERT_EQ(std::system(("cd " + path("src") + " && " + f.make).c_str()), 0);
+    // 100 files of the archive as the list of members picks them: the one
+    // in a code page and the first 99 others.
+    Lines picked;
+    std::vector<std::string> texts;
+    shell::ArchiveContents contents(path(f.archive));
+    while (const std::optional<shell::ArchiveMember> member = contents.next()) {
+      std::string text;
+      ASSERT_TRUE(contents.read([&](std::span<const char> block) {
+        text.append(block.data(), block.size());
+        return true;
+      }));
+      const bool codePage = text == "a name in a code page\n";
+      if (member->folder || (!codePage && picked.size() == 99)) continue;
+      picked.push_back(member->name);
+      texts.push_back(text);
+    }
+    ASSERT_EQ(picked.size(), 100u);
+    ASSERT_NE(std::find(texts.begin(), texts.end(), "a name in a code page\n"), texts.end());
+    makeFile("bin/" + std::string(f.wrapper),
+             "#!/bin/sh\necho run >> '" + path("runs.log") + "'\nexec '" + SAMPLES_SOURCE_DIR +
+                 "/bin/" + f.wrapper + "' \"$@\"\n",
+             0755);
+    config::ToolConfig& dearchiver = tool(config::tkUnarchive);
+    dearchiver.setProgramName(f.wrapper);
+    dearchiver.setOptions(f.options);
+    dearchiver.setTargetDir(path("out") + "/");
+    std::filesystem::create_directory(path("out"));
+    state().ArchiveName = path(f.archive);
+    for (const std::string& name : picked) state().ExtractNames.emplace_back(name, true);
+    run(kStartUnJevo);
+    const std::string runs = ReadText(path("runs.log"));
+    EXPECT_EQ(std::count(runs.begin(), runs.end(), '\n'), 1) << "runs made";
+    std::vector<std::string> out;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(path("out")))
+      if (entry.is_regular_file()) out.push_back(ReadText(entry.path()));
+    std::sort(out.begin(), out.end());
+    std::sort(texts.begin(), texts.end());
+    EXPECT_EQ(out, texts);
+    EXPECT_NE(state().DoneLine, "");
   }
 }
 
