@@ -377,8 +377,7 @@ struct Compared {
   Timing ours;  // the last of ours
   bench::Verdict report(const std::string& figure, const std::string& reference,
                         double most) const {
-    bench::Verdict v = bench::ReportRatio(figure, pairs.oursMedian(), reference,
-                                          pairs.referenceMedian(), pairs.ratios(), "ms", most);
+    bench::Verdict v = bench::ReportPairs(figure, pairs, reference, "ms", most);
     if (!atFullSize && v.met) v = {true, false, "the goal is set for the 2 GiB file"};
     return v;
   }
@@ -576,9 +575,8 @@ int main(int argc, char** argv) {
     const bench::Pairs pcPairs =
         bench::MeasurePairs([&] { return (pc = Search(pcPath, word, "gu")).ms; },
                             [&] { return (utf8 = Search(path, word, "gu")).ms; }, pairs);
-    Judge(bench::ReportRatio("search U in the text read as CP437", pcPairs.oursMedian(),
-                             "the same in UTF-8", pcPairs.referenceMedian(), pcPairs.ratios(), "ms",
-                             1.2),
+    Judge(bench::ReportPairs("search U in the text read as CP437", pcPairs, "the same in UTF-8",
+                             "ms", 1.2),
           pc.line == wordLine && utf8.line == wordLine);
   }
   std::filesystem::remove(pcPath);
@@ -599,20 +597,17 @@ int main(int argc, char** argv) {
   const bench::Pairs openLess =
       bench::MeasurePairs([&] { return (longOpen = FirstPage(longLinePath)).ms; },
                           onTerminal({"less", longLinePath}, "", "", longLineStart), pairs);
-  Judge(bench::ReportRatio("100 MiB line: first page (from opening)", openLess.oursMedian(), "less",
-                           openLess.referenceMedian(), openLess.ratios(), "ms", 1),
+  Judge(bench::ReportPairs("100 MiB line: first page (from opening)", openLess, "less", "ms", 1),
         longOpen.line == 1);
   const bench::Pairs openMcview =
       bench::MeasurePairs([&] { return FirstPage(longLinePath).ms; },
                           onTerminal({"mcview", longLinePath}, "", "", longLineStart), pairs);
-  Judge(bench::ReportRatio("", openMcview.oursMedian(), "mcview", openMcview.referenceMedian(),
-                           openMcview.ratios(), "ms", 1),
-        true);
+  Judge(bench::ReportPairs("", openMcview, "mcview", "ms", 1), true);
   const bench::Pairs endMcview = bench::MeasurePairs(
       [&] { return (longEnd = EndFromOpening(longLinePath, longLineEnd)).ms; },
       onTerminal({"mcview", longLinePath}, longLineStart, "\x1bOF", longLineEnd), pairs);
-  Judge(bench::ReportRatio("100 MiB line: its end (End at opening)", endMcview.oursMedian(),
-                           "mcview, End", endMcview.referenceMedian(), endMcview.ratios(), "ms", 1),
+  Judge(bench::ReportPairs("100 MiB line: its end (End at opening)", endMcview, "mcview, End", "ms",
+                           1),
         longEnd.line != 0);
 
   const std::vector<Step> steps = LongLineSteps();
