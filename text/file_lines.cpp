@@ -130,10 +130,12 @@ std::optional<LinePos> FileLines::previous(const LinePos& line) {
   const uint64_t floor = line.start > kNearBytes ? line.start - kNearBytes : 0;
   uint64_t start = StartOfPreviousLine(text, line.start, floor);
   if (start == kNoOffset) {
-    // A long line: the index knows where it starts, once counted; before,
-    // its break is looked for however far back it lies.
-    start = counted() ? index_.startOfLine(numberOf(line) - 1)
-                      : StartOfPreviousLine(text, line.start, 0);
+    // A long line: the index knows where it starts once the count has
+    // passed its start; before, its break is looked for however far back
+    // it lies.
+    const std::optional<uint64_t> counted =
+        number == LinePos::kUnknown ? std::nullopt : index_.startIfCounted(before);
+    start = counted ? *counted : StartOfPreviousLine(text, line.start, 0);
   }
   if (start == kNoOffset) return std::nullopt;
   return LinePos{start, before};
@@ -149,7 +151,16 @@ LinePos FileLines::lineAt(uint64_t offset) {
     --start;
     if (text[start] == '\n' && start > 0 && text[start - 1] == '\r') --start;
   }
-  start = StartOfLineHolding(text, start);
+  const uint64_t floor = start > kNearBytes ? start - kNearBytes : 0;
+  if (const uint64_t near = StartOfLineHolding(text, start, floor); near != kNoOffset) {
+    start = near;
+  } else {
+    // In a long line: the index knows where it starts once the count has
+    // passed it; before, its start is looked for however far back it lies.
+    const std::optional<uint64_t> number = index_.lineIfCounted(start);
+    const std::optional<uint64_t> counted = number ? index_.startIfCounted(*number) : std::nullopt;
+    start = counted ? *counted : StartOfLineHolding(text, start);
+  }
   LinePos line{start, LinePos::kUnknown};
   line.number = numberOf(line);
   return line;

@@ -165,8 +165,9 @@ uint64_t StartOfPreviousLine(std::string_view text, uint64_t start, uint64_t flo
   return EndOfBreakBefore(text, breakStart, std::min(floor, breakStart));
 }
 
-uint64_t StartOfLineHolding(std::string_view text, uint64_t offset) {
-  return EndOfBreakBefore(text, std::min<uint64_t>(offset, text.size()));
+uint64_t StartOfLineHolding(std::string_view text, uint64_t offset, uint64_t floor) {
+  offset = std::min<uint64_t>(offset, text.size());
+  return EndOfBreakBefore(text, offset, std::min(floor, offset));
 }
 
 }  // namespace text

@@ -42,7 +42,8 @@ LineExtent ExtentOfLine(std::string_view text, uint64_t start, uint64_t limit = 
 uint64_t StartOfPreviousLine(std::string_view text, uint64_t start, uint64_t floor = 0);
 
 // The start of the line that holds the byte at offset (a byte of its break
-// included), however far back it lies.
-uint64_t StartOfLineHolding(std::string_view text, uint64_t offset);
+// included), however far back it lies; with a `floor` above 0, kNoOffset
+// when it starts before floor.
+uint64_t StartOfLineHolding(std::string_view text, uint64_t offset, uint64_t floor = 0);
 
 }  // namespace text

@@ -259,6 +259,17 @@ TEST(FileLines, StepsOverLongLinesBothWaysAndEndsThemRight) {
       EXPECT_TRUE(line->number == n + 1 || line->number == LinePos::kUnknown);
     }
     EXPECT_FALSE(line);
+    // The line that holds a byte in the middle of each, counted or not.
+    for (FileLines* lines : {&unnumbered, &fileLines}) {
+      if (lines == &fileLines) {
+        ASSERT_TRUE(fileLines.waitForCount({}));
+      }
+      for (size_t n = 0; n < expected.size(); ++n) {
+        const LinePos at = lines->lineAt((expected[n].start + expected[n].textEnd) / 2);
+        EXPECT_EQ(at.start, expected[n].start) << "line " << n + 1;
+        EXPECT_TRUE(at.number == n + 1 || at.number == LinePos::kUnknown) << "line " << n + 1;
+      }
+    }
     ASSERT_TRUE(unnumbered.waitForCount({}));
     EXPECT_EQ(unnumbered.numberOf({expected[4].start, LinePos::kUnknown}), 5u);
     EXPECT_EQ(fresh.lineAt(expected[3].start + 5).start, expected[3].start);
