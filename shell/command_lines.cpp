@@ -23,15 +23,23 @@ std::string ToolLine(const config::ToolConfig& tool, const std::string& words) {
   return (oneProgram ? "exec " : "") + os::ShellQuote(Program(tool)) + " " + words;
 }
 
-bool IsFullPath(std::string_view archiveName) {
-  return !archiveName.empty() && archiveName.front() == '/';
+// The archive an archive run is told of, its name spelt by `spell`: a full
+// path (an archive chosen in "Select FileName") stands for itself, a typed
+// name lies in the target directory.
+std::string ArchiveIn(const config::ToolConfig& tool, std::string_view archiveName,
+                      std::string (*spell)(std::string_view)) {
+  const bool fullPath = !archiveName.empty() && archiveName.front() == '/';
+  return (fullPath ? "" : tool.targetDir()) + spell(archiveName);
+}
+
+std::string AsItIs(std::string_view text) {
+  return std::string(text);
 }
 
 }  // namespace
 
 std::string ArchivePath(const config::ToolConfig& tool, std::string_view archiveName) {
-  if (IsFullPath(archiveName)) return std::string(archiveName);
-  return tool.targetDir() + std::string(archiveName);
+  return ArchiveIn(tool, archiveName, AsItIs);
 }
 
 std::string ArchiveCommand(const config::ToolConfig& tool, std::string_view archiveName,
@@ -43,8 +51,7 @@ std::string ArchiveCommand(const config::ToolConfig& tool, std::string_view arch
 std::string ArchiveCommand(const config::ToolConfig& tool, std::string_view archiveName,
                            std::span<const std::string> files) {
   // The target is command text as written; only the name is quoted.
-  std::string archive = IsFullPath(archiveName) ? os::ShellQuote(archiveName)
-                                                : tool.targetDir() + os::ShellQuote(archiveName);
+  std::string archive = ArchiveIn(tool, archiveName, os::ShellQuote);
   // A name a tool would take for an option stands in its folder; among many
   // files the archive has a folder anyway, so that a wrapper tells it from a
   // key word.
