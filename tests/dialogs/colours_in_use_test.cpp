@@ -99,7 +99,7 @@ TEST_P(ColoursOnDescription, EveryTextReadsOnItsOwnBackground) {
 // The texts the programs draw on one background come out in as many
 // colours as they have, wherever that many read there: on xterm's own
 // colours only cyan has too few.
-TEST_P(ColoursOnDescription, TextsOnOneBackgroundStayApartWhereColoursAllow) {
+TEST_P(ColoursOnDescription, TextsOnOneBackgroundStayApart) {
   for (int bg = 0; bg < 16; ++bg) {
     std::set<uint8_t> used;
     for (uint8_t attr : ColoursInUse().attributes)
