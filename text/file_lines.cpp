@@ -217,12 +217,15 @@ uint64_t FileLines::columnOf(const LinePos& line, uint64_t offset) {
 }
 
 uint64_t FileLines::offsetOf(const LinePos& line, uint64_t column) {
-  // A line that starts with a byte that takes a column (or has no text)
-  // shows it in column 0.
-  const std::string_view text = file_.bytes();
-  if (column == 0 && (line.start >= text.size() || reading_ == os::TextReading::Pc ||
-                      static_cast<unsigned char>(text[line.start]) < 0x80))
-    return line.start;
+  // A line whose first character takes a column (or that has no text)
+  // shows it in column 0; its end is not needed for that. (No character
+  // holds a break byte, so a break ends it however far it is decoded.)
+  if (column == 0) {
+    const std::string_view text = file_.bytes();
+    LineLayout first(text, line.start,
+                     std::min<uint64_t>(text.size(), line.start + kLongestCharacter), 0, reading_);
+    if (ShownChar ch; !first.next(ch) || ch.width > 0) return line.start;
+  }
   return askColumns(line, [&](LineColumns& c) { return c.offsetOf(column); });
 }
 

@@ -157,12 +157,17 @@ terminal::Key TextBrowser::nextKey() {
   return lines_->counted() ? console_.readKey() : console_.pollKey(kBusyPollMs);
 }
 
-int TextBrowser::open(const std::string& path) {
-  os::FileMap file;
-  if (const int error = file.open(path, readLimit_)) return error;
+void TextBrowser::show(os::FileMap file) {
   lines_.reset();  // it reads the old mapping
   file_ = std::move(file);
   lines_ = std::make_unique<text::FileLines>(file_);
+  rowsDeferredAfter_.reset();
+}
+
+int TextBrowser::open(const std::string& path) {
+  os::FileMap file;
+  if (const int error = file.open(path, readLimit_)) return error;
+  show(std::move(file));
   name_ = path;
   gone_ = false;
   top_ = cursor_ = text::LinePos{};
@@ -216,9 +221,7 @@ void TextBrowser::followChanges() {
   os::FileMap fresh;
   if (fresh.open(name_, readLimit_) != 0) return;  // what is shown stays
   const uint64_t topNumber = lines_->numberOf(top_), cursorNumber = lines_->numberOf(cursor_);
-  lines_.reset();
-  file_ = std::move(fresh);
-  lines_ = std::make_unique<text::FileLines>(file_);
+  show(std::move(fresh));
   // Marks on text that is gone go with it; the found text may be another.
   const uint64_t size = file_.size();
   auto keepIfThere = [&](std::optional<uint64_t>& mark) {
@@ -634,9 +637,13 @@ void TextBrowser::draw() {
     for (int y = interior_.y1; y <= interior_.y2 && line; ++y) {
       stray = drawLine(y, *line, block) || stray;
       // The rows after a long line whose end the count has not reached
-      // are drawn once it has: the screen shows at once, and the draws
-      // that follow while the count runs fill them in.
-      if (!lines_->endKnown(*line)) break;
+      // are left for the next draw, which comes while the count runs: the
+      // screen shows at once, and the next draw finds the end in the
+      // count, or else looks for it.
+      if (!lines_->endKnown(*line) && rowsDeferredAfter_ != line->start) {
+        rowsDeferredAfter_ = line->start;
+        break;
+      }
       line = nextLine(*line);
     }
     stray = stray && lines_->strayByteFound();

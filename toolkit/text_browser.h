@@ -146,6 +146,8 @@ class TextBrowser {
   uint64_t cursorOffset();
   std::optional<Range> shownBlock() const;
 
+  // Shows the file mapped, with its lines to count.
+  void show(os::FileMap file);
   // Maps the file again when it changed on disk since it was mapped.
   void followChanges();
   void perform(BrowserCommand command);
@@ -217,6 +219,8 @@ class TextBrowser {
   std::string name_;
 
   text::LinePos top_, cursor_;
+  // The long line after which a draw left the rows for the next one.
+  std::optional<uint64_t> rowsDeferredAfter_;
   uint64_t column_ = 0;      // the cursor's column, from 0
   uint64_t leftColumn_ = 0;  // the first column shown
   std::optional<uint64_t> blockBegin_, blockEnd_;

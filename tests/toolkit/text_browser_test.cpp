@@ -446,10 +446,10 @@ TEST_F(Browser, EndAndHomeOnALineOfMegabytes) {
 }
 
 // A first line of megabytes shows at once, without its end looked for;
-// the rows after it show once the count has passed its end (here, once a
-// jump by line number has waited for the count).
-TEST_F(Browser, TheRowsAfterALineOfMegabytesShowOnceTheCountPassesItsEnd) {
-  show("\xC3\xA9t\xC3\xA9 " + std::string(3 << 20, 'x') + "\nsecond\nthird\n");
+// the rows after it show at the next draw, whether or not the count has
+// passed its end by then (here, after a key that does nothing).
+TEST_F(Browser, ALineOfMegabytesShowsAtOnceAndTheRowsAfterItAtTheNextDraw) {
+  show("\xC3\xA9t\xC3\xA9 " + std::string(8 << 20, 'x') + "\nsecond\nthird\n");
   const std::string first = "\xC3\xA9t\xC3\xA9 " + std::string(16, 'x');
   term_.then([&] {
     const Lines rows = shownRows();
@@ -457,8 +457,7 @@ TEST_F(Browser, TheRowsAfterALineOfMegabytesShowOnceTheCountPassesItsEnd) {
     EXPECT_TRUE((rows[1] == "" && rows[2] == "") || (rows[1] == "second" && rows[2] == "third"))
         << rows[1] << " / " << rows[2];
   });
-  answers_ = {"1"};
-  term_.keys({terminal::Ctrl('J'), terminal::Ctrl('L')});
+  term_.keys({terminal::Typed('z')});
   expect({first, "second", "third"}, 1, 1);
   run();
 }
