@@ -225,7 +225,10 @@ ArchiveCheck CheckArchive(const std::string& archive, const std::vector<std::str
     return std::any_of(rest.begin(), rest.end(), [](const auto& r) { return !r.empty(); });
   };
   for (bool first = true; first || anyLeft(); first = false) {
-    ArchiveContents contents(archive);
+    // Every byte is compared with the file's own, which a CRC would only
+    // repeat at a cost.
+    ArchiveContents contents(archive, ArchiveContents::LzhNames::Bytes,
+                             ArchiveContents::Crc::Skipped);
     for (size_t m = 0;; ++m) {
       const std::optional<ArchiveMember> member = contents.next();
       if (!member) break;

@@ -15,7 +15,8 @@ namespace {
 
 // The formats an archive may have; others (mtree, which a text file can
 // pass for, raw data) are no archives to list.
-void SupportFormats(struct ::archive* a, ArchiveContents::LzhNames lzhNames) {
+void SupportFormats(struct ::archive* a, ArchiveContents::LzhNames lzhNames,
+                    ArchiveContents::Crc crc) {
   archive_read_support_filter_all(a);
   for (int (*support)(struct ::archive*) :
        {archive_read_support_format_7zip, archive_read_support_format_ar,
@@ -30,7 +31,7 @@ void SupportFormats(struct ::archive* a, ArchiveContents::LzhNames lzhNames) {
   archive_read_set_options(a, lzhNames == ArchiveContents::LzhNames::Bytes
                                   ? "lha:hdrcharset=ISO-8859-1"
                                   : "lha:hdrcharset=CP932");
-  archive_read_set_options(a, "zip:ignorecrc32");
+  if (crc == ArchiveContents::Crc::Skipped) archive_read_set_options(a, "zip:ignorecrc32");
 }
 
 ArchiveFormat FormatOf(int format) {
@@ -126,14 +127,14 @@ class InUtf8 {
 
 }  // namespace
 
-ArchiveContents::ArchiveContents(const std::string& path, LzhNames lzhNames)
+ArchiveContents::ArchiveContents(const std::string& path, LzhNames lzhNames, Crc crc)
     : archive_(archive_read_new()), lzhNames_(lzhNames) {
   const InUtf8 texts;
   if (!archive_) {
     error_ = "out of memory";
     return;
   }
-  SupportFormats(archive_, lzhNames_);
+  SupportFormats(archive_, lzhNames_, crc);
   // A mapped archive is read where it lies, without a copy of its bytes;
   // one that cannot be mapped, through reads.
   constexpr size_t kBlock = size_t(1) << 16;
@@ -223,7 +224,9 @@ bool ArchiveContents::read(const std::function<bool(std::span<const char>)>& tak
     la_int64_t offset = 0;
     const int status = archive_read_data_block(archive_, &block, &size, &offset);
     if (status == ARCHIVE_EOF) return true;
-    if (status < ARCHIVE_WARN) {
+    // A warning of the data is a check that failed (a CRC): the bytes given
+    // are not the member's.
+    if (status < ARCHIVE_OK) {
       const char* why = archive_error_string(archive_);
       error_ = why ? why : "the member cannot be read";
       return false;

@@ -47,7 +47,11 @@ class ArchiveContents {
  public:
   // How an lzh's names are read: a byte a letter, or in code page 932.
   enum class LzhNames { Bytes, CodePage932 };
-  explicit ArchiveContents(const std::string& path, LzhNames lzhNames = LzhNames::Bytes);
+  // Whether a zip member's bytes are checked against its CRC as they are
+  // read: a reader that compares every byte itself may go without.
+  enum class Crc { Checked, Skipped };
+  explicit ArchiveContents(const std::string& path, LzhNames lzhNames = LzhNames::Bytes,
+                           Crc crc = Crc::Checked);
   ~ArchiveContents();
   ArchiveContents(const ArchiveContents&) = delete;
   ArchiveContents& operator=(const ArchiveContents&) = delete;

@@ -3,6 +3,8 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 
 #include "run_fixture.h"
@@ -145,6 +147,26 @@ TEST_F(MemberListTest, EnterShowsATextMemberFromAPrivateFileThatGoesWithIt) {
   run();
   EXPECT_TRUE(ListDir(path("tmp")).empty());
   EXPECT_TRUE(state().ExtractNames.empty());
+}
+
+// A member whose bytes no longer match its CRC is not shown as if it were
+// whole.
+TEST_F(MemberListTest, AMemberThatFailsItsCheckIsNotShown) {
+  ASSERT_EQ(std::system(("cd '" + path("src") + "' && zip -q -0 ../stored.zip plain.txt").c_str()),
+            0);
+  std::fstream zip(path("stored.zip"), std::ios::in | std::ios::out | std::ios::binary);
+  const std::string bytes((std::istreambuf_iterator<char>(zip)), {});
+  const size_t at = bytes.find("the plain text");
+  ASSERT_NE(at, std::string::npos);
+  zip.seekp(std::streamoff(at));
+  zip.put('T');
+  zip.close();
+  state().ArchiveName = path("stored.zip");
+  term.keys({kbF3, kbEnter});
+  term.then([&] { EXPECT_TRUE(messageBox("CANNOT READ THE MEMBER", " ERROR ")); });
+  term.keys({kbEnter, kbEsc, kbEsc});
+  run();
+  EXPECT_TRUE(ListDir(path("tmp")).empty());
 }
 
 TEST_F(MemberListTest, WithoutAnArchiveF3AsksForOneAsSelectFileNameDoes) {
