@@ -142,9 +142,10 @@ inline Pairs TimePairs(const std::function<void()>& ours, const std::function<vo
 // Prints pairs beside the reference's with their ratio goal, at most
 // `most`, judged (see ReportRatio), and adds the row to the table.
 inline Verdict ReportPairs(const std::string& what, const Pairs& pairs,
-                           const std::string& reference, const char* unit, double most) {
+                           const std::string& reference, const char* unit, double most,
+                           const char* notJudged = nullptr) {
   return ReportRatio(what, pairs.oursMedian(), reference, pairs.referenceMedian(), pairs.ratios(),
-                     unit, most, pairs.busyShare);
+                     unit, most, pairs.busyShare, notJudged);
 }
 
 // Runs a program found on PATH with its output thrown away; false when it

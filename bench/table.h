@@ -134,11 +134,14 @@ inline void AddTableRow(const TableRow& row) {
 
 // Prints our figure beside the reference's (medians of pairs taken by
 // turns) with the goal on their ratio judged from the pairs' `ratios`, at
-// most `most` (none when 0), and adds the row to the table.
+// most `most` (none when 0), and adds the row to the table. `notJudged`,
+// when given, says why the goal is shown but not judged (one set for a
+// larger input than this run had).
 inline Verdict ReportRatio(const std::string& what, double ours, const std::string& reference,
                            double theirs, std::vector<double> ratios, const char* unit, double most,
-                           double busyShare = 0) {
-  const Verdict verdict = most > 0 ? RatioAtMost(ratios, most, busyShare) : Verdict{};
+                           double busyShare = 0, const char* notJudged = nullptr) {
+  Verdict verdict = most > 0 ? RatioAtMost(ratios, most, busyShare) : Verdict{};
+  if (most > 0 && notJudged != nullptr) verdict = {false, false, notJudged};
   std::sort(ratios.begin(), ratios.end());
   const double ratio = ratios.empty() ? ours / theirs : ratios[ratios.size() / 2];
   const std::string goal = most > 0 ? "<= " + Ratio(most) + " x" : "-";

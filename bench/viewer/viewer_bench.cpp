@@ -377,9 +377,8 @@ struct Compared {
   Timing ours;  // the last of ours
   bench::Verdict report(const std::string& figure, const std::string& reference,
                         double most) const {
-    bench::Verdict v = bench::ReportPairs(figure, pairs, reference, "ms", most);
-    if (!atFullSize && v.met) v = {true, false, "the goal is set for the 2 GiB file"};
-    return v;
+    return bench::ReportPairs(figure, pairs, reference, "ms", most,
+                              atFullSize ? nullptr : "the goal is set for the 2 GiB file");
   }
 };
 
