@@ -69,15 +69,6 @@ std::string Latin1Bytes(std::string_view utf8) {
   return bytes;
 }
 
-bool IsUtf8(std::string_view text) {
-  for (size_t at = 0; at < text.size();) {
-    const size_t start = at;
-    const char32_t ch = os::DecodeUtf8(text, at);
-    if (os::IsStrayByte(ch, at - start)) return false;
-  }
-  return true;
-}
-
 // A 7z's name made from bytes that are no UTF-8: p7zip keeps each such
 // byte B as the letter EF00h + B, and takes it back so on its command line.
 std::string SevenZipBytes(std::string_view utf8) {
@@ -249,14 +240,14 @@ ArchiveListing ListArchive(const std::string& path) {
   for (ArchiveMember& member : members) member.shown = screen::ShownText(member.name);
   if (listing.format != ArchiveFormat::Lzh ||
       std::all_of(members.begin(), members.end(),
-                  [](const ArchiveMember& member) { return IsUtf8(member.name); }))
+                  [](const ArchiveMember& member) { return os::IsValidUtf8(member.name); }))
     return listing;
   // Names that are no UTF-8 in an lzh are Japanese more often than not.
   ArchiveContents japanese(path, ArchiveContents::LzhNames::CodePage932);
   for (ArchiveMember& member : members) {
     const std::optional<ArchiveMember> read = japanese.next();
     if (!read) break;
-    if (!IsUtf8(member.name) && IsUtf8(read->name) && !read->name.empty())
+    if (!os::IsValidUtf8(member.name) && os::IsValidUtf8(read->name) && !read->name.empty())
       member.shown = read->name;
   }
   return listing;
