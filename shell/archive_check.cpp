@@ -83,7 +83,7 @@ class Comparisons {
     // The threads start with the first comparison: an archive whose
     // members are all inflated needs none.
     if (threads_.empty())
-      for (unsigned i = 0; i < std::min(os::WorkerThreads(), kMostThreads); ++i)
+      for (unsigned i = 0; i < os::WorkerThreads(kMostThreads); ++i)
         threads_.emplace_back([this] { work(); });
     const std::lock_guard lock(mutex_);
     for (size_t at = 0; at < bytes.size(); at += kPiece)
