@@ -96,8 +96,7 @@ void ReportSaveFailure(const std::string& path, int error) {
   const bool readOnly =
       error == EACCES && ::stat(path.c_str(), &st) == 0 && !(st.st_mode & S_IWUSR);
   const std::string why = readOnly ? "Read-only file" : std::strerror(error);
-  ReportMessage("Not Saved, " + why, kFileErrorTitle,
-                os::AbsolutePath(path, os::CurrentDirectory()));
+  ReportMessage("Not Saved, " + why, kFileErrorTitle, ShownPath(path));
 }
 
 Overwrite Failed(const std::string& path) {
