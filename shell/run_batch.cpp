@@ -62,12 +62,13 @@ BatchResult RunBatch(const BatchPlan& plan, const screen::Rect& window, const Ba
     for (size_t i = first; i < first + take; ++i) items.push_back(i);
     first += take;
   }
-  size_t taken = 0;  // items the runs so far took for the last time
   while (!runs.empty() && !result.stopped) {
     const std::vector<size_t> items = std::move(runs.front());
     runs.pop_front();
     const BatchRun step = plan.run(items);
-    if (progress) progress->show(Progress(taken + items.size(), plan.count));
+    // The items the runs so far took for the last time, and these.
+    const size_t taken = result.done.size() + result.failed + items.size();
+    if (progress) progress->show(Progress(taken, plan.count));
     dialogs::WriteBottomLine(step.bottomLine);
     std::string output;
     ++result.runs;
@@ -79,7 +80,6 @@ BatchResult RunBatch(const BatchPlan& plan, const screen::Rect& window, const Ba
       os::RunOutcome outcome;
       const dialogs::BatchStep end = dialogs::RunBatchStepInWindow(
           step.command, window, step.subject, keys, &output, check, &outcome);
-      ++taken;
       if (end == dialogs::BatchStep::Done) {
         result.done.push_back(items.front());
       } else {
@@ -99,7 +99,6 @@ BatchResult RunBatch(const BatchPlan& plan, const screen::Rect& window, const Ba
       for (size_t i = 0; i < items.size(); ++i) {
         if (reports[i].empty()) {
           result.done.push_back(items[i]);
-          ++taken;
         } else {
           again.push_back(items[i]);
         }
