@@ -36,28 +36,32 @@ TerminalText::TerminalText(int rows, int firstRow, size_t keptBytes)
 void TerminalText::text(std::string_view ascii) {
   while (!ascii.empty()) {
     if (column_ >= kMaxColumns) newLine();
-    touch(row_);
-    Row& r = row();
     const size_t n = std::min(ascii.size(), kMaxColumns - column_);
     const size_t end = column_ + n;
-    // A wide character of which one half is written over leaves a blank.
-    if (column_ > 0 && column_ < r.size() && r[column_].ch == kWideTail) r[column_ - 1] = {};
-    if (end < r.size() && r[end].ch == kWideTail) r[end] = {};
-    if (r.size() < end) r.resize(end);
+    Row& r = cellsToWrite(end);
     for (size_t i = 0; i < n; ++i) r[column_ + i] = Cell{char32_t(uint8_t(ascii[i]))};
     column_ = end;
     ascii.remove_prefix(n);
   }
 }
 
-void TerminalText::put(char32_t ch, int width) {
-  if (column_ + size_t(width) > kMaxColumns) newLine();
+void TerminalText::SplitWide(Row& r, size_t from, size_t to) {
+  if (from > 0 && from < r.size() && r[from].ch == kWideTail) r[from - 1] = {};
+  if (to < r.size() && r[to].ch == kWideTail) r[to] = {};
+}
+
+TerminalText::Row& TerminalText::cellsToWrite(size_t end) {
   touch(row_);
   Row& r = row();
-  const size_t end = column_ + size_t(width);
-  if (column_ > 0 && column_ < r.size() && r[column_].ch == kWideTail) r[column_ - 1] = {};
-  if (end < r.size() && r[end].ch == kWideTail) r[end] = {};
+  SplitWide(r, column_, end);
   if (r.size() < end) r.resize(end);
+  return r;
+}
+
+void TerminalText::put(char32_t ch, int width) {
+  if (column_ + size_t(width) > kMaxColumns) newLine();
+  const size_t end = column_ + size_t(width);
+  Row& r = cellsToWrite(end);
   r[column_] = Cell{ch};
   if (width == 2) r[column_ + 1] = Cell{kWideTail};
   column_ = end;
@@ -141,8 +145,7 @@ void TerminalText::scrollDown(int top, int bottom, int lines) {
 void TerminalText::blank(Row& r, size_t from, size_t to) {
   to = std::min(to, r.size());
   if (from >= to) return;
-  if (from > 0 && r[from].ch == kWideTail) r[from - 1] = {};
-  if (to < r.size() && r[to].ch == kWideTail) r[to] = {};
+  SplitWide(r, from, to);
   std::fill(r.begin() + std::ptrdiff_t(from), r.begin() + std::ptrdiff_t(to), Cell{});
   while (!r.empty() && IsBlank(r.back())) r.pop_back();
 }

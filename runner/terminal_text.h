@@ -67,6 +67,11 @@ class TerminalText : private OutputSink {
   void touch(int row) {
     if (row < reserved_) aboveTouched_ = true;
   }
+  // A wide character of which one half lies in the cells [from, to) of the
+  // row, which are written over or erased, leaves a blank in its other half.
+  static void SplitWide(Row& row, size_t from, size_t to);
+  // The cursor's row, made ready for its cells [column_, end) to be written.
+  Row& cellsToWrite(size_t end);
   // Writes one character of `width` columns at the cursor and moves on.
   void put(char32_t ch, int width);
   void newLine();
