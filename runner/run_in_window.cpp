@@ -33,8 +33,8 @@ class RunInProgress : public PtySession {
         state_(state),
         cells_(cells),
         output_(state, cells_),
-        rows_(WindowRows(state)),
-        columns_(WindowColumns(state)) {}
+        rows_(WindowArea(state).height()),
+        columns_(WindowArea(state).width()) {}
 
   void draw() {
     // The cursor stands where the tool writes, so a tool that asks shows
@@ -69,7 +69,8 @@ class RunInProgress : public PtySession {
   // A window laid out anew at another size (the screen was resized) gives
   // the child's terminal that size, which the child is told of.
   void followWindowSize() {
-    const int rows = WindowRows(state_), columns = WindowColumns(state_);
+    const screen::Rect area = WindowArea(state_);
+    const int rows = area.height(), columns = area.width();
     if (rows == rows_ && columns == columns_) return;
     rows_ = rows, columns_ = columns;
     winsize size{};
@@ -99,9 +100,6 @@ class RunInProgress : public PtySession {
   }
 
   void placeCursor() { console_.screen().setCursor(state_.CurCol + 1, state_.CurRow + 1); }
-
-  static int WindowRows(const RunWindowState& s) { return s.WinBottom - s.WinTop + 1; }
-  static int WindowColumns(const RunWindowState& s) { return s.WinRight - s.WinLeft + 1; }
 
   KeptOutput* kept_;
   terminal::Console& console_;
@@ -138,10 +136,7 @@ os::RunOutcome RunInWindow(const RunRequest& request, const os::Environment& env
   screen::Screen& screen = terminal::TheConsole().screen();
   RunWindowState own;
   RunWindowState& state = request.pane ? request.pane->state() : own;
-  state.WinLeft = uint8_t(w.x1 - 1);
-  state.WinTop = uint8_t(w.y1 - 1);
-  state.WinRight = uint8_t(w.x2 - 1);
-  state.WinBottom = uint8_t(w.y2 - 1);
+  SetWindowArea(state, w);
   state.WinAttr = request.attr;
   state.CurCol = CursorPosition(screen.cursor().x);
   state.CurRow = CursorPosition(screen.cursor().y);

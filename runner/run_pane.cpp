@@ -7,10 +7,7 @@ namespace {
 
 RunWindowState StateFor(const screen::Rect& window) {
   RunWindowState state;
-  state.WinLeft = uint8_t(window.x1 - 1);
-  state.WinTop = uint8_t(window.y1 - 1);
-  state.WinRight = uint8_t(window.x2 - 1);
-  state.WinBottom = uint8_t(window.y2 - 1);
+  SetWindowArea(state, window);
   state.CurCol = state.WinLeft;
   state.CurRow = state.WinTop;
   return state;
@@ -32,14 +29,12 @@ RunPane::~RunPane() {
 }
 
 screen::Rect RunPane::window() const {
-  return {state_.WinLeft + 1, state_.WinTop + 1, state_.WinRight + 1, state_.WinBottom + 1};
+  return WindowArea(state_);
 }
 
 void RunPane::setWindow(const screen::Rect& window) {
   const RunWindowState was = state_;
-  const RunWindowState placed = StateFor(window);
-  state_.WinLeft = placed.WinLeft, state_.WinTop = placed.WinTop;
-  state_.WinRight = placed.WinRight, state_.WinBottom = placed.WinBottom;
+  SetWindowArea(state_, window);
   cells_.relayout(was, state_);
 }
 

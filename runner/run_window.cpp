@@ -41,6 +41,17 @@ void ClampCursorToWindow(RunWindowState& s) {
   if (s.CurCol > s.WinRight) s.CurCol = s.WinRight;
 }
 
+screen::Rect WindowArea(const RunWindowState& s) {
+  return {s.WinLeft + 1, s.WinTop + 1, s.WinRight + 1, s.WinBottom + 1};
+}
+
+void SetWindowArea(RunWindowState& s, const screen::Rect& area) {
+  s.WinLeft = uint8_t(area.x1 - 1);
+  s.WinTop = uint8_t(area.y1 - 1);
+  s.WinRight = uint8_t(area.x2 - 1);
+  s.WinBottom = uint8_t(area.y2 - 1);
+}
+
 WindowCells::WindowCells(const screen::Screen& screen, const RunWindowState& state)
     : winLeft_(state.WinLeft),
       winTop_(state.WinTop),

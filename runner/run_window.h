@@ -22,6 +22,12 @@ struct RunWindowState {
 // window stays, so a second run continues below the first.
 void ClampCursorToWindow(RunWindowState& state);
 
+// The state's window as a rectangle of the screen (1-based, inclusive), and
+// the state's window set to one (inside columns and rows 1 to 256); the
+// cursor is left as it is.
+screen::Rect WindowArea(const RunWindowState& state);
+void SetWindowArea(RunWindowState& state, const screen::Rect& area);
+
 // The cells of the run window, addressed by 0-based screen column and row,
 // with the lines that scrolled out of its top kept for a while: lines are
 // slots of a ring, so a scroll moves no cells, and the screen gets the
