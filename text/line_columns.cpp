@@ -1,9 +1,9 @@
 #include "text/line_columns.h"
 
 #include <algorithm>
-#include <atomic>
 #include <bit>
 #include <cstring>
+#include <optional>
 #include <string_view>
 
 #include "os/utf8.h"
@@ -208,11 +208,11 @@ void LineColumns::extendInParallel(uint64_t target) {
                           : std::min(lineEnd, (target / kScanChunkSize + 1) * kScanChunkSize);
   const uint64_t firstChunk = from.offset / kScanChunkSize;
   std::vector<ChunkColumns> chunks(size_t((to - 1) / kScanChunkSize - firstChunk + 1));
-  std::atomic<uint64_t> firstBreak{kNoEnd};
 
-  ScanInParallel(
+  // The first break found; chunks past it are not the line's.
+  const std::optional<uint64_t> firstBreak = FirstInParallel(
       file_, from.offset, to, ScanOrder::Forward,
-      [&](const ScanChunk& chunk) {
+      [&](const ScanChunk& chunk) -> std::optional<uint64_t> {
         ChunkColumns& r = chunks[size_t(chunk.begin / kScanChunkSize - firstChunk)];
         r.first = chunk.begin == from.offset || pc()
                       ? chunk.begin
@@ -244,13 +244,9 @@ void LineColumns::extendInParallel(uint64_t target) {
         }
         r.last = pos;
         r.endsLine = broken || lastChunk;
-        if (broken)
-          for (uint64_t seen = firstBreak;
-               pos < seen && !firstBreak.compare_exchange_weak(seen, pos);) {
-          }
-      },
-      // Chunks past a break found are not the line's.
-      [&](const ScanChunk& chunk) { return firstBreak.load() >= chunk.begin; });
+        if (!broken) return std::nullopt;
+        return pos;
+      });
 
   ColumnMark at = from;
   for (const ChunkColumns& r : chunks) {
@@ -258,7 +254,7 @@ void LineColumns::extendInParallel(uint64_t target) {
     at = {r.last, r.shift.apply(at.column)};
     if (r.endsLine) break;
   }
-  if (!endKnown) end_ = std::min(lineEnd, firstBreak.load());
+  if (!endKnown) end_ = std::min(lineEnd, firstBreak.value_or(kNoEnd));
 }
 
 }  // namespace text
