@@ -163,12 +163,6 @@ void OnWinch(int) {
   errno = saved;
 }
 
-// A capability of the terminal's description, or "" when it has none.
-std::string_view Capability(const char* name) {
-  const char* value = tigetstr(const_cast<char*>(name));
-  return value && value != reinterpret_cast<char*>(-1) ? value : "";
-}
-
 // The terminal keeps the shell's text on its main screen where it has an
 // alternate one; without one, what the program drew is cleared away.
 bool HasAlternateScreen() {

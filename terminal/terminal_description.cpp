@@ -24,22 +24,19 @@ auto WithDescription(const char* type, int outputFd, Ask ask, decltype(ask()) un
   return answer;
 }
 
-// A string capability, or "" where the description has none.
-std::string StringCapability(const char* name) {
+}  // namespace
+
+std::string_view Capability(const char* name) {
   const char* value = tigetstr(const_cast<char*>(name));
   return value && value != reinterpret_cast<char*>(-1) ? value : "";
 }
-
-}  // namespace
 
 DescriptionCheck CheckDescription(const char* type, int outputFd) {
   return WithDescription(
       type, outputFd,
       [] {
-        const char* cup = tigetstr(const_cast<char*>("cup"));
-        const bool addressable =
-            cup != nullptr && cup != reinterpret_cast<char*>(-1) && *cup != '\0';
-        return addressable ? DescriptionCheck::Usable : DescriptionCheck::NoCursorAddressing;
+        return Capability("cup").empty() ? DescriptionCheck::NoCursorAddressing
+                                         : DescriptionCheck::Usable;
       },
       DescriptionCheck::Unknown);
 }
@@ -66,7 +63,7 @@ std::vector<DescribedKey> DescriptionKeys(const char* type, int outputFd) {
       [] {
         std::vector<DescribedKey> keys;
         for (const auto& named : kNamed)
-          if (std::string bytes = StringCapability(named.capability); !bytes.empty())
+          if (std::string bytes(Capability(named.capability)); !bytes.empty())
             keys.push_back({std::move(bytes), named.key});
         return keys;
       },

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <string_view>
 #include <vector>
 
 #include "terminal/key_decoder.h"
@@ -16,5 +17,9 @@ DescriptionCheck CheckDescription(const char* type, int outputFd);
 // The keys the description of a type gives sequences for, in the mode the
 // description's keypad_xmit (smkx) sets; none for an unknown type.
 std::vector<DescribedKey> DescriptionKeys(const char* type, int outputFd);
+
+// A string capability of the terminal description in use, or "" where it
+// has none.
+std::string_view Capability(const char* name);
 
 }  // namespace terminal
