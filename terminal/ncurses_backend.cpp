@@ -285,6 +285,13 @@ void RefuseSmallStack() {
 // more than this, once, at start.
 constexpr int kAnswerLimitMs = 200;
 
+// Milliseconds on the monotonic clock, for the waits' timeouts and clicks.
+long long MonotonicMs() {
+  timespec now{};
+  clock_gettime(CLOCK_MONOTONIC, &now);
+  return now.tv_sec * 1000LL + now.tv_nsec / 1000000;
+}
+
 }  // namespace
 
 NcursesBackend::NcursesBackend(const ColourUses& colours, int minWidth, int minHeight)
@@ -365,13 +372,9 @@ NcursesBackend::NcursesBackend(const ColourUses& colours, int minWidth, int minH
 TerminalKind NcursesBackend::askTerminalKind() {
   WriteToTerminal(kAskDeviceAttributes);
   DeviceAttributesReader reader;
-  timespec start{};
-  clock_gettime(CLOCK_MONOTONIC, &start);
+  const long long start = MonotonicMs();
   for (;;) {
-    timespec now{};
-    clock_gettime(CLOCK_MONOTONIC, &now);
-    const long long spent =
-        (now.tv_sec - start.tv_sec) * 1000LL + (now.tv_nsec - start.tv_nsec) / 1000000;
+    const long long spent = MonotonicMs() - start;
     pollfd in{terminalIn, POLLIN, 0};
     if (reader.answered() || spent >= kAnswerLimitMs ||
         poll(&in, 1, int(kAnswerLimitMs - spent)) <= 0)
@@ -603,17 +606,12 @@ void NcursesBackend::takeKey(Key key) {
     if (key == kbEsc || key == kbCtrlC || key == kbAltX) QuitNow();
     return;
   }
-  if (key.isMouse()) {
-    timespec now{};
-    clock_gettime(CLOCK_MONOTONIC, &now);
-    doubleClicks_.mark(key, now.tv_sec * 1000LL + now.tv_nsec / 1000000);
-  }
+  if (key.isMouse()) doubleClicks_.mark(key, MonotonicMs());
   keys_.push_back(key);
 }
 
 Key NcursesBackend::waitKey(int timeoutMs) {
-  timespec start{};
-  clock_gettime(CLOCK_MONOTONIC, &start);
+  const long long start = MonotonicMs();
   const int width = width_, height = height_;
   for (;;) {
     if (width_ != width || height_ != height) return kbNone;
@@ -624,10 +622,7 @@ Key NcursesBackend::waitKey(int timeoutMs) {
     }
     int wait = -1;
     if (timeoutMs >= 0) {
-      timespec now{};
-      clock_gettime(CLOCK_MONOTONIC, &now);
-      const long long spent =
-          (now.tv_sec - start.tv_sec) * 1000LL + (now.tv_nsec - start.tv_nsec) / 1000000;
+      const long long spent = MonotonicMs() - start;
       if (spent >= timeoutMs) return kbNone;
       wait = int(timeoutMs - spent);
     }
