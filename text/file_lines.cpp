@@ -190,9 +190,7 @@ LineColumns& FileLines::keepColumns(std::unique_ptr<LineColumns> columns) {
   return *columns_.back();
 }
 
-LineColumns& FileLines::columns(const LinePos& line) {
-  // Looking for a long line's end may lay it out: the end comes first.
-  const uint64_t end = textEnd(line);
+LineColumns& FileLines::columns(const LinePos& line, uint64_t end) {
   const auto kept = std::find_if(columns_.begin(), columns_.end(),
                                  [&](const auto& c) { return c->start() == line.start; });
   if (kept == columns_.end())
@@ -206,9 +204,10 @@ auto FileLines::askColumns(const LinePos& line, Ask ask) {
   // Laying out a long line, and looking for its end, take every processor:
   // the count waits meanwhile.
   const std::optional<LineExtent> known = knownExtent(line);
-  if (known && known->textEnd - line.start <= kNearBytes) return ask(columns(line));
+  if (known && known->textEnd - line.start <= kNearBytes) return ask(columns(line, known->textEnd));
   const LineIndex::Pause pause(index_);
-  return ask(columns(line));
+  // Looking for a long line's end may lay it out: the end comes first.
+  return ask(columns(line, known ? known->textEnd : textEnd(line)));
 }
 
 uint64_t FileLines::columnOf(const LinePos& line, uint64_t offset) {

@@ -101,7 +101,8 @@ class FileLines {
  private:
   std::optional<LineExtent> knownExtent(const LinePos& line);
   LineColumns& keepColumns(std::unique_ptr<LineColumns> columns);
-  LineColumns& columns(const LinePos& line);
+  // The columns of the line whose text ends at `end`.
+  LineColumns& columns(const LinePos& line, uint64_t end);
   // ask(columns of the line), the count waiting while a long line is laid
   // out.
   template <typename Ask>
