@@ -136,9 +136,7 @@ void LineIndex::noteStrayByte(uint64_t offset) {
 }
 
 void LineIndex::wait() const {
-  if (ready()) return;
-  std::unique_lock lock(mutex_);
-  done_.wait(lock, [this] { return ready(); });
+  wait(std::stop_token{});
 }
 
 bool LineIndex::wait(std::stop_token stop) const {
