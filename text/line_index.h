@@ -11,6 +11,7 @@
 
 #include "os/file_map.h"
 #include "text/parallel_scan.h"
+#include "text/text_reading.h"
 
 namespace text {
 
@@ -107,7 +108,7 @@ class LineIndex {
   mutable size_t countedChunks_ = 0;
   uint64_t lines_ = 1;
   std::atomic<bool> ready_{false};
-  std::atomic<uint64_t> firstStray_{~uint64_t(0)};
+  std::atomic<uint64_t> firstStray_{kNoStrayByte};
   mutable std::mutex mutex_;
   mutable std::condition_variable_any done_;
   // A chunk that a search took is counted.
