@@ -197,10 +197,10 @@ Key KeyDecoder::describedKey(bool& prefix) const {
 std::vector<Key> KeyDecoder::decodeEscape(bool& complete) {
   bool prefix = false;
   const Key described = describedKey(prefix);
+  // The start of a longer described sequence waits for the rest.
   complete = !prefix;
-  if (described != kbNone && !prefix) return One(described);
   if (prefix) return {};
-  complete = true;
+  if (described != kbNone) return One(described);
   const std::string& b = buffer_;
   const char second = b[1];
   if (b.size() == 2) {
