@@ -106,6 +106,14 @@ class Session {
   std::string error_;
 };
 
+// Whether a row of the browser's window shows the text.
+bool WindowShows(const char* text) {
+  for (int y = 3; y <= 23; ++y)
+    if (terminal::TheConsole().screen().rowText(y, 2, 79).find(text) != std::string::npos)
+      return true;
+  return false;
+}
+
 struct Timing {
   double ms = 0;
   uint64_t line = 0;  // the cursor's line when it was taken
@@ -146,9 +154,7 @@ LastPageTiming LastPage(const std::string& path, const std::string& lastText) {
   s.term().keys({terminal::kbCtrlPgDn});
   s.term().then([&] {
     t.pageMs = MsSince(start);
-    for (int y = 3; y <= 23; ++y)
-      t.rows = t.rows || terminal::TheConsole().screen().rowText(y, 2, 79).find(lastText) !=
-                             std::string::npos;
+    t.rows = WindowShows(lastText.c_str());
     takeNumber();
   });
   s.term().onWait = takeNumber;
@@ -288,13 +294,6 @@ struct LongLineTimings {
   std::vector<double> ms;      // by step
   bool hitsShownWhole = true;  // each hit stood whole in the window
 };
-
-bool WindowShows(const char* text) {
-  for (int y = 3; y <= 23; ++y)
-    if (terminal::TheConsole().screen().rowText(y, 2, 79).find(text) != std::string::npos)
-      return true;
-  return false;
-}
 
 // Opens the file and runs the steps once, each timed from its first key to
 // the screen drawn after its last.
