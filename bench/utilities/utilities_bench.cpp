@@ -102,10 +102,8 @@ int main(int argc, char** argv) {
   const double median = bench::Median(times);
   std::printf("Enter to the notice and progress on the screen: median %.2f ms (%d copies)\n",
               median, rounds);
-  const bench::Verdict verdict = bench::TimeGoal(median < 100.0, pressure.share());
-  bench::AddTableRow({"copy of 1.5 GiB: Enter to notice and progress (median)",
-                      bench::Figure(median, "ms"), "-", "-", "< 100 ms", verdict.met,
-                      verdict.measured, verdict.why});
-  std::printf("goal under 100 ms: %s\n", bench::Result(verdict).c_str());
+  const bench::Verdict verdict =
+      bench::ReportLimit("copy of 1.5 GiB: Enter to notice and progress (median)", median, "ms",
+                         100, pressure.share());
   return bench::Missed(verdict) ? 1 : 0;
 }
