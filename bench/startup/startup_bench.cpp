@@ -127,8 +127,7 @@ int main(int argc, char** argv) {
               *std::min_element(times[0].begin(), times[0].end()), rounds);
   std::printf("%-26s median %6.2f ms  fastest %6.2f ms  (%d runs)\n", jevo.name, mine,
               *std::min_element(times[1].begin(), times[1].end()), rounds);
-  std::vector<double> ratios;
-  for (int i = 0; i < rounds; ++i) ratios.push_back(times[1][i] / times[0][i]);
+  const std::vector<double> ratios = bench::Pairs{times[1], times[0]}.ratios();
   const double ratio = bench::Median(ratios);
   const bench::Verdict verdict = bench::Both(bench::RatioAtMost(ratios, 5.0, pressure.share()),
                                              bench::TimeGoal(mine < 10.0, pressure.share()));
