@@ -161,7 +161,7 @@ double EscLatency(const std::string& root, int afterMs) {
     view.draw();
     view.process();
   }
-  return std::chrono::duration<double, std::milli>(bench::Clock::now() - at).count();
+  return bench::MillisecondsSince(at);
 }
 
 // The slowest answer to Esc over the moments it comes at.
