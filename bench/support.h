@@ -2,9 +2,11 @@
 
 // What the benchmarks share: the median of a few warm runs, ours and a
 // reference's run by turns, how busy the machine was meanwhile, reference
-// tools started with their output thrown away, empty files for their data.
+// tools started with their output thrown away, programs started on a pty,
+// empty files for their data.
 
 #include <fcntl.h>
+#include <pty.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -165,6 +167,27 @@ inline bool RunQuietly(const std::vector<std::string>& argv) {
   int status = 0;
   ::waitpid(pid, &status, 0);
   return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+// Starts `argv` (its program by path) on a new pty of 80 x 25 in `dir`,
+// told that the terminal is xterm-256color and the locale C.UTF-8; its
+// process, -1 when it could not start, and the pty's master in `master`.
+inline pid_t StartOnPty(const std::vector<std::string>& argv, const std::string& dir, int& master) {
+  std::vector<char*> args;
+  for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
+  args.push_back(nullptr);
+  winsize size{};
+  size.ws_col = 80;
+  size.ws_row = 25;
+  const pid_t pid = ::forkpty(&master, nullptr, nullptr, &size);
+  if (pid == 0) {
+    if (::chdir(dir.c_str()) != 0) ::_exit(126);
+    ::setenv("TERM", "xterm-256color", 1);
+    ::setenv("LC_ALL", "C.UTF-8", 1);
+    ::execv(args[0], args.data());
+    ::_exit(127);
+  }
+  return pid;
 }
 
 // The data of a benchmark in the folder `data`, made by make(folder) unless

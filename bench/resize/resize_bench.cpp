@@ -14,7 +14,6 @@
 // may hide: not judged when it was busy. The exit code is 1 when a goal was missed.
 
 #include <poll.h>
-#include <pty.h>
 #include <sys/ioctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -53,18 +52,7 @@ std::string MakeWorkingDirectory() {
 // JEVO on a pty of its own, read as it writes.
 class OnPty {
  public:
-  explicit OnPty(const std::string& dir) {
-    winsize size{};
-    size.ws_col = 80, size.ws_row = 25;
-    pid_ = forkpty(&master_, nullptr, nullptr, &size);
-    if (pid_ == 0) {
-      if (chdir(dir.c_str()) != 0) _exit(126);
-      setenv("TERM", "xterm-256color", 1);
-      setenv("LC_ALL", "C.UTF-8", 1);
-      execl(JEVO_PROGRAM, JEVO_PROGRAM, static_cast<char*>(nullptr));
-      _exit(127);
-    }
-  }
+  explicit OnPty(const std::string& dir) { pid_ = bench::StartOnPty({JEVO_PROGRAM}, dir, master_); }
   // Ends the program: Esc leaves the list, Alt-X the menu; SIGTERM when
   // it has not ended once its output stopped.
   ~OnPty() {

@@ -27,7 +27,6 @@
 // The exit code is 1 when a goal was missed.
 
 #include <poll.h>
-#include <pty.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -66,20 +65,7 @@ struct Tool {
 class OnPty {
  public:
   OnPty(const std::vector<std::string>& argv, const std::string& dir) {
-    winsize size{};
-    size.ws_col = 80;
-    size.ws_row = 25;
-    pid_ = forkpty(&master_, nullptr, nullptr, &size);
-    if (pid_ == 0) {
-      if (chdir(dir.c_str()) != 0) _exit(126);
-      setenv("TERM", "xterm-256color", 1);
-      setenv("LC_ALL", "C.UTF-8", 1);
-      std::vector<char*> args;
-      for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
-      args.push_back(nullptr);
-      execv(args[0], args.data());
-      _exit(127);
-    }
+    pid_ = bench::StartOnPty(argv, dir, master_);
   }
   ~OnPty() {
     if (pid_ > 0) {

@@ -12,7 +12,6 @@
 // the exit code is 1 when a goal was missed.
 
 #include <poll.h>
-#include <pty.h>
 #include <sys/wait.h>
 #include <termios.h>
 #include <unistd.h>
@@ -50,20 +49,11 @@ constexpr std::string_view kXtermAnswers = "\x1b[>41;367;0c\x1b[?64;1;2;6;9;15;1
 // when it is asked what it is, waits for its marker, ends it; returns the
 // milliseconds to the marker, or -1 when it never came.
 double TimeStart(const Program& program, const std::string& dir) {
-  winsize size{};
-  size.ws_col = 80;
-  size.ws_row = 25;
+  const std::vector<std::string> argv = {program.path};
   int master = -1;
   const Clock::time_point start = Clock::now();
-  const pid_t pid = forkpty(&master, nullptr, nullptr, &size);
+  const pid_t pid = bench::StartOnPty(argv, dir, master);
   if (pid < 0) return -1;
-  if (pid == 0) {
-    if (chdir(dir.c_str()) != 0) _exit(126);
-    setenv("TERM", "xterm-256color", 1);
-    setenv("LC_ALL", "C.UTF-8", 1);
-    execl(program.path, program.path, static_cast<char*>(nullptr));
-    _exit(127);
-  }
   std::string seen;
   double ms = -1;
   char buffer[65536];
