@@ -12,21 +12,9 @@
 #include <string>
 #include <vector>
 
-namespace {
+#include "os/utf8.h"
 
-void AppendUtf8(std::string& out, uint32_t c) {
-  if (c < 0x80) {
-    out += char(c);
-  } else if (c < 0x800) {
-    out += char(0xC0 | (c >> 6)), out += char(0x80 | (c & 0x3F));
-  } else if (c < 0x10000) {
-    out += char(0xE0 | (c >> 12)), out += char(0x80 | ((c >> 6) & 0x3F));
-    out += char(0x80 | (c & 0x3F));
-  } else {
-    out += char(0xF0 | (c >> 18)), out += char(0x80 | ((c >> 12) & 0x3F));
-    out += char(0x80 | ((c >> 6) & 0x3F)), out += char(0x80 | (c & 0x3F));
-  }
-}
+namespace {
 
 // Row `row` (from 0) from column `col` on, one character per cell.
 std::string RowText(VTermScreen* screen, int row, int col, int cols) {
@@ -35,7 +23,7 @@ std::string RowText(VTermScreen* screen, int row, int col, int cols) {
     VTermScreenCell cell{};
     vterm_screen_get_cell(screen, VTermPos{row, col}, &cell);
     if (cell.chars[0] == uint32_t(-1)) continue;  // the right half of a wide character
-    AppendUtf8(text, cell.chars[0] == 0 ? ' ' : cell.chars[0]);
+    os::AppendUtf8(text, cell.chars[0] == 0 ? ' ' : cell.chars[0]);
   }
   return text;
 }
