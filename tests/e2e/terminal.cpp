@@ -100,6 +100,20 @@ std::string TextOfCells(const CellAt& cellAt, int row, int col, int count, int c
   return text;
 }
 
+// Whether a screen (a Terminal or a Snapshot) shows the text on one of its
+// rows, or from (row, col) on.
+template <class Screen>
+bool ShowsOnARow(const Screen& screen, std::string_view text) {
+  for (int row = 1; row <= screen.rows(); ++row)
+    if (screen.rowText(row).find(text) != std::string::npos) return true;
+  return false;
+}
+
+template <class Screen>
+bool ShowsAt(const Screen& screen, int row, int col, std::string_view text) {
+  return screen.textAt(row, col, screen.cols() - col + 1).starts_with(text);
+}
+
 void CheckPosition(int row, int col, int rows, int cols) {
   if (row < 1 || row > rows || col < 1 || col > cols)
     throw std::out_of_range("no cell at row " + std::to_string(row) + ", column " +
@@ -226,9 +240,7 @@ std::string Snapshot::rowText(int row) const {
 }
 
 bool Snapshot::shows(std::string_view text) const {
-  for (int row = 1; row <= rows_; ++row)
-    if (rowText(row).find(text) != std::string::npos) return true;
-  return false;
+  return ShowsOnARow(*this, text);
 }
 
 // libvterm's callbacks, turned into Terminal state.
@@ -558,22 +570,14 @@ bool Terminal::waitUntil(const std::function<bool()>& done, Millis timeout) {
 
 bool Terminal::waitForText(std::string_view text, Millis timeout) {
   const bool stale = atStep_.shows(text);
-  return waitUntil(
-      [&] {
-        for (int row = 1; row <= rows_; ++row)
-          if (rowText(row).find(text) != std::string::npos) return !stale || idle();
-        return false;
-      },
-      timeout);
+  return waitUntil([&] { return ShowsOnARow(*this, text) && (!stale || idle()); }, timeout);
 }
 
 bool Terminal::waitForTextAt(int row, int col, std::string_view text, Millis timeout) {
   checkPosition(row, col);
-  const bool stale = row <= atStep_.rows() && col <= atStep_.cols() &&
-                     atStep_.textAt(row, col, atStep_.cols() - col + 1).starts_with(text);
-  return waitUntil(
-      [&] { return textAt(row, col, cols_ - col + 1).starts_with(text) && (!stale || idle()); },
-      timeout);
+  const bool stale =
+      row <= atStep_.rows() && col <= atStep_.cols() && ShowsAt(atStep_, row, col, text);
+  return waitUntil([&] { return ShowsAt(*this, row, col, text) && (!stale || idle()); }, timeout);
 }
 
 bool Terminal::waitForTextGone(std::string_view text, Millis timeout) {
