@@ -43,15 +43,20 @@ fail() {
   exit 1
 }
 
-# Waits for a condition (a command), up to a limit that only a failure meets.
-wait_for() {
-  local what=$1
-  shift
+# Waits for a condition (a command), up to a limit that only a failure
+# meets; false then.
+poll() {
   for _ in $(seq 300); do
     "$@" && return 0
     sleep 0.1
   done
-  fail "$what"
+  return 1
+}
+# As poll, failing the test with what was waited for.
+wait_for() {
+  local what=$1
+  shift
+  poll "$@" || fail "$what"
 }
 # Whether the program wrote the text since the log had `mark` bytes.
 log="$work/terminal.log"
@@ -180,10 +185,7 @@ resized_to() {
   xdotool windowsize --usehints "$window" "$cols" "$rows"
   local since=$mark
   redrawn() { tail -c "+$((since + 1))" "$log" | "$vt_screen" "$cols" "$rows" "$row" "$col" "$text" 2>/dev/null; }
-  for _ in $(seq 300); do
-    redrawn && return 0
-    sleep 0.1
-  done
+  poll redrawn && return 0
   tail -c "+$((since + 1))" "$log" | "$vt_screen" "$cols" "$rows" "$row" "$col" "$text" || true
   fail "the box at $cols x $rows"
 }
