@@ -7,7 +7,6 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <climits>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -35,6 +34,7 @@
 #include "shell/shell_state.h"
 #include "terminal/console.h"
 #include "terminal/headless_backend.h"
+#include "tests/os/scratch_tree.h"
 
 namespace {
 
@@ -206,29 +206,22 @@ bool OneOf(char32_t ch, std::u32string_view set) {
 
 // Each case in a scratch directory of its own (with a tool whose help the
 // host help shows), on the shell's backdrop and help lines.
-class BoxLayoutTest : public testing::TestWithParam<BoxCase> {
+class BoxLayoutTest : public os_test::ScratchTree, public testing::WithParamInterface<BoxCase> {
  protected:
   void SetUp() override {
-    char old[PATH_MAX];
-    ASSERT_NE(::getcwd(old, sizeof old), nullptr);
-    oldDir_ = old;
-    std::string pattern = (fs::temp_directory_path() / "box-layout-XXXXXX").string();
-    ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-    dir_ = pattern;
-    ASSERT_EQ(::chdir(dir_.c_str()), 0);
+    ScratchTree::SetUp();
+    ASSERT_EQ(::chdir(root().c_str()), 0);
     for (const char* name : {"alpha.txt", "beta.zip", "gamma.txt"}) std::ofstream(name) << name;
     fs::create_directory("sub");
     std::ofstream("zip") << "#!/bin/sh\nprintf 'usage: zip [-options]\\n  -h  this help\\n'\n";
     ::chmod("zip", 0755);
     config::Defaults().clear();
-    ASSERT_TRUE(config::Defaults().setProgramDir(dir_ + "/"));
+    ASSERT_TRUE(config::Defaults().setProgramDir(root() + "/"));
     shell::ResetState();
   }
   void TearDown() override {
     config::Defaults().clear();
-    ASSERT_EQ(::chdir(oldDir_.c_str()), 0);
-    std::error_code ignored;
-    fs::remove_all(dir_, ignored);
+    ScratchTree::TearDown();
   }
 
   // Opens the box at `size`, resizes it as kResizedTo says and checks its
@@ -276,9 +269,6 @@ class BoxLayoutTest : public testing::TestWithParam<BoxCase> {
     for (int y = 1; y <= s.height(); ++y) text += s.rowText(y) + "\n";
     return text;
   }
-
- private:
-  std::string oldDir_, dir_;
 };
 
 TEST_P(BoxLayoutTest, StaysWholeWhereTheRulePutsItAndComesBackAsItOpenedAt80x25) {
