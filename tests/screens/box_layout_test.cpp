@@ -224,26 +224,35 @@ class BoxLayoutTest : public os_test::ScratchTree, public testing::WithParamInte
     ScratchTree::TearDown();
   }
 
-  // Opens the box at `size`, resizes it as kResizedTo says and checks its
-  // frame at every size; returns the screen it showed back at 80 x 25.
-  screen::Screen OpenAndResize(const BoxCase& c, Size size) {
+  // Opens the box on a terminal of `size` over the shell's backdrop and
+  // help lines; `whileOpen` adds to the script what is done once the box
+  // waits for keys, before the keys that close it.
+  static void WithBoxOpen(const BoxCase& c, Size size,
+                          const std::function<void(terminal::HeadlessBackend&)>& whileOpen) {
     terminal::HeadlessBackend term(size.width, size.height);
     terminal::ConsoleScope scope(term);
-    terminal::Console& console = terminal::TheConsole();
     PaintBase();
-    screen::Screen last(1, 1);
     for (const Key key : c.opening) term.keys({key});
-    term.then([&, size] { ExpectFrame(c, size); });
-    for (const Size to : kResizedTo) {
-      term.then([&term, to] { term.resize(to.width, to.height); });
-      term.then([&, to] {
-        ExpectFrame(c, to);
-        last = console.screen();
-      });
-    }
+    whileOpen(term);
     for (const Key key : c.close) term.keys({key});
     c.open();
     EXPECT_TRUE(term.scriptDone());
+  }
+
+  // Opens the box at `size`, resizes it as kResizedTo says and checks its
+  // frame at every size; returns the screen it showed back at 80 x 25.
+  screen::Screen OpenAndResize(const BoxCase& c, Size size) {
+    screen::Screen last(1, 1);
+    WithBoxOpen(c, size, [&](terminal::HeadlessBackend& term) {
+      term.then([&, size] { ExpectFrame(c, size); });
+      for (const Size to : kResizedTo) {
+        term.then([&term, to] { term.resize(to.width, to.height); });
+        term.then([&, to] {
+          ExpectFrame(c, to);
+          last = terminal::TheConsole().screen();
+        });
+      }
+    });
     return last;
   }
 
@@ -273,18 +282,11 @@ class BoxLayoutTest : public os_test::ScratchTree, public testing::WithParamInte
 
 TEST_P(BoxLayoutTest, StaysWholeWhereTheRulePutsItAndComesBackAsItOpenedAt80x25) {
   const BoxCase& c = GetParam();
+  // The box as it opens at 80 x 25, and as it is resized back there.
   screen::Screen opened(1, 1);
-  {
-    // The box as it opens at 80 x 25, and as it is resized back there.
-    terminal::HeadlessBackend term(80, 25);
-    terminal::ConsoleScope scope(term);
-    terminal::Console& console = terminal::TheConsole();
-    PaintBase();
-    for (const Key key : c.opening) term.keys({key});
-    term.then([&] { opened = console.screen(); });
-    for (const Key key : c.close) term.keys({key});
-    c.open();
-  }
+  WithBoxOpen(c, {80, 25}, [&](terminal::HeadlessBackend& term) {
+    term.then([&] { opened = terminal::TheConsole().screen(); });
+  });
   for (const Size size : kOpenedAt) {
     SCOPED_TRACE(testing::Message() << "opened at " << size.width << " x " << size.height);
     const screen::Screen back = OpenAndResize(c, size);
