@@ -54,12 +54,34 @@ std::vector<ShownChar> ShownChars(std::string_view s) {
 
 constexpr std::string_view kEllipsis = "…";
 
+// The columns of a text ShownText has made already: showing it again would
+// change nothing.
+int ShownColumns(std::string_view shown) {
+  int columns = 0;
+  for (const ShownChar& c : ShownChars(shown)) columns += c.columns;
+  return columns;
+}
+
+// FoldColumns of a text ShownText has made already.
+std::vector<std::string> FoldShown(std::string_view s, size_t columns) {
+  std::vector<std::string> pieces;
+  size_t begin = 0, used = 0;
+  for (const ShownChar& c : ShownChars(s)) {
+    if (used > 0 && used + size_t(c.columns) > columns) {
+      pieces.emplace_back(s.substr(begin, c.begin - begin));
+      begin = c.begin;
+      used = 0;
+    }
+    used += size_t(c.columns);
+  }
+  pieces.emplace_back(s.substr(begin));
+  return pieces;
+}
+
 }  // namespace
 
 int TextColumns(std::string_view s) {
-  int columns = 0;
-  for (const ShownChar& c : ShownChars(ShownText(s))) columns += c.columns;
-  return columns;
+  return ShownColumns(ShownText(s));
 }
 
 int ColumnsBeforeLast(std::string_view s) {
@@ -103,7 +125,7 @@ size_t StartOfTail(std::string_view s, const std::vector<ShownChar>& chars, size
 std::string FitColumns(std::string_view text, size_t columns, CutAt cut) {
   const std::string shown = ShownText(text);
   const std::string_view s = shown;
-  if (size_t(TextColumns(s)) <= columns) return shown;
+  if (size_t(ShownColumns(s)) <= columns) return shown;
   if (columns == 0) return "";
   const std::vector<ShownChar> chars = ShownChars(s);
   const size_t room = columns - 1;  // the ellipsis takes one
@@ -118,7 +140,7 @@ std::string FitColumns(std::string_view text, size_t columns, CutAt cut) {
       const size_t headEnd = EndOfHead(chars, head);
       // The tail gets what the head left over, a wide character at the
       // head's edge included.
-      const size_t tailRoom = room - size_t(TextColumns(s.substr(0, headEnd)));
+      const size_t tailRoom = room - size_t(ShownColumns(s.substr(0, headEnd)));
       return std::string(s.substr(0, headEnd)) + ellipsis +
              std::string(s.substr(std::max(headEnd, StartOfTail(s, chars, tailRoom))));
     }
@@ -127,20 +149,7 @@ std::string FitColumns(std::string_view text, size_t columns, CutAt cut) {
 }
 
 std::vector<std::string> FoldColumns(std::string_view text, size_t columns) {
-  const std::string shown = ShownText(text);
-  const std::string_view s = shown;
-  std::vector<std::string> pieces;
-  size_t begin = 0, used = 0;
-  for (const ShownChar& c : ShownChars(s)) {
-    if (used > 0 && used + size_t(c.columns) > columns) {
-      pieces.emplace_back(s.substr(begin, c.begin - begin));
-      begin = c.begin;
-      used = 0;
-    }
-    used += size_t(c.columns);
-  }
-  pieces.emplace_back(s.substr(begin));
-  return pieces;
+  return FoldShown(ShownText(text), columns);
 }
 
 std::vector<std::string> WrapWords(std::string_view text, size_t columns) {
@@ -155,14 +164,14 @@ std::vector<std::string> WrapWords(std::string_view text, size_t columns) {
     begin = end + 1;
     if (word.empty()) continue;
     const size_t needed =
-        size_t(TextColumns(line)) + (line.empty() ? 0 : 1) + size_t(TextColumns(word));
+        size_t(ShownColumns(line)) + (line.empty() ? 0 : 1) + size_t(ShownColumns(word));
     if (!line.empty() && needed <= columns) {
       line += ' ';
       line += word;
       continue;
     }
     if (!line.empty()) lines.push_back(std::move(line));
-    std::vector<std::string> pieces = FoldColumns(word, columns);
+    std::vector<std::string> pieces = FoldShown(word, columns);
     line = std::move(pieces.back());
     pieces.pop_back();
     for (std::string& piece : pieces) lines.push_back(std::move(piece));
@@ -180,7 +189,7 @@ std::vector<std::string> FoldAtBlanks(std::string_view text, size_t columns) {
   std::vector<std::string> lines;
   for (std::string prefix;;) {
     const size_t room = columns - prefix.size();
-    if (size_t(TextColumns(rest)) <= room) {
+    if (size_t(ShownColumns(rest)) <= room) {
       lines.push_back(prefix + std::string(rest));
       return lines;
     }
@@ -193,7 +202,7 @@ std::vector<std::string> FoldAtBlanks(std::string_view text, size_t columns) {
       if (rest[c.begin] == ' ' && word) cut = c.begin;
       word = word || rest[c.begin] != ' ';
     }
-    if (cut == 0) cut = FoldColumns(rest, room).front().size();
+    if (cut == 0) cut = FoldShown(rest, room).front().size();
     std::string_view piece = rest.substr(0, cut);
     piece = piece.substr(0, piece.find_last_not_of(' ') + 1);
     lines.push_back(prefix + std::string(piece));
