@@ -13,6 +13,7 @@
 #include "os/runtime_error.h"
 #include "screen/text_columns.h"
 #include "terminal/console.h"
+#include "toolkit/component_look.h"
 #include "toolkit/window.h"
 
 namespace dialogs {
@@ -137,6 +138,11 @@ int LongestCenteredText(int extra) {
   return length;
 }
 
+toolkit::WindowLook FramedBoxLook(const screen::ColourSet& colours, std::string_view title) {
+  return toolkit::WindowLookOf(
+      {colours, toolkit::kSingleSideDoubleTopFrame, true, std::string(title)});
+}
+
 void OpenBox(int x1, int y1, int x2, int y2, const screen::ColourSet& colours,
              std::string_view title, BoxStyle style, screen::Anchors anchors) {
   terminal::Console& console = TheConsole();
@@ -147,15 +153,8 @@ void OpenBox(int x1, int y1, int x2, int y2, const screen::ColourSet& colours,
       !screen::kDesignScreen.contains(outer.x2, outer.y2))
     FailToOpenWindow();
 
-  toolkit::WindowLook look;
-  if (framed) {
-    look.frame = toolkit::kSingleSideDoubleTopFrame;
-    look.frameAttr = console.attr(colours, Role::Frame);
-    look.titleAttr = console.attr(colours, Role::Title);
-    look.shadowAttr = console.attr(colours, Role::Shadow);
-    look.title = std::string(title);
-  }
-  auto box = std::make_unique<OpenedBox>(designed, anchors, std::move(look));
+  auto box = std::make_unique<OpenedBox>(
+      designed, anchors, framed ? FramedBoxLook(colours, title) : toolkit::WindowLook{});
   const screen::Rect textWindow = console.textWindow();
   box->textWindowWas = !Stack().empty() && textWindow == TopBoxInterior() ? TextWindowWas::BoxBelow
                        : textWindow == console.screen().bounds() ? TextWindowWas::WholeScreen

@@ -26,6 +26,9 @@ enum class BoxStyle { Plain = 0, Framed = 1 };
 // covered.
 void OpenBox(int x1, int y1, int x2, int y2, const screen::ColourSet& colours,
              std::string_view title, BoxStyle style, screen::Anchors anchors = screen::kCentred);
+// The look of a framed box in a colour set: the frame with the double top
+// line, the set's frame, title and shadow, and the title.
+toolkit::WindowLook FramedBoxLook(const screen::ColourSet& colours, std::string_view title);
 // A plain box over the whole screen, for a program's full-screen output.
 void OpenWholeScreenBox();
 void CloseBox();

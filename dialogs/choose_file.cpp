@@ -46,14 +46,9 @@ toolkit::FileDialogLayout Layout() {
 bool ChooseFile(std::string_view extension, std::string_view directory, std::string_view title,
                 std::string& fileName) {
   terminal::Console& console = terminal::TheConsole();
-  toolkit::WindowLook look;
-  look.frame = toolkit::kSingleSideDoubleTopFrame;
-  look.frameAttr = console.attr(CyanColours(), screen::Role::Frame);
-  look.titleAttr = console.attr(CyanColours(), screen::Role::Title);
-  look.shadowAttr = console.attr(CyanColours(), screen::Role::Shadow);
-  look.title = std::string(title);
-  toolkit::FileDialog dialog(console, kInterior, screen::kGrowing, std::move(look), Layout(),
-                             CyanColours(), ButtonColours());
+  toolkit::FileDialog dialog(console, kInterior, screen::kGrowing,
+                             FramedBoxLook(CyanColours(), title), Layout(), CyanColours(),
+                             ButtonColours());
   const std::string mask = std::string(directory) + "*" + std::string(extension);
   if (const int error = dialog.start(mask); error != 0) {
     MessageBox("Error opening File Dialog Box" + std::to_string(error), " ERROR ");
