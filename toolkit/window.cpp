@@ -40,12 +40,22 @@ void DrawFrame(screen::Screen& screen, const screen::Rect& f, const FrameChars& 
   screen.put(f.x2, f.y2, c.lowerRight, attr);
 }
 
+namespace {
+
+// Writes a text on row y centred over the interior, cut at its right edge.
+void WriteCentredOver(screen::Screen& screen, const screen::Rect& interior, int y,
+                      const std::string& text, uint8_t attr) {
+  if (text.empty()) return;
+  const int length = screen::TextColumns(text);
+  const int start = interior.x1 + std::max(0, (interior.width() - length) / 2);
+  screen.write(start, y, text, attr, interior.x2);
+}
+
+}  // namespace
+
 void DrawTitle(screen::Screen& screen, const screen::Rect& interior, const std::string& title,
                uint8_t attr) {
-  if (title.empty()) return;
-  const int length = screen::TextColumns(title);
-  const int start = interior.x1 + std::max(0, (interior.width() - length) / 2);
-  screen.write(start, interior.y1 - 1, title, attr, interior.x2);
+  WriteCentredOver(screen, interior, interior.y1 - 1, title, attr);
 }
 
 void ApplyShadow(screen::Screen& screen, const screen::Rect& f, uint8_t attr) {
@@ -109,11 +119,7 @@ void Window::drawBorder() const {
     const int x = std::max(interior_.x1, interior_.x2 - screen::TextColumns(topRight_.text));
     screen.write(x, frame.y1, topRight_.text, topRight_.attr, interior_.x2);
   }
-  if (!bottom_.text.empty()) {
-    const int length = screen::TextColumns(bottom_.text);
-    const int x = interior_.x1 + std::max(0, (interior_.width() - length) / 2);
-    screen.write(x, frame.y2, bottom_.text, bottom_.attr, interior_.x2);
-  }
+  WriteCentredOver(screen, interior_, frame.y2, bottom_.text, bottom_.attr);
   if (look_.shadowAttr) ApplyShadow(screen, frame, *look_.shadowAttr);
 }
 
