@@ -29,8 +29,7 @@ enum class TextWindowWas { BoxBelow, WholeScreen, Other };
 
 struct OpenedBox {
   OpenedBox(const screen::Rect& designed, screen::Anchors anchors, toolkit::WindowLook look)
-      : designed(designed), window({designed, anchors}, std::move(look)) {}
-  screen::Rect designed;
+      : window({designed, anchors}, std::move(look)) {}
   toolkit::Window window;
   std::unique_ptr<runner::RunPane> runPane;
   uint8_t textAttr = 0;
@@ -235,7 +234,8 @@ runner::RunPane* RunPaneOfTopBox(const screen::Rect& window, bool pausesInIt) {
   if (!box.runPane)
     box.runPane = std::make_unique<runner::RunPane>(
         TheConsole(), box.window,
-        [window, designed = box.designed, pausesInIt](const screen::Rect& interior) {
+        [window, designed = box.window.placement().designed(),
+         pausesInIt](const screen::Rect& interior) {
           return RunWindowIn(window, designed, interior, pausesInIt);
         });
   return box.runPane.get();

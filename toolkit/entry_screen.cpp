@@ -34,7 +34,7 @@ terminal::KeyMap EntryScreenKeys() {
 
 EntryScreen::EntryScreen(const screen::Rect& interior, WindowLook look, uint8_t textAttr,
                          const terminal::KeyMap& keys)
-    : designed_(interior), window_(interior, std::move(look)), textAttr_(textAttr), keys_(keys) {}
+    : window_(interior, std::move(look)), textAttr_(textAttr), keys_(keys) {}
 
 void EntryScreen::addText(int row, int column, std::string_view text, uint8_t attr) {
   texts_.push_back({column, row, std::string(text), attr});

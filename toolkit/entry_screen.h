@@ -85,7 +85,9 @@ class EntryScreen {
   void draw(screen::Screen& screen);
   size_t currentField() const { return current_; }
   // Where the interior lies now (as given, before the first run).
-  const screen::Rect& interior() const { return window_.isOpen() ? window_.interior() : designed_; }
+  const screen::Rect& interior() const {
+    return window_.isOpen() ? window_.interior() : window_.placement().designed();
+  }
 
  private:
   // Positions counted from 1 inside the interior.
@@ -122,7 +124,6 @@ class EntryScreen {
   // the frame, for a field of a record.
   void showBytesLeft(screen::Screen& screen) const;
 
-  screen::Rect designed_;
   Window window_;
   uint8_t textAttr_;
   const terminal::KeyMap& keys_;

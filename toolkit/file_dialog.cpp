@@ -61,7 +61,6 @@ FileDialog::FileDialog(terminal::Console& console, const screen::Rect& interior,
                        screen::Anchors anchors, WindowLook look, FileDialogLayout layout,
                        const screen::ColourSet& colours, const screen::ColourSet& buttonColours)
     : console_(console),
-      designed_(interior),
       window_({interior, anchors}, std::move(look)),
       layout_(std::move(layout)),
       colours_(colours),
@@ -312,9 +311,10 @@ bool FileDialog::handleKey(terminal::Key key) {
 }
 
 screen::Rect FileDialog::onScreen(const screen::Rect& r, screen::Anchors anchors) const {
-  const screen::Rect given{designed_.x1 + r.x1 - 1, designed_.y1 + r.y1 - 1,
-                           designed_.x1 + r.x2 - 1, designed_.y1 + r.y2 - 1};
-  return screen::Follow(given, anchors, designed_, window_.interior());
+  const screen::Rect& designed = window_.placement().designed();
+  const screen::Rect given{designed.x1 + r.x1 - 1, designed.y1 + r.y1 - 1, designed.x1 + r.x2 - 1,
+                           designed.y1 + r.y2 - 1};
+  return screen::Follow(given, anchors, designed, window_.interior());
 }
 
 screen::Rect FileDialog::labelArea(const HotLabel& label) const {

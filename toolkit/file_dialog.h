@@ -128,7 +128,9 @@ class FileDialog {
   // now, following the interior by `anchors`.
   screen::Rect onScreen(const screen::Rect& inInterior, screen::Anchors anchors) const;
   // The columns the window has more than as given.
-  int extraColumns() const { return window_.interior().width() - designed_.width(); }
+  int extraColumns() const {
+    return window_.interior().width() - window_.placement().designed().width();
+  }
   // The screen cells a label's shown text and a button take.
   screen::Rect labelArea(const HotLabel& label) const;
   screen::Rect buttonArea(const FileDialogLayout::Button& button) const;
@@ -137,7 +139,6 @@ class FileDialog {
   uint8_t buttonAttr(screen::Role role) const { return console_.attr(buttonColours_, role); }
 
   terminal::Console& console_;
-  screen::Rect designed_;
   Window window_;
   FileDialogLayout layout_;
   screen::ColourSet colours_, buttonColours_;

@@ -98,6 +98,7 @@ class Window : public terminal::Layer {
   // Where the interior lies: since the window was opened or last laid out.
   const screen::Rect& interior() const { return interior_; }
   const WindowLook& look() const { return look_; }
+  const Placement& placement() const { return placement_; }
   bool isOpen() const { return console_ != nullptr; }
 
   void setRepaint(std::function<void()> repaint) { repaint_ = std::move(repaint); }
