@@ -1,10 +1,9 @@
 #include <optional>
-#include <string>
 #include <string_view>
 
 #include "dialogs/colour_uses.h"
+#include "dialogs/program_command_line.h"
 #include "editor/jvcfg.h"
-#include "os/command_line.h"
 #include "terminal/console.h"
 #include "terminal/ncurses_backend.h"
 
@@ -34,10 +33,9 @@ See jvcfg(1).
 }  // namespace
 
 int main(int argc, char** argv) {
-  const std::string help = std::string(kHelp) + std::string(terminal::kTerminalEnvironmentHelp) +
-                           std::string(kHelpAfterTheTerminal);
-  const os::ProgramUsage usage{"jvcfg", "[--help | --version]", help};
-  if (const std::optional<int> code = os::AnswerCommandLine(argc, argv, usage)) return *code;
+  if (const std::optional<int> code =
+          dialogs::AnswerProgramCommandLine(argc, argv, {"jvcfg", kHelp, kHelpAfterTheTerminal}))
+    return *code;
   terminal::NcursesBackend terminal(dialogs::ColoursInUse());
   terminal::ConsoleScope scope(terminal);
   return editor::RunJvcfg();
