@@ -148,6 +148,11 @@ auto TextBrowser::stoppable(Work work, std::string_view stopped)
   return result;
 }
 
+bool TextBrowser::waitForCount() {
+  return stoppable([&](std::stop_token stop) { return lines_->waitForCount(stop); }, "Stopped")
+      .value_or(false);
+}
+
 terminal::Key TextBrowser::nextKey() {
   if (!typedAhead_.empty()) {
     const terminal::Key key = typedAhead_.front();
@@ -234,8 +239,7 @@ void TextBrowser::followChanges() {
   // The same line numbers, where the file still has them, once its lines
   // are counted anew; else, or when a key stops the count, the same places.
   if (topNumber != text::LinePos::kUnknown && cursorNumber != text::LinePos::kUnknown &&
-      stoppable([&](std::stop_token stop) { return lines_->waitForCount(stop); }, "Stopped")
-          .value_or(false)) {
+      waitForCount()) {
     top_ = lines_->lineNumbered(topNumber);
     cursor_ = lines_->lineNumbered(cursorNumber);
   } else {
@@ -563,9 +567,7 @@ void TextBrowser::goToLine() {
   const int length = std::max(kLineNumberLength, DigitsOf(mostLines) + 1);
   for (std::string answer; ask(BrowserQuestion::LineNumber, "Line number: ", length, answer);) {
     if (const uint64_t line = ParseLineNumber(answer)) {
-      if (stoppable([&](std::stop_token stop) { return lines_->waitForCount(stop); }, "Stopped")
-              .value_or(false))
-        jumpTo(lines_->lineNumbered(line).start);
+      if (waitForCount()) jumpTo(lines_->lineNumbered(line).start);
       return;
     }
     reportError("Invalid number");

@@ -192,6 +192,8 @@ class TextBrowser {
   template <typename Work>
   auto stoppable(Work work, std::string_view stopped)
       -> std::optional<decltype(work(std::stop_token{}))>;
+  // Waits for the line count as stoppable work; false when a key stopped it.
+  bool waitForCount();
   // The next key: one typed while work ran first.
   terminal::Key nextKey();
 
