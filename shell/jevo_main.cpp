@@ -1,9 +1,8 @@
 #include <optional>
-#include <string>
 #include <string_view>
 
 #include "dialogs/colour_uses.h"
-#include "os/command_line.h"
+#include "dialogs/program_command_line.h"
 #include "shell/start_up.h"
 #include "terminal/ncurses_backend.h"
 
@@ -41,10 +40,9 @@ See jevo(1).
 }  // namespace
 
 int main(int argc, char** argv) {
-  const std::string help = std::string(kHelp) + std::string(terminal::kTerminalEnvironmentHelp) +
-                           std::string(kHelpAfterTheTerminal);
-  const os::ProgramUsage usage{"jevo", "[--help | --version]", help};
-  if (const std::optional<int> code = os::AnswerCommandLine(argc, argv, usage)) return *code;
+  if (const std::optional<int> code =
+          dialogs::AnswerProgramCommandLine(argc, argv, {"jevo", kHelp, kHelpAfterTheTerminal}))
+    return *code;
   // The terminal is taken over only when the shell first needs the screen.
   std::optional<terminal::NcursesBackend> terminal;
   return shell::StartShell(
