@@ -53,6 +53,18 @@ void TopLineUntilKey(std::string_view text) {
   console.putBack(key);
 }
 
+KeptHelpLines::KeptHelpLines() {
+  screen::Screen& screen = TheConsole().screen();
+  top_ = screen.save({1, 1, screen.width(), 1});
+  bottom_ = screen.save({1, screen.height(), screen.width(), screen.height()});
+}
+
+KeptHelpLines::~KeptHelpLines() {
+  screen::Screen& screen = TheConsole().screen();
+  screen.restore(top_);
+  screen.restore(bottom_);
+}
+
 void PaintBackdrop() {
   terminal::Console& c = TheConsole();
   c.screen().fill(c.textWindow(), kBackdropChar, c.textAttr());

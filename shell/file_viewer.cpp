@@ -182,10 +182,7 @@ uint64_t ViewerReadLimit() {
 }
 
 void ShowRunOutput(std::string_view title, const std::string& text) {
-  screen::Screen& screen = TheConsole().screen();
-  const screen::SavedCells top = screen.save({1, 1, screen.width(), 1});
-  const screen::SavedCells bottom =
-      screen.save({1, screen.height(), screen.width(), screen.height()});
+  const dialogs::KeptHelpLines helpLines;
   // Kept in a file made beside this name in the temporary directory and
   // never put in place, so nothing of it is left, whatever ends the program.
   const os::NewFileBeside file((std::filesystem::temp_directory_path() / "jevo-output").string());
@@ -196,8 +193,6 @@ void ShowRunOutput(std::string_view title, const std::string& text) {
                               "Failed to Open the Output. Error: ", true)) {
     dialogs::MessageBox("UnAble to Open FileViewer", " ERROR ");
   }
-  screen.restore(top);
-  screen.restore(bottom);
 }
 
 void ViewFile(const std::string& name) {

@@ -3,21 +3,17 @@
 #include "dialogs/screen_lines.h"
 #include "shell/accessory_runs.h"
 #include "shell/archive_runs.h"
-#include "terminal/console.h"
 
 namespace shell {
 
 void WithRunFrame(const std::function<void()>& work) {
   dialogs::ClearBottomLine();
-  // Every box of the run puts back what it covered, wherever the screen's
-  // size took it meanwhile; the help lines the run writes on are kept here.
-  screen::Screen& screen = terminal::TheConsole().screen();
-  const screen::SavedCells top = screen.save({1, 1, screen.width(), 1});
-  const screen::SavedCells bottom =
-      screen.save({1, screen.height(), screen.width(), screen.height()});
-  work();
-  screen.restore(top);
-  screen.restore(bottom);
+  {
+    // Every box of the run puts back what it covered, wherever the screen's
+    // size took it meanwhile; the help lines the run writes on are kept here.
+    const dialogs::KeptHelpLines helpLines;
+    work();
+  }
   dialogs::ClearTopLine();
 }
 
