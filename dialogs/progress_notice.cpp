@@ -4,8 +4,8 @@
 #include <iterator>
 
 #include "dialogs/boxes.h"
-#include "runner/pty_session.h"
 #include "terminal/console.h"
+#include "terminal/keys.h"
 
 namespace dialogs {
 namespace {
@@ -64,7 +64,7 @@ bool ProgressNotice::stopAsked() {
   terminal::Backend& backend = terminal::TheConsole().backend();
   for (terminal::Key key = backend.pendingKey(); key != terminal::kbNone;
        key = backend.pendingKey())
-    if (key == terminal::kbEsc || key == runner::kStopKey) stop_ = true;
+    if (key == terminal::kbEsc || key == terminal::kStopKey) stop_ = true;
   return stop_;
 }
 

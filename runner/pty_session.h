@@ -13,16 +13,15 @@
 
 namespace runner {
 
-// The key that ends a run that will not stop: the run's whole process group
-// gets SIGTERM, and SIGKILL when it has not ended within kStopGraceMs.
-inline constexpr terminal::Key kStopKey = terminal::Ctrl('\\');
+// After terminal::kStopKey the run's whole process group gets SIGTERM, and
+// SIGKILL when it has not ended within this time.
 inline constexpr int kStopGraceMs = 2000;
 
 // One run of a child on its pty, in progress until the child has been
 // reaped and its output read: what the pty still holds is read until its
 // end, or for a short time when a process the child left behind keeps it
 // open. A subclass hands the output on and gives the child its input;
-// stop() ends a run that will not end, as kStopKey does.
+// stop() ends a run that will not end, as terminal::kStopKey does.
 class PtySession {
  public:
   explicit PtySession(os::PtyChild& child);

@@ -23,7 +23,7 @@ uint8_t CursorPosition(int oneBased) {
 }
 
 // A run in the run window: the child's output drawn (and kept), the user's
-// keys sent, but for kStopKey, which stops it.
+// keys sent, but for terminal::kStopKey, which stops it.
 class RunInProgress : public PtySession {
  public:
   RunInProgress(os::PtyChild& child, RunWindowState& state, WindowCells& cells, KeptOutput* kept)
@@ -57,7 +57,7 @@ class RunInProgress : public PtySession {
     terminal::Backend& backend = console_.backend();
     for (terminal::Key key = backend.pendingKey(); key != terminal::kbNone;
          key = backend.pendingKey()) {
-      if (key == kStopKey) {
+      if (key == terminal::kStopKey) {
         stop();
       } else {
         send(KeyBytes(key));

@@ -35,7 +35,7 @@ struct RunRequest {
 // Runs the command with `environment` on a pty the size of the run window
 // and draws its output into that window by DrawOutputChar, starting from the
 // screen's cursor moved into the window. Keys typed meanwhile go to the
-// child, but for kStopKey, which stops the run. Returns how the run ended,
+// child, but for terminal::kStopKey, which stops the run. Returns how the run ended,
 // once the child has been reaped and its output drawn: what the pty still
 // holds is read until its end, or for a short time when a process the child
 // left behind keeps it open. A window that is not one (empty, or left or top

@@ -44,7 +44,7 @@ class TerminalRelay : public PtySession {
     char bytes[4096];
     const ssize_t n = read(inputFd(), bytes, sizeof bytes);
     for (ssize_t i = 0; i < n; ++i) {
-      if (bytes[i] == char(kStopKey.code)) {
+      if (bytes[i] == char(terminal::kStopKey.code)) {
         stop();
       } else {
         send(std::string_view(&bytes[i], 1));

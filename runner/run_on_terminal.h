@@ -13,7 +13,7 @@ namespace runner {
 // size and in the terminal's modes (but that the suspend key suspends
 // nothing, as in a run window), whose output goes to the terminal
 // unchanged and into `kept`, and which gets what the user types there
-// unchanged, but for kStopKey, which stops the run as in a run window. The
+// unchanged, but for terminal::kStopKey, which stops the run as in a run window. The
 // terminal is raw meanwhile and gets its modes back after; a resize of the
 // terminal resizes the pty. Returns how the run ended, once the child has
 // been reaped and its output passed on. For a terminal handed over by the

@@ -80,6 +80,9 @@ constexpr Key Ctrl(char letter) {
   return {uint16_t(letter - '@'), 0};
 }
 
+// Stops what runs on the user's behalf: a tool, a search, a count, a copy.
+inline constexpr Key kStopKey = Ctrl('\\');
+
 inline constexpr Key kbNone{0, 0};
 inline constexpr Key kbEsc{0x011B, 0};
 inline constexpr Key kbEnter{0x1C0D, 0};

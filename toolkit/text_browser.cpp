@@ -15,8 +15,6 @@ namespace {
 
 // How often the key loop looks whether the line count has finished.
 constexpr int kBusyPollMs = 50;
-// Stops a long scan, as it stops a tool run.
-constexpr terminal::Key kStopKey = terminal::Ctrl('\\');
 
 // Keeps the first `count` characters of a UTF-8 text.
 void KeepCharacters(std::string& text, size_t count) {
@@ -129,7 +127,7 @@ auto TextBrowser::stoppable(Work work, std::string_view stopped)
     // when it has just ended.
     for (terminal::Key key = backend.pendingKey(); key != terminal::kbNone && !stop;
          key = backend.pendingKey()) {
-      stop = key == terminal::kbEsc || key == kStopKey;
+      stop = key == terminal::kbEsc || key == terminal::kStopKey;
       if (!stop) typedAhead_.push_back(key);
     }
     if (stop || finished) break;

@@ -212,7 +212,7 @@ TEST_F(RunInWindowTest, AProgramStartedDirectlyThatCannotBeExecutedIsNotFound) {
 TEST_F(RunInWindowTest, TheStopKeyEndsAToolThatWillNotStop) {
   for (const char* command : {"trap '' INT; sleep 1000", "read line; echo got $line",
                               "trap '' INT TERM; sleep 1000 & wait; wait"}) {
-    term.keys({kStopKey});
+    term.keys({terminal::kStopKey});
     EXPECT_EQ(run(command), (os::RunOutcome{os::RunOutcome::End::StoppedByUser, 0})) << command;
   }
   EXPECT_EQ(waitpid(-1, nullptr, WNOHANG), -1);
